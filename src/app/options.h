@@ -1,0 +1,37 @@
+// The command line of the game binary.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  std::optional<std::int64_t> frames;       // quit after this many frames
+  std::optional<float> fixedDt;             // fixed frame step in seconds
+  std::optional<std::uint64_t> seed;
+  std::string scene = "Menu";
+  std::optional<std::string> dataDir;
+  std::optional<std::string> screenshot;    // PNG of the last frame
+  std::vector<std::pair<std::int64_t, std::string>> screenshotsAt;  // frame, PNG
+  std::optional<std::string> script;        // scripted input file
+  bool autoplay = false;
+  bool summary = false;
+  std::optional<std::pair<int, int>> size;  // window or headless surface size
+  std::optional<std::string> assets;        // extra asset root searched first
+};
+
+struct ParseResult {
+  std::optional<Options> options;  // empty when the line was wrong or help was asked
+  std::string message;             // the usage text, with the fault first
+  int exitCode = 0;                // 0 for --help, 2 for a wrong line
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app
