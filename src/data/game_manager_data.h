@@ -1,0 +1,117 @@
+// The data manager of a scene: owns the player's profile and the designer
+// catalogue, loads the profile from the save file when it wakes, and applies
+// every rule that changes the profile, saving the whole file after each change.
+//
+// Waking, in order: register as the instance unless a live one exists (a
+// second manager still does the rest on its own copy); take the catalogue;
+// `ReadData`; `MyData.Init`; `DailyRollOver`. All before any first frame, so
+// every component can read the profile from its first frame on. The manager
+// belongs to its scene: every scene load makes a new one, which reads the file
+// again.
+//
+// Main thread only; every operation, its write included, completes before it
+// returns. Errors never leave an operation: failed reads and writes are logged.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/catalogue.h"
+#include "data/play_info.h"
+#include "engine/component.h"
+#include "engine/single_instance.h"
+
+namespace data {
+
+class GameManagerData : public engine::Component, public engine::SingleInstance<GameManagerData> {
+ public:
+  GameManagerData() = default;
+
+  // --- designer catalogue, in the designer's order (data/catalogue.h) ---
+  std::vector<CreateObject> listObject;
+  std::vector<CreateItems> listItem;      // hats; its length bounds selectHat
+  std::vector<CreateItems> listGloves;    // bounds selectGloves
+  std::vector<CreateItems> listTatoo;     // bounds selectTatoo
+  std::vector<CreateItems> listSkinShop;  // shop entries of the skins
+  std::vector<CreateSkin> listSkin;       // bounds selectSkin
+  std::vector<CreateColor> listColor;
+  CreateStatus statusTimer;
+  CreateStatus statusBody;
+
+  // --- the profile ---
+  std::string filename = "kzyumy0u";  // the save file's name, in the data folder
+  PlayInfo playInfo;                  // replaced as a whole by ReadData only
+
+  // Shows a message to the player; the overlay dialog installs itself here.
+  // While none is installed the message is logged at info level.
+  static inline std::function<void(const std::string&)> dialogShow;
+
+  // The data folder, "/", then `filename`.
+  std::string FilePath() const;
+  // Takes the shared catalogue into the lists above.
+  void LoadCatalogue();
+  // Loads the profile: a missing file gives the fresh profile (written at
+  // once); a damaged one is kept beside it as "<filename>.damaged", replaced by
+  // the fresh profile and reported as the error "cash"; a changed application
+  // version is stored and written.
+  virtual void ReadData();
+  // Saves the whole profile through an atomic replace of the file. On failure
+  // logs "Your are wrong bro " and the reason; the profile stays as it is.
+  virtual void WriteData();
+  // Advances the daily-reward step once the current reward was claimed and the
+  // day of the month changed (settings keys "day" and "KOVRAB"); writes then.
+  void DailyRollOver();
+
+  // --- progress rules; every Set... writes unless said otherwise ---
+  // Changes a coin counter (0 coins, 1 video coins, other: the statistics'
+  // counter) by max(gold, 0); an addition above 20000 adds nothing; a counter
+  // never goes below 0.
+  void SetGold(int type, int gold, bool add);
+  // The counter of that kind, never below 0.
+  int GetGold(int type) const;
+  // The high score, never below 0.
+  int GetHighScore() const;
+  // Replaces the high score with max(highscore, 0); does not write.
+  void SetHighScore(int highscore);
+  // The profile's statistics object itself (the game-over flow changes it in place).
+  MyAchievement& GetAchivement();
+  // Replaces the statistics; does not write.
+  void SetAchivement(const MyAchievement& achi);
+  // Level of the "Timer" or "Body" track; 0 for any other name.
+  int GetStatusLevel(std::string_view name) const;
+  // Raises a track by one level; reaching level n of "Body" gives skin n and
+  // puts it on. Any other name only writes.
+  void SetStatusLevel(std::string_view name);
+  // The owned list of "Hat", "Gloves", "Tatoo" or "Skin"; an empty list otherwise.
+  const IdList& GetListItemAva(std::string_view type) const;
+  // Adds an id to the kind's owned list and writes. An id already owned shows
+  // "The item already have." and neither changes nor writes; "Color" and
+  // unknown kinds only write.
+  void SetListItemAva(int value, std::string_view type);
+  // The kind's selection clamped to 0 .. its bound (list length; 99 for
+  // "Color"); 0 for an unknown kind. The stored value is not changed.
+  int GetItemSelect(std::string_view type) const;
+  // Stores the selection clamped to the same range; unknown kinds only write.
+  void SetItemSelect(int select, std::string_view type);
+  // The daily-reward step.
+  int GetCurrentDay() const;
+  // Countdown text for a deadline `msToWait` milliseconds after `oldTime`
+  // (local clock ticks of 100 ns): "h:mm:ss" with `show` 3, "mm:ss" with 2 or
+  // more than 3, "ss" below 2. Not clamped: after the deadline it turns negative.
+  static std::string ClockCal(std::uint64_t oldTime, float msToWait, int show);
+
+ protected:
+  void Wake() override;
+
+ private:
+  int* Selection(std::string_view type);
+  int SelectionBound(std::string_view type) const;
+  IdList* OwnedList(std::string_view type);
+
+  std::vector<std::uint8_t> encoded_;  // reused by every write
+};
+
+}  // namespace data
