@@ -84,10 +84,10 @@ Clip RenderGetCoin() {
     MixInto(clip, ChimeNote(kCoinLow[k], 0.06, 0.4, rate), SampleCount(at, rate), 0.55);
     MixInto(clip, ChimeNote(kCoinLow[k] + 5, 0.2, 0.07, rate), SampleCount(at + 0.05, rate), 0.6);
   }
-  // The reward lands on a C major chord, high and ringing.
-  constexpr std::array<double, 3> kChord = {96, 100, 103};  // C7, E7, G7
+  // The reward lands on a ringing C major chord.
+  constexpr std::array<double, 4> kChord = {84, 88, 91, 96};  // C6, E6, G6, C7
   for (double midi : kChord) {
-    MixInto(clip, ChimeNote(midi, 0.86, 0.25, rate), SampleCount(0.32, rate), 0.4);
+    MixInto(clip, ChimeNote(midi, 0.86, 0.25, rate), SampleCount(0.32, rate), 0.32);
   }
   // Warm C major pad under everything, so the jingle is not all treble.
   constexpr std::array<double, 3> kPad = {72, 76, 79};  // C5, E5, G5

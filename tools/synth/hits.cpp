@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <numbers>
 
 #include "synth/filter.h"
 #include "synth/noise.h"
@@ -10,8 +9,6 @@
 
 namespace synth {
 namespace {
-
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 HitRecipe Jab() {
   HitRecipe r;
@@ -28,12 +25,11 @@ HitRecipe HeavyHook() {
   r.bodyEndHz = 42.0;
   r.pitchTau = 0.04;
   r.bodyTau = 0.16;
-  r.noiseBand = Band::Low;
-  r.noiseHz = 700.0;
+  r.noiseHz = 1000.0;
   r.noiseQ = 0.7;
-  r.noiseTau = 0.05;
-  r.noiseLevel = 0.6;
-  r.clickLevel = 0.35;
+  r.noiseTau = 0.04;
+  r.noiseLevel = 0.7;
+  r.clickLevel = 0.5;
   r.drive = 2.5;
   return r;
 }
@@ -41,19 +37,18 @@ HitRecipe HeavyHook() {
 HitRecipe Slap() {
   HitRecipe r;
   r.seed = 303;
-  r.length = 0.25;
-  r.bodyStartHz = 260.0;
-  r.bodyEndHz = 140.0;
+  r.length = 0.22;
+  r.bodyStartHz = 300.0;
+  r.bodyEndHz = 150.0;
   r.pitchTau = 0.015;
-  r.bodyTau = 0.035;
-  r.bodyLevel = 0.45;
-  r.noiseBand = Band::High;
-  r.noiseHz = 2500.0;
-  r.noiseQ = 0.7;
-  r.noiseTau = 0.045;
-  r.noiseLevel = 0.9;
-  r.clickTau = 0.001;
-  r.clickLevel = 0.8;
+  r.bodyTau = 0.04;
+  r.bodyLevel = 0.6;
+  r.noiseHz = 1900.0;
+  r.noiseQ = 0.9;
+  r.noiseTau = 0.022;
+  r.noiseLevel = 1.2;
+  r.clickTau = 0.0008;
+  r.clickLevel = 0.6;
   r.drive = 1.2;
   return r;
 }
@@ -62,16 +57,16 @@ HitRecipe Thud() {
   HitRecipe r;
   r.seed = 404;
   r.length = 0.38;
-  r.bodyStartHz = 120.0;
-  r.bodyEndHz = 55.0;
-  r.pitchTau = 0.05;
-  r.bodyTau = 0.12;
+  r.bodyStartHz = 100.0;
+  r.bodyEndHz = 50.0;
+  r.pitchTau = 0.06;
+  r.bodyTau = 0.14;
   r.noiseBand = Band::Low;
   r.noiseHz = 350.0;
   r.noiseQ = 0.6;
   r.noiseTau = 0.07;
   r.noiseLevel = 0.7;
-  r.clickLevel = 0.1;
+  r.clickLevel = 0.05;
   r.drive = 1.8;
   return r;
 }
@@ -84,13 +79,13 @@ HitRecipe Crunch() {
   r.bodyEndHz = 60.0;
   r.bodyTau = 0.09;
   r.bodyLevel = 0.85;
-  r.noiseHz = 2800.0;
+  r.noiseHz = 2400.0;
   r.noiseQ = 1.2;
-  r.noiseTau = 0.04;
-  r.noiseLevel = 0.55;
-  r.crackleLevel = 0.6;
+  r.noiseTau = 0.035;
+  r.noiseLevel = 0.5;
+  r.crackleLevel = 1.2;
   r.crackleTau = 0.06;
-  r.drive = 3.5;
+  r.drive = 3.0;
   return r;
 }
 
@@ -107,7 +102,7 @@ HitRecipe BagAndChain() {
   r.noiseTau = 0.04;
   r.noiseLevel = 0.5;
   r.clickLevel = 0.3;
-  r.chainLevel = 0.25;
+  r.chainLevel = 0.12;
   r.chainTau = 0.22;
   return r;
 }
@@ -144,9 +139,33 @@ HitRecipe Knockout() {
   return r;
 }
 
-// One impact without saturation, written into `out` from sample `at` on.
-void AddImpact(const HitRecipe& r, Noise& noise, std::vector<double>& out, std::size_t at, double level,
-               int rate) {
+// The two layers of a punch: `thump` (body and click) is saturated by the
+// recipe's drive, `burst` (noise, grit, chain) stays clean so its tail does
+// not swell into hiss when the thump is squeezed.
+struct Layers {
+  std::vector<double> thump;
+  std::vector<double> burst;
+};
+
+// Times and strengths of the chain links knocking together after a hit.
+struct Jingle {
+  std::array<double, 7> at;
+  std::array<double, 7> level;
+};
+
+Jingle MakeJingle(Noise& noise) {
+  Jingle j{};
+  double t = 0.012;  // the chain moves a moment after the bag is struck
+  for (std::size_t k = 0; k < j.at.size(); ++k) {
+    j.at[k] = t;
+    j.level[k] = (1.0 - 0.12 * static_cast<double>(k)) * (0.6 + 0.4 * noise.Unit());
+    t += 0.02 + 0.035 * noise.Unit();
+  }
+  return j;
+}
+
+// One impact, added to `layers` from sample `at` on at `level`.
+void AddImpact(const HitRecipe& r, Noise& noise, Layers& layers, std::size_t at, double level, int rate) {
   StateVariableFilter burstFilter;
   burstFilter.Set(r.noiseHz, r.noiseQ, rate);
   StateVariableFilter crackleFilter;
@@ -158,37 +177,41 @@ void AddImpact(const HitRecipe& r, Noise& noise, std::vector<double>& out, std::
   constexpr std::array<double, 4> kChainHz = {2360.0, 3170.0, 4330.0, 5710.0};
   std::array<Oscillator, 4> chain = {Oscillator(Wave::Sine, noise.Unit()), Oscillator(Wave::Sine, noise.Unit()),
                                      Oscillator(Wave::Sine, noise.Unit()), Oscillator(Wave::Sine, noise.Unit())};
-  constexpr double kChainOnset = 0.012;  // the chain moves a moment after the bag is struck
+  const Jingle jingle = MakeJingle(noise);
 
-  for (std::size_t i = at; i < out.size(); ++i) {
+  for (std::size_t i = at; i < layers.thump.size(); ++i) {
     const double t = static_cast<double>(i - at) / rate;
     const double hz = r.bodyEndHz + (r.bodyStartHz - r.bodyEndHz) * std::exp(-t / r.pitchTau);
     const double bodyEnv = (1.0 - std::exp(-t / 0.0012)) * std::exp(-t / r.bodyTau);
-    double s = r.bodyLevel * bodyEnv * body.Next(hz, rate);
-
     const double white = noise.Bipolar();
+    const double click = r.clickLevel * std::exp(-t / r.clickTau) * clickHighpass.High(white);
+    layers.thump[i] += level * (r.bodyLevel * bodyEnv * body.Next(hz, rate) + click);
+
     const auto f = burstFilter.Process(white);
     const double shaped = r.noiseBand == Band::Low ? f.low : r.noiseBand == Band::High ? f.high : f.band;
-    s += r.noiseLevel * std::exp(-t / r.noiseTau) * shaped;
-
-    s += r.clickLevel * std::exp(-t / r.clickTau) * clickHighpass.High(white);
+    double b = r.noiseLevel * std::exp(-t / r.noiseTau) * shaped;
 
     if (r.crackleLevel > 0.0) {
-      const double density = 0.08 * std::exp(-t / r.crackleTau);
-      const double impulse = noise.Unit() < density ? noise.Bipolar() * 4.0 : 0.0;
-      s += r.crackleLevel * crackleFilter.Process(impulse).band;
+      const double density = 0.05 * std::exp(-t / r.crackleTau);
+      const double impulse = noise.Unit() < density ? noise.Bipolar() : 0.0;
+      b += r.crackleLevel * crackleFilter.Process(impulse).band;
     }
 
-    if (r.chainLevel > 0.0 && t >= kChainOnset) {
-      const double tc = t - kChainOnset;
-      const double rattle = 0.55 + 0.45 * std::abs(std::sin(kTwoPi * 21.0 * tc));
+    if (r.chainLevel > 0.0) {
+      double env = 0.0;
+      for (std::size_t k = 0; k < jingle.at.size(); ++k) {
+        if (t >= jingle.at[k]) {
+          const double dt = t - jingle.at[k];
+          env += jingle.level[k] * (1.0 - std::exp(-dt / 0.0015)) * std::exp(-dt / 0.03);
+        }
+      }
       double metal = 0.0;
       for (std::size_t k = 0; k < chain.size(); ++k) {
-        metal += chain[k].Next(kChainHz[k], rate) * std::exp(-tc / (r.chainTau / (1.0 + 0.4 * k)));
+        metal += chain[k].Next(kChainHz[k], rate) / (1.0 + 0.5 * static_cast<double>(k));
       }
-      s += r.chainLevel * (1.0 - std::exp(-tc / 0.002)) * rattle * metal;
+      b += r.chainLevel * env * std::exp(-t / r.chainTau) * metal;
     }
-    out[i] += level * s;
+    layers.burst[i] += level * b;
   }
 }
 
@@ -202,16 +225,18 @@ std::span<const HitRecipe> HitRecipes() {
 
 Clip RenderHit(const HitRecipe& r) {
   Clip clip = SilentClip(r.length);
+  const int rate = clip.sampleRate;
+  Layers layers{clip.samples, clip.samples};
   Noise noise(r.seed);
-  AddImpact(r, noise, clip.samples, 0, 1.0, clip.sampleRate);
+  AddImpact(r, noise, layers, 0, 1.0, rate);
   if (r.flamLevel > 0.0) {
-    AddImpact(r, noise, clip.samples, SampleCount(r.flamDelay, clip.sampleRate), r.flamLevel, clip.sampleRate);
+    AddImpact(r, noise, layers, SampleCount(r.flamDelay, rate), r.flamLevel, rate);
   }
-  // tanh saturation, scaled so a unit input keeps its level: denser, harder
-  // hits as `drive` grows, without changing the balance of quiet tails.
+  // tanh saturation scaled so a unit input keeps its level: a denser,
+  // harder thump as `drive` grows.
   const double norm = std::tanh(r.drive);
-  for (double& s : clip.samples) {
-    s = std::tanh(r.drive * s) / norm;
+  for (std::size_t i = 0; i < clip.samples.size(); ++i) {
+    clip.samples[i] = std::tanh(r.drive * layers.thump[i]) / norm + layers.burst[i];
   }
   FadeEdges(clip, 0.0003, 0.02);
   return clip;
