@@ -35,7 +35,7 @@ ATTACH = {
     ("thigh", "shin"): (18, 43),
     ("arm", "glove"): (24, 57),
     ("head", "hat"): (44, 22),
-    ("body", "tattoo"): (50, 46),
+    ("body", "tattoo"): (45, 44),
 }
 
 SKIN_TINTABLE = "#fdfbf9"   # skin areas of skins 0-3: near white, tinted by the body colour
@@ -58,7 +58,6 @@ class Look:
         self.mouthguard = "#3fa7ff"
         self.face = "plain"        # plain, plaster, scar, beard, mask
         self.mask = None           # (main, trim) for the masked skin
-        self.wrist = None          # wristband colour or None
         self.emblem = None         # trunks emblem: None, "star", "flame"
         self.emblem_colour = "#ffd23f"
         self.__dict__.update(kw)
@@ -74,11 +73,11 @@ LOOKS = {
             mouthguard="#e8473f", emblem="star", emblem_colour="#e8473f"),
     3: Look(name="Titan", muscle=3.0, trunks="#3b2f4a", band="#b14aed", stripe=None,
             boots="#3b2f4a", sole="#b14aed", hair="#2b1d2e", hair_style="shaved", face="beard",
-            mouthguard="#b14aed", emblem="flame", emblem_colour="#ff8a3d", wrist="#b14aed"),
+            mouthguard="#b14aed", emblem="flame", emblem_colour="#ff8a3d"),
     4: Look(name="El Dorado", muscle=2.4, skin="#e9a877", trunks="#d6246e", band="#ffc93c",
             stripe="#ffc93c", boots="#d6246e", sole="#ffc93c", hair="#2b1d2e", hair_style="none",
             face="mask", mask=("#d6246e", "#ffc93c"), mouthguard="#ffc93c", emblem="star",
-            emblem_colour="#ffc93c", wrist="#ffc93c"),
+            emblem_colour="#ffc93c"),
 }
 
 
@@ -168,15 +167,19 @@ def body(look, skin_colour=None):
     # Neck, behind the head.
     s.limb([(49, 8), (50, 20)], 16 + 2.2 * m, skin)
     s.group_break()
-    top = 19 - 1.3 * m
-    sb = 29 - 5.2 * m          # back shoulder
-    sf = 65 + 3.6 * m          # front shoulder
-    cf = 69 + 4 * m            # chest front
-    wf = 63 + 1.4 * m          # waist front
+    top = 20 - 1.6 * m         # shoulder line
+    sb = 29 - 5 * m            # back shoulder
+    sf = 64 + 3.4 * m          # front shoulder
+    cf = 68 + 4 * m            # chest front
+    tuck = 65 + 2.4 * m        # under the chest
+    bf = 67 + 0.6 * m          # belly
+    wf = 63 + 1.2 * m          # waist front
     wb = 33 - 1.2 * m          # waist back
-    torso = (f"M{sb + 7} {top} L{sf - 7} {top} Q{sf + 3} {top} {sf + 3} {top + 11} "
-             f"Q{cf} {top + 14} {cf} {top + 24} Q{cf} {52} {wf} {62} L{wb} {62} "
-             f"Q{wb - 3} {44} {sb} {top + 12} Q{sb} {top} {sb + 7} {top} Z")
+    torso = (f"M{sb + 8} {top} L{sf - 8} {top} Q{sf + 2} {top} {sf + 2} {top + 9} "
+             f"Q{cf} {top + 10} {cf} {top + 19} Q{cf} {top + 27} {tuck} {top + 29} "
+             f"Q{bf} {top + 32} {bf} 50 Q{bf} 58 {wf} 62 L{wb} 62 "
+             f"Q{wb - 2} 46 {sb + 2} {top + 18} Q{sb - 1} {top + 10} {sb + 1} {top + 5} "
+             f"Q{sb + 3} {top} {sb + 8} {top} Z")
     s.path(torso, skin)
     # Trunks: waistband and two short legs with a notch between them.
     tb, tf = wb - 2, wf + 2
@@ -195,22 +198,23 @@ def body(look, skin_colour=None):
                    look.emblem_colour, stroke=OUTLINE, sw=1.5)
     # Muscle lines grow with the skin.
     if m < 0.5:
-        s.line("M54 40 C58 42 62 42 65 40", width=1.8)
-        s.dot(55, 55, 1.3, OUTLINE)
+        s.line(f"M{tuck - 9} {top + 24} Q{tuck - 4} {top + 28} {tuck} {top + 26}", width=1.8)
+        s.dot(60, 54, 1.3, OUTLINE)
     else:
-        pec = 4 + 2 * m
-        s.line(f"M47 {top + 12} L47 {top + 22 + m}", width=1.8)
-        s.line(f"M{47 - pec} {top + 22} C{47 - pec / 2} {top + 27 + m} {47 + pec} {top + 28 + m} "
-               f"{cf - 3} {top + 21}", width=2.2)
+        s.line(f"M{44 - 2 * m} {top + 21} Q{(44 + cf) / 2} {top + 31 + m} {tuck + 1} {top + 28}",
+               width=2.2)
+        s.line(f"M{sf - 4} {top + 4} Q{sf - 8} {top + 12} {sf - 6} {top + 18}", width=1.6,
+               opacity=0.7)
     if m >= 1.5:
-        for y in (42 - m, 49 - m / 2):
-            s.line(f"M{52} {y} L{60 + m} {y - 0.5}", width=1.6)
-        s.line(f"M56 {38 - m} L56 {54}", width=1.6)
+        y0 = top + 36 + m
+        for k in range(3):
+            y = y0 + k * 6
+            if y > 57:
+                break
+            s.line(f"M{54 + m} {y} Q{58 + m} {y + 1.5} {62 + m} {y - 0.5}", width=1.6)
+        s.line(f"M{58 + m} {y0 - 3} L{58 + m} {min(57, y0 + 13)}", width=1.5)
     if m >= 2.5:
-        s.line(f"M{sf - 2} {top + 6} C{sf + 2} {top + 9} {sf + 3} {top + 13} {sf + 1} {top + 16}",
-               width=1.4)
-        s.line(f"M{sb + 4} {top + 20} C{sb + 6} {top + 28} {sb + 8} {top + 34} {wb + 2} {54}",
-               width=1.4)
+        s.line(f"M{sb + 5} {top + 15} Q{sb + 9} {top + 30} {wb + 3} 54", width=1.5, opacity=0.7)
     return s
 
 
@@ -252,9 +256,6 @@ def arm(look, far, skin_colour=None):
     if m >= 2.5:
         s.line(f"M{ex + 1} {ey + 2} C{ex + 3} {ey + 6} {wx} {wy - 6} {wx + 1} {wy - 2}",
                width=1.2, opacity=0.6)
-    if look.wrist:
-        s.limb([(wx - 0.5, wy - 2.5), (wx + 0.2, wy + 1.5)], fore + 2, _c(look.wrist, far), ow=2)
-        s.group_break()
     # Knuckles of the bare fist.
     r = 8.8 + 0.8 * m
     s.line(f"M{fx - r * 0.55} {fy + r * 0.3} C{fx - r * 0.2} {fy + r * 0.6} {fx + r * 0.3} {fy + r * 0.6} "

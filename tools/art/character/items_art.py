@@ -110,7 +110,7 @@ def hat_top():
     s.fillpath("M14 38 L46 38 L45.5 46 L14.5 46 Z", RED, stroke=OUTLINE, sw=1.8)
     s.line("M19 8 L18 34", width=2.4, colour=WHITE, opacity=0.35)
     s.fillpath("M38 36 L44 36 L43.7 48 L38 48 Z", GOLD, stroke=OUTLINE, sw=1.4)
-    return s, (30, 60), 7, True
+    return s, (30, 54), 7, True
 
 
 def hat_propeller():
@@ -222,11 +222,19 @@ HATS = [
 # ---------------------------------------------------------------------------
 # gloves
 
-GLOVE_CANVAS = (46, 52)
-GLOVE_CENTRE = (23, 26)       # sits on the fist anchor
+GLOVE_DRAW = (46, 52)         # drawing space of one glove; its centre sits on the fist
+GLOVE_SCALE = 1.2
+GLOVE_CANVAS = (56, 62)
 
 
 def glove(style, far):
+    """One glove as a sprite, centred on the fist anchor."""
+    w, h = GLOVE_CANVAS
+    inner = glove_drawing(style, far).inner()
+    return compose(w, h, [(f"translate({w / 2} {h / 2}) scale({GLOVE_SCALE}) translate(-23 -26)", inner)])
+
+
+def glove_drawing(style, far):
     main, cuff, pattern = style
     k = 0.84 if far else 1.0
     m, c = shade(main, k), shade(cuff, k)
@@ -281,106 +289,122 @@ GLOVES = [
 
 def gloves_pair(style):
     """Shop picture: the pair, punching faces up, a little apart."""
-    a = glove(style, True).inner()
-    b = glove(style, False).inner()
-    return compose(92, 64, [
-        ("translate(40 60) rotate(160) translate(-23 -26) translate(0 -4)", a),
-        ("translate(54 58) rotate(195) scale(-1 1) translate(-23 -26) translate(0 -4)", b),
+    a = glove_drawing(style, True).inner()
+    b = glove_drawing(style, False).inner()
+    return compose(96, 64, [
+        ("translate(32 33) rotate(166) scale(-1 1) translate(-23 -26)", a),
+        ("translate(64 33) rotate(194) translate(-23 -26)", b),
     ])
 
 
 # ---------------------------------------------------------------------------
-# tattoos: white ink, dark outline
+# tattoos: white ink with a thin dark edge; details are holes, so they survive
+# the black tint on light skin.
+
+INK = "#ffffff"
+INK_EDGE = 1.3
+TATTOO_SCALE = 0.72    # drawings below are made at 1/0.72 of their worn size
 
 
-def _ink():
-    return Sprite(36, 36)
+def _ring(cx, cy, r):
+    return f"M{f2(cx - r)} {f2(cy)} A{f2(r)} {f2(r)} 0 1 0 {f2(cx + r)} {f2(cy)} A{f2(r)} {f2(r)} 0 1 0 {f2(cx - r)} {f2(cy)} Z"
+
+
+def f2(v):
+    return f"{v:.2f}".rstrip("0").rstrip(".")
+
+
+def _heart(cx, cy, k):
+    pts = [(0, 13), (-12, 5), (-16, -3), (-14, -9), (-12, -15), (-4, -16), (0, -9),
+           (4, -16), (12, -15), (14, -9), (16, -3), (12, 5)]
+    p = [(cx + x * k, cy + y * k) for x, y in pts]
+    return (f"M{f2(p[0][0])} {f2(p[0][1])} C{f2(p[1][0])} {f2(p[1][1])} {f2(p[2][0])} {f2(p[2][1])} "
+            f"{f2(p[3][0])} {f2(p[3][1])} C{f2(p[4][0])} {f2(p[4][1])} {f2(p[5][0])} {f2(p[5][1])} "
+            f"{f2(p[6][0])} {f2(p[6][1])} C{f2(p[7][0])} {f2(p[7][1])} {f2(p[8][0])} {f2(p[8][1])} "
+            f"{f2(p[9][0])} {f2(p[9][1])} C{f2(p[10][0])} {f2(p[10][1])} {f2(p[11][0])} {f2(p[11][1])} "
+            f"{f2(p[0][0])} {f2(p[0][1])} Z")
+
+
+def tattoo_svg(s):
+    """The worn (and shop) picture: the drawing scaled to its worn size."""
+    w, h = s.w * TATTOO_SCALE, s.h * TATTOO_SCALE
+    return compose(w, h, [(f"scale({TATTOO_SCALE})", s.inner())]), w, h
 
 
 def tat_heart():
-    s = _ink()
-    s.path("M18 32 C6 24 2 16 4 10 C6 4 14 3 18 10 C22 3 30 4 32 10 C34 16 30 24 18 32 Z",
-           "#ffffff", ow=1.6)
+    s = Sprite(36, 34)
+    s.path(_heart(18, 18, 1.0) + " " + _heart(18, 17.2, 0.55), INK, ow=INK_EDGE, holes=True)
     s.group_break()
-    s.line("M9 11 C10 8 12 8 13 9", width=1.4)
-    return s, (-2, 2), 8
+    s.path("M4 24 L12 22 L10 28 Z M32 12 L24 15 L27 9 Z", INK, ow=INK_EDGE)
+    return s, (-3, 0), 8
 
 
 def tat_star():
-    s = _ink()
-    s.path(_star(18, 19, 15, 6.5), "#ffffff", ow=1.6)
-    s.group_break()
-    s.dot(18, 19, 3, OUTLINE)
-    return s, (0, 2), -10
+    s = Sprite(36, 36)
+    s.path(_star(18, 19, 16, 7) + " " + _star(18, 19.5, 8, 3.5), INK, ow=INK_EDGE, holes=True)
+    return s, (-2, 0), -10
 
 
 def tat_anchor():
-    s = Sprite(32, 40)
-    s.limb([(16, 8), (16, 34)], 4.2, "#ffffff", ow=1.6)
-    s.limb([(9, 14), (23, 14)], 4, "#ffffff", ow=1.6)
-    s.path("M4 24 C4 32 10 36 16 36 C22 36 28 32 28 24 L31 26 L27 19 L22 24 L25 24 "
-           "C24 29 21 32 16 32 C11 32 8 29 7 24 L10 24 L5 19 L1 26 Z", "#ffffff", ow=1.6)
-    s.circle(16, 5, 3.6, "#ffffff", ow=1.6)
-    s.group_break()
-    s.dot(16, 5, 1.5, OUTLINE)
-    return s, (0, 0), 0
+    s = Sprite(34, 40)
+    s.path(_ring(17, 6, 4.4) + " " + _ring(17, 6, 2), INK, ow=INK_EDGE, holes=True)
+    s.path("M15 10 L19 10 L19 14 L25 14 L25 18 L19 18 L19 32 C23 31 25 28 25.5 25 L22 25 "
+           "L28 19 L31 27 L29 26 C28 32 23 37 17 37 C11 37 6 32 5 26 L3 27 L6 19 L12 25 L8.5 25 "
+           "C9 28 11 31 15 32 L15 18 L9 18 L9 14 L15 14 Z", INK, ow=INK_EDGE)
+    return s, (-2, 0), 0
 
 
 def tat_bolt():
     s = Sprite(30, 40)
-    s.path("M19 2 L4 22 L14 22 L9 38 L26 15 L16 15 L22 2 Z", "#ffffff", ow=1.6)
-    return s, (2, 0), -12
+    s.path("M19 2 L4 22 L14 22 L9 38 L26 15 L16 15 L22 2 Z", INK, ow=INK_EDGE)
+    return s, (-1, 0), -12
 
 
 def tat_skull():
-    s = _ink()
-    s.path("M6 16 C6 7 12 3 18 3 C24 3 30 7 30 16 C30 21 27 23 25 24 L25 30 L11 30 L11 24 "
-           "C9 23 6 21 6 16 Z", "#ffffff", ow=1.6)
-    s.group_break()
-    s.oval(13, 16, 3.6, 4, OUTLINE)
-    s.oval(23, 16, 3.6, 4, OUTLINE)
-    s.fillpath("M18 20 L16 24 L20 24 Z", OUTLINE)
-    s.line("M14 27 L14 30 M18 27 L18 30 M22 27 L22 30", width=1.4)
-    return s, (0, 0), 0
+    s = Sprite(36, 36)
+    skull = ("M6 16 C6 7 12 3 18 3 C24 3 30 7 30 16 C30 21 27 23 25 24 L25 32 L11 32 L11 24 "
+             "C9 23 6 21 6 16 Z")
+    eyes = ("M9.5 16 C9.5 13 11 12 13 12 C15 12 16.5 13 16.5 16 C16.5 18.5 15 20 13 20 "
+            "C11 20 9.5 18.5 9.5 16 Z M19.5 16 C19.5 13 21 12 23 12 C25 12 26.5 13 26.5 16 "
+            "C26.5 18.5 25 20 23 20 C21 20 19.5 18.5 19.5 16 Z M18 21 L15.8 25 L20.2 25 Z "
+            "M13.6 27 L15.4 27 L15.4 32 L13.6 32 Z M17.1 27 L18.9 27 L18.9 32 L17.1 32 Z "
+            "M20.6 27 L22.4 27 L22.4 32 L20.6 32 Z")
+    s.path(skull + " " + eyes, INK, ow=INK_EDGE, holes=True)
+    return s, (-2, 0), 0
 
 
 def tat_flame():
     s = Sprite(32, 40)
-    s.path("M16 38 C6 38 2 30 4 22 C6 15 11 12 10 4 C16 8 18 14 17 19 C20 16 21 12 20 9 "
-           "C26 14 30 21 28 29 C27 34 22 38 16 38 Z", "#ffffff", ow=1.6)
-    s.group_break()
-    s.line("M16 34 C11 33 10 28 13 24 C14 27 16 27 17 25 C20 28 20 33 16 34", width=1.5)
-    return s, (0, 1), 6
+    outer = ("M16 38 C6 38 2 30 4 22 C6 15 11 12 10 4 C16 8 18 14 17 19 C20 16 21 12 20 9 "
+             "C26 14 30 21 28 29 C27 34 22 38 16 38 Z")
+    inner = "M16 33 C11 33 9 28 12 23 C13 26 15 27 17 24 C20 27 21 31 16 33 Z"
+    s.path(outer + " " + inner, INK, ow=INK_EDGE, holes=True)
+    return s, (-2, 0), 6
 
 
 def tat_tribal():
-    s = Sprite(44, 30)
-    s.path("M2 20 C8 8 18 4 28 6 C36 7 42 12 42 18 C38 14 32 13 28 15 C33 17 35 22 33 27 "
-           "C30 21 24 19 18 21 C22 23 23 26 22 29 C18 25 10 23 2 20 Z", "#ffffff", ow=1.6)
-    s.group_break()
-    s.line("M10 17 C16 11 24 9 32 11", width=1.3)
-    return s, (1, 3), -16
+    s = Sprite(44, 32)
+    s.path("M2 21 C8 8 18 3 28 5 C36 6 42 11 42 18 C38 14 32 13 28 15 C33 17 35 22 33 28 "
+           "C30 22 24 19 18 21 C22 23 23 26 22 30 C18 25 10 23 2 21 Z "
+           "M12 16 C17 11 23 9 30 10 C25 11 20 13 17 16 Z", INK, ow=INK_EDGE, holes=True)
+    return s, (0, 1), -16
 
 
 def tat_glove():
     s = Sprite(34, 38)
-    s.path("M11 36 L23 36 L24 28 L10 28 Z", "#ffffff", ow=1.6)
-    s.ellipse(17, 17, 12, 12.5, "#ffffff", ow=1.6)
-    s.ellipse(6.5, 20, 4.2, 7, "#ffffff", ow=1.6)
-    s.group_break()
-    s.line("M10 29 L24 29", width=1.4)
-    s.line("M8 15 C9 19 10 21 12 22", width=1.4)
-    return s, (-1, 1), 14
+    s.path("M11 36 L23 36 L24 28 L10 28 Z M12 32 L22 32 L22 33.5 L12 33.5 Z", INK,
+           ow=INK_EDGE, holes=True)
+    s.path("M5 17 C5 9 11 4 18 4 C25 4 30 9 30 17 C30 24 25 29 18 29 C14 29 10 28 8 26 "
+           "C3 25 1 20 3 15 C3.5 14 4.5 14 5 17 Z M9 14 C9 18 10 21 12 23 C11 20 10.5 17 11 14 Z",
+           INK, ow=INK_EDGE, holes=True)
+    return s, (-2, 0), 14
 
 
 def tat_crown():
     s = Sprite(38, 30)
-    s.path("M4 26 L2 6 L11 14 L19 3 L27 14 L36 6 L34 26 Z", "#ffffff", ow=1.6)
-    s.group_break()
-    s.line("M5 21 L33 21", width=1.4)
-    for x in (11, 19, 27):
-        s.dot(x, 17, 1.6, OUTLINE)
-    return s, (0, 2), -6
+    s.path("M4 26 L2 6 L11 14 L19 3 L27 14 L36 6 L34 26 Z " + _ring(11, 19.5, 2.2) + " "
+           + _ring(19, 19.5, 2.2) + " " + _ring(27, 19.5, 2.2), INK, ow=INK_EDGE, holes=True)
+    return s, (-2, 1), -6
 
 
 TATTOOS = [

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the boxer's art, his rig and the character catalogue.
 
-Run from anywhere: python3 tools/art/make_character_art.py
+Run from anywhere: python3 tools/art/character/make_character_art.py
 Outputs (all committed; the game never runs this script):
   assets/art/boxer/skin_N/<part>.svg      eight cut-out parts per skin
   assets/art/items/hats/hat_NN.svg        worn and shop picture of each hat
@@ -24,7 +24,7 @@ from svgkit import compose  # noqa: E402
 import boxer_parts as bp    # noqa: E402
 import items_art as it      # noqa: E402
 
-ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
 ART = os.path.join(ROOT, "assets", "art")
 
 NATURAL = (1.0, 0.84, 0.70)   # colour 0; also the skin tone of the shop portraits
@@ -36,8 +36,8 @@ UI_PANEL_BOX = (260, 240)     # picture box on the buy panel
 RIG_PARTS = [
     ("body", None, "body", None, 0.0, 10),
     ("head", "body", "head", ("body", "head"), 0.0, 12),
-    ("leftArm", "body", "arm", ("body", "leftArm"), 76.0, 2),
-    ("rightArm", "body", "arm", ("body", "rightArm"), 98.0, 20),
+    ("leftArm", "body", "arm", ("body", "leftArm"), 90.0, 2),
+    ("rightArm", "body", "arm", ("body", "rightArm"), 116.0, 20),
     ("leftLeg", "body", "thigh", ("body", "leftLeg"), -13.0, 5),
     ("leftLeg2", "leftLeg", "shin", ("thigh", "shin"), 9.0, 4),
     ("rightLeg", "body", "thigh", ("body", "rightLeg"), 11.0, 7),
@@ -257,11 +257,11 @@ def main():
     for gid, name, style, price, video in it.GLOVES:
         base = f"items/gloves/gloves_{gid:02d}"
         write(f"assets/art/{base}.svg", it.gloves_pair(style))
-        write(f"assets/art/{base}_left.svg", it.glove(style, True).svg())
-        write(f"assets/art/{base}_right.svg", it.glove(style, False).svg())
+        write(f"assets/art/{base}_left.svg", it.glove(style, True))
+        write(f"assets/art/{base}_right.svg", it.glove(style, False))
         gloves.append({"id": gid, "name": name, "sprite": base, "price": price,
-                       "priceVideo": video, "sizeUI": fit(92, 64, UI_BUTTON_BOX),
-                       "sizeUIonPanel": fit(92, 64, UI_PANEL_BOX), "type": "Gloves",
+                       "priceVideo": video, "sizeUI": fit(96, 64, UI_BUTTON_BOX),
+                       "sizeUIonPanel": fit(96, 64, UI_PANEL_BOX), "type": "Gloves",
                        "sprite1": f"{base}_left", "sprite2": f"{base}_right"})
 
     # Tattoos.
@@ -272,11 +272,12 @@ def main():
                 "sizeUIonPanel": fit(100, 100, UI_PANEL_BOX), "type": "Tatoo"}]
     for tid, name, build, price, video in it.TATTOOS:
         s, off, rot = build()
-        write(f"assets/art/items/tattoos/tattoo_{tid:02d}.svg", s.svg())
+        svg, tw, th = it.tattoo_svg(s)
+        write(f"assets/art/items/tattoos/tattoo_{tid:02d}.svg", svg)
         pos = [r4(tat_anchor[0] + off[0] / 100.0), r4(tat_anchor[1] - off[1] / 100.0)]
         tattoos.append({"id": tid, "name": name, "sprite": f"items/tattoos/tattoo_{tid:02d}",
                         "price": price, "priceVideo": video, "pos1": pos, "rot1": float(rot),
-                        "sizeUI": fit(s.w, s.h, (90, 90)), "sizeUIonPanel": fit(s.w, s.h, (200, 200)),
+                        "sizeUI": fit(tw, th, (90, 90)), "sizeUIonPanel": fit(tw, th, (200, 200)),
                         "type": "Tatoo"})
 
     write_json("assets/catalogue/items.json", {

@@ -42,12 +42,14 @@ class Sprite:
         self.top = []      # details drawn over everything
 
     # --- merged shapes (outline + fill) -------------------------------------
-    def path(self, d, fill, ow=OW, opacity=None):
+    def path(self, d, fill, ow=OW, opacity=None, holes=False):
+        """A filled shape; with holes, inner sub-paths cut through (even-odd rule)."""
         op = f' fill-opacity="{f(opacity)}"' if opacity is not None else ""
+        rule = ' fill-rule="evenodd"' if holes else ""
         self.under.append(
-            f'<path d="{d}" fill="{OUTLINE}" stroke="{OUTLINE}" '
+            f'<path d="{d}" fill="{OUTLINE}"{rule} stroke="{OUTLINE}" '
             f'stroke-width="{f(2 * ow)}" stroke-linejoin="round"/>')
-        self.over.append(f'<path d="{d}" fill="{fill}"{op}/>')
+        self.over.append(f'<path d="{d}" fill="{fill}"{rule}{op}/>')
 
     def ellipse(self, cx, cy, rx, ry, fill, ow=OW):
         self.under.append(
