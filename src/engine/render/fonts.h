@@ -1,0 +1,27 @@
+// The game's fonts through SDL2_ttf, opened once per pixel size and style.
+// The display font is the .ttf file named in assets/fonts/README.md (a path
+// of an installed Debian font package, on a line starting "display:" or the
+// first *.ttf path in the file); when that is missing the game falls back to
+// DejaVu Sans Bold with a warning. TTF_Init runs on first use.
+#pragma once
+
+#include <SDL_ttf.h>
+
+#include <filesystem>
+
+namespace engine {
+
+enum class FontStyle { Regular, Bold };
+
+class Fonts {
+ public:
+  // The display font at `pixelSize` (its em height in pixels); Bold is the
+  // same face emboldened. Null only when no font at all can be opened (logged).
+  static TTF_Font* Get(int pixelSize, FontStyle style = FontStyle::Regular);
+  // The file the display font is read from.
+  static const std::filesystem::path& DisplayFontPath();
+  // Closes every font (before TTF_Quit, tests).
+  static void CloseAll();
+};
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+// The drawing API over one SDL_Renderer: textured quads in screen pixels
+// (origin top-left, y down) with tint, rotation, source rectangle and
+// material; sprite textures rasterised at the drawn size; cached glyph runs of
+// text. The world renderers and the interface widgets both draw through it.
+//
+// Invariants:
+// - Textures are cached (sprites by sprite, quantised pixel size and variant;
+//   text by font and string), so a steady frame creates none and allocates
+//   nothing. Entries unused for a few seconds of frames are released.
+// - A missing sprite is drawn as a magenta box; nothing here throws or
+//   crashes on bad data.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+// Part of a texture in fractions of its size (0,0 top-left .. 1,1
+// bottom-right); a fill amount of 0.3 from the left is {0, 0, 0.3, 1}.
+struct UvRect {
+  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+};
+
+// One quad to draw in screen pixels.
+struct Quad {
+  SDL_FRect dst{0, 0, 0, 0};     // unrotated rectangle, top-left and size in px
+  UvRect uv{};                    // part of the texture shown in `dst`
+  float rotation = 0;            // degrees, counter-clockwise on screen (as in the world)
+  SDL_FPoint pivot{0.5f, 0.5f};  // rotation centre, as a fraction of dst from its top-left
+  bool flipX = false;
+  bool flipY = false;
+  Color tint = Color::White();    // multiplies the picture; alpha fades it
+  const Material* material = nullptr;  // null: default
+};
+
+// A run of text rendered white with one font, tinted when drawn.
+struct TextRun {
+  SDL_Texture* texture = nullptr;  // null for empty text or a font failure
+  int width = 0;                   // pixels
+  int height = 0;
+};
+
+class Graphics {
+ public:
+  // Draws with `renderer` (not owned) whose output is `width` x `height` px.
+  Graphics(SDL_Renderer* renderer, int width, int height);
+  ~Graphics();
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  SDL_Renderer* Sdl() const { return renderer_; }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  // After a window resize; also updates engine::screen.
+  void SetOutputSize(int width, int height);
+  // True for the software renderer (CPU blur path, headless).
+  bool IsSoftware() const { return software_; }
+
+  // --- frame ---
+  // Clears the output to `color` and ages the caches.
+  void BeginFrame(Color clear);
+  // Number of the current frame (for cache ageing).
+  std::uint64_t FrameCount() const { return frame_; }
+
+  // --- drawing ---
+  // A texture (may be null: a solid rectangle of `tint`). Blink draws the
+  // texture's white silhouette; Blur draws the blurred background of `dst`.
+  void DrawTexture(SDL_Texture* texture, const Quad& quad);
+  // A sprite rasterised at the pixel size of `quad.dst` (magenta box when
+  // the sprite is not valid). Honours the material like DrawTexture.
+  void DrawSprite(const Sprite& sprite, const Quad& quad);
+  // A solid rectangle of `quad.tint` (or the blur of what is behind it when
+  // the material is a blur).
+  void FillRect(const Quad& quad);
+  // A run of text with its top-left at `x`, `y`, tinted by `color`.
+  void DrawText(const TextRun& run, float x, float y, Color color);
+
+  // --- resources ---
+  // The texture of `sprite` rasterised at about `widthPx` x `heightPx` (sizes
+  // are quantised upwards so nearby sizes share one texture; the texture's
+  // actual size is in SDL_QueryTexture). `silhouette`: the white variant used
+  // by the blink material. Null when the sprite is not valid.
+  SDL_Texture* SpriteTexture(const Sprite& sprite, int widthPx, int heightPx, bool silhouette = false);
+  // The size a request is rounded up to (exposed for tests and layout).
+  static int QuantiseSize(int pixels);
+  // The cached glyph run of `utf8` in `font` (rendered white, blended).
+  const TextRun& Text(TTF_Font* font, std::string_view utf8);
+  // An SDL texture made from `surface` (not freed; caller owns the texture).
+  SDL_Texture* Upload(SDL_Surface* surface);
+
+  // Number of sprite textures rasterised so far (tests pin caching).
+  std::uint64_t RasterCount() const { return rasterCount_; }
+
+ private:
+  struct SpriteKey {
+    const Sprite* sprite;
+    int w, h;
+    bool silhouette;
+    bool operator==(const SpriteKey&) const = default;
+  };
+  struct SpriteKeyHash {
+    std::size_t operator()(const SpriteKey& k) const noexcept;
+  };
+  struct Cached {
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUsed = 0;
+  };
+  struct TextEntry {
+    TTF_Font* font;
+    std::string text;
+    TextRun run;
+    std::uint64_t lastUsed = 0;
+  };
+
+  void DrawBlur(const Quad& quad);
+  void Copy(SDL_Texture* texture, const Quad& quad, Color tint, SDL_BlendMode blend);
+  void Evict();
+
+  SDL_Renderer* renderer_;
+  int width_, height_;
+  bool software_ = false;
+  std::uint64_t frame_ = 0;
+  std::uint64_t rasterCount_ = 0;
+  std::unordered_map<SpriteKey, Cached, SpriteKeyHash> sprites_;
+  std::vector<TextEntry> texts_;
+  // Blur scratch: read-back pixels, the downsampled buffers and the texture
+  // they are uploaded to, all kept at their working size.
+  std::vector<std::uint32_t> grab_;
+  std::vector<std::uint32_t> small_;
+  std::vector<std::uint32_t> temp_;
+  SDL_Texture* blurTexture_ = nullptr;
+  int blurTexW_ = 0, blurTexH_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+// The System that draws each frame in the Render phase: it clears to the main
+// camera's background, draws the world renderers (sprites and particles) of
+// active objects through the main camera, then every ScreenLayer in tree
+// order (the interface).
+//
+// World order: sortingOrder ascending (higher in front); equal orders by z
+// descending (smaller z is nearer the viewer, drawn later); then tree order.
+// The draw list is a reused vector, so a steady frame allocates nothing.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "engine/system.h"
+
+namespace engine {
+
+class Graphics;
+class GameObject;
+class SpriteRenderer;
+class ParticleRenderer;
+class ScreenLayer;
+class Camera;
+class Transform;
+
+class RenderSystem : public System {
+ public:
+  explicit RenderSystem(Graphics& graphics) : graphics_(graphics) {}
+
+  void Render(World& world) override;
+
+  Graphics& GetGraphics() const { return graphics_; }
+
+  // One world draw of the last frame, in drawing order (tests, diagnostics).
+  struct Item {
+    const SpriteRenderer* sprite = nullptr;      // one of the two is set
+    const ParticleRenderer* particles = nullptr;
+    int sortingOrder = 0;
+    float z = 0;
+    std::size_t treeIndex = 0;
+  };
+  const std::vector<Item>& LastDrawList() const { return items_; }
+  std::size_t LastScreenLayerCount() const { return layers_.size(); }
+
+ private:
+  void Collect(Transform& node);
+  void DrawSprite(const SpriteRenderer& renderer, const Camera& camera);
+  void DrawParticles(const ParticleRenderer& renderer, const Camera& camera);
+
+  Graphics& graphics_;
+  std::vector<Item> items_;
+  std::vector<ScreenLayer*> layers_;
+  std::size_t treeIndex_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+// Draws a sprite at its object's transform in the world: position, rotation
+// (degrees), scale (a negative x scale mirrors it), tinted by `color`, in the
+// order given by `sortingOrder` (see render_system.h).
+#pragma once
+
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/render/material.h"
+#include "engine/render/sprite.h"
+
+namespace engine {
+
+class SpriteRenderer : public Component {
+ public:
+  SpriteRenderer() = default;
+  explicit SpriteRenderer(const Sprite* sprite) : sprite(sprite) {}
+  SpriteRenderer(const SpriteRenderer&) = default;
+
+  const Sprite* sprite = nullptr;  // nothing is drawn when null
+  Color color = Color::White();
+  int sortingOrder = 0;
+  bool flipX = false;              // mirrors in addition to a negative x scale
+  bool flipY = false;
+
+  // The material (shared): "default" unless set.
+  const MaterialRef& GetMaterial() const;
+  void SetMaterial(MaterialRef material) { material_ = std::move(material); }
+
+  // World-space axis-aligned box of the drawn sprite (rotation and scale
+  // included): centre and half-size. A null sprite gives a zero box at the
+  // object's position.
+  struct Box {
+    Vec3 center;
+    Vec3 extents;
+    Vec3 Min() const { return center - extents; }
+    Vec3 Max() const { return center + extents; }
+  };
+  Box Bounds() const;
+
+  // Whether the drawn sprite is mirrored (flipX xor a negative x scale).
+  bool DrawnMirrored() const;
+
+  Component* CloneTo(GameObject& target) const override;
+
+ private:
+  MaterialRef material_;
+};
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+// The demonstration scene "Gallery": one of each thing the engine draws —
+// sprites with the default, blink and blur materials, a particle burst — and
+// the interface widgets of gallery_widgets.h.
+#pragma once
+
+namespace scenes {
+
+// Registers the scene builder under the name "Gallery".
+void RegisterGallery();
+
+}  // namespace scenes
