@@ -20,11 +20,11 @@ HitRecipe Jab() {
 HitRecipe HeavyHook() {
   HitRecipe r;
   r.seed = 202;
-  r.length = 0.45;
+  r.length = 0.42;
   r.bodyStartHz = 150.0;
   r.bodyEndHz = 42.0;
   r.pitchTau = 0.04;
-  r.bodyTau = 0.16;
+  r.bodyTau = 0.12;
   r.noiseHz = 1000.0;
   r.noiseQ = 0.7;
   r.noiseTau = 0.04;
@@ -60,7 +60,7 @@ HitRecipe Thud() {
   r.bodyStartHz = 100.0;
   r.bodyEndHz = 50.0;
   r.pitchTau = 0.06;
-  r.bodyTau = 0.14;
+  r.bodyTau = 0.11;
   r.noiseBand = Band::Low;
   r.noiseHz = 350.0;
   r.noiseQ = 0.6;
@@ -125,11 +125,11 @@ HitRecipe DoubleBlow() {
 HitRecipe Knockout() {
   HitRecipe r;
   r.seed = 808;
-  r.length = 0.6;
+  r.length = 0.55;
   r.bodyStartHz = 130.0;
   r.bodyEndHz = 38.0;
   r.pitchTau = 0.06;
-  r.bodyTau = 0.2;
+  r.bodyTau = 0.15;
   r.noiseHz = 2000.0;
   r.noiseQ = 0.6;
   r.noiseTau = 0.06;

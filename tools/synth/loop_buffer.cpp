@@ -1,6 +1,8 @@
 #include "synth/loop_buffer.h"
 
+#include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace synth {
 
@@ -28,14 +30,26 @@ void LoopBuffer::AddEcho(std::size_t delay, double feedback, double wet) {
   const std::size_t n = samples_.size();
   assert(delay > 0 && delay < n && feedback >= 0.0 && feedback < 1.0);
   // The periodic echo e solves e[i] = x[i - delay] + feedback * e[i - delay]
-  // (indices modulo n). Two in-place passes reach it: the first leaves an
-  // error only where the recursion wraps, the second shrinks that error by
-  // feedback^(n / delay), far below one 16-bit step.
+  // (indices modulo n). In-place passes in sample order reach it: each pass
+  // carries the echoes one more time around the loop, so the error falls by
+  // about feedback^(n / delay) per pass. Stop once a pass changes nothing
+  // that a 16-bit sample could show.
   std::vector<double> echo(n, 0.0);
-  for (int pass = 0; pass < 2; ++pass) {
+  double loudest = 0.0;
+  for (double s : samples_) {
+    loudest = std::max(loudest, std::abs(s));
+  }
+  const double settled = 1e-9 * loudest;
+  for (int pass = 0; pass < 10000; ++pass) {
+    double change = 0.0;
     for (std::size_t i = 0; i < n; ++i) {
       const std::size_t from = (i + n - delay) % n;
-      echo[i] = samples_[from] + feedback * echo[from];
+      const double next = samples_[from] + feedback * echo[from];
+      change = std::max(change, std::abs(next - echo[i]));
+      echo[i] = next;
+    }
+    if (change <= settled) {
+      break;
     }
   }
   for (std::size_t i = 0; i < n; ++i) {

@@ -10,6 +10,8 @@
 namespace synth {
 namespace {
 
+Clip Theme() { return RenderTheme(); }
+
 template <int N>
 Clip Hit() {
   return RenderHit(HitRecipes()[N - 1]);
@@ -28,7 +30,7 @@ constexpr std::array<SoundRecipe, 13> kSounds = {{
     {"HitAttack6", Hit<6>},
     {"HitAttack7", Hit<7>},
     {"HitAttack8", Hit<8>},
-    {"ThemeSound", RenderTheme},
+    {"ThemeSound", Theme},
 }};
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
+#include <cstdint>
 #include <cmath>
 #include <vector>
 
@@ -67,77 +69,92 @@ std::array<Bar, kThemeBars> Melody() {
 
 double StepSeconds() { return static_cast<double>(kThemeStepSamples) / kThemeRate; }
 
+// `bar` counts on through repeated passes; the other helpers take the bar
+// within one pass.
 std::size_t At(std::size_t bar, std::size_t step) { return (bar * kStepsPerBar + step) * kThemeStepSamples; }
 
 bool IsFillBar(std::size_t bar) { return bar % 8 == 7; }
 bool IsLift(std::size_t bar) { return bar >= 8; }
 
-LoopBuffer Drums() {
+// Each drum hit draws its noise from its own place in the loop, so every
+// pass of the loop sounds the same, sample for sample.
+Noise HitNoise(std::size_t bar, std::size_t step, std::uint64_t instrument) {
+  return Noise(instrument * 1000003 + (bar % kThemeBars) * kStepsPerBar + step);
+}
+
+LoopBuffer Drums(std::size_t passes) {
   const int rate = kThemeRate;
-  LoopBuffer bus(kThemeLoopSamples);
-  Noise noise(2026);
+  LoopBuffer bus(passes * kThemeLoopSamples);
   const auto kick = KickDrum(rate);
-  for (std::size_t bar = 0; bar < kThemeBars; ++bar) {
+  enum Instrument : std::uint64_t { kCrash = 1, kSnare, kClap, kHat };
+  for (std::size_t at = 0; at < passes * kThemeBars; ++at) {
+    const std::size_t bar = at % kThemeBars;
     if (bar % 8 == 0) {
-      bus.Mix(Crash(noise, rate), At(bar, 0), 0.22);
+      Noise noise = HitNoise(bar, 0, kCrash);
+      bus.Mix(Crash(noise, rate), At(at, 0), 0.22);
     }
     for (std::size_t step = 0; step < kStepsPerBar; ++step) {
       const bool fill = IsFillBar(bar) && step >= 12;
       // Four on the floor, with a bounce before the fourth beat of odd bars.
       if (step % 4 == 0 || (bar % 2 == 1 && step == 10)) {
-        bus.Mix(kick, At(bar, step), step % 4 == 0 ? 0.95 : 0.6);
+        bus.Mix(kick, At(at, step), step % 4 == 0 ? 0.95 : 0.6);
       }
+      Noise snare = HitNoise(bar, step, kSnare);
       if (fill) {
         // Snare roll rising into the next section.
-        bus.Mix(SnareDrum(noise, rate), At(bar, step), 0.3 + 0.07 * static_cast<double>(step - 12));
+        bus.Mix(SnareDrum(snare, rate), At(at, step), 0.3 + 0.07 * static_cast<double>(step - 12));
       } else if (step == 4 || step == 12) {
-        bus.Mix(SnareDrum(noise, rate), At(bar, step), 0.5);
+        bus.Mix(SnareDrum(snare, rate), At(at, step), 0.5);
         if (IsLift(bar)) {
-          bus.Mix(Clap(noise, rate), At(bar, step), 0.35);
+          Noise clap = HitNoise(bar, step, kClap);
+          bus.Mix(Clap(clap, rate), At(at, step), 0.35);
         }
       } else if (step == 7 || step == 15) {
-        bus.Mix(SnareDrum(noise, rate), At(bar, step), 0.1);  // ghost notes
+        bus.Mix(SnareDrum(snare, rate), At(at, step), 0.1);  // ghost notes
       }
       // Sixteenth hats, open on every "and".
       const bool open = step % 4 == 2;
       const double hatLevel = open ? 0.12 : (step % 4 == 0 ? 0.11 : 0.06);
-      bus.Mix(HiHat(noise, open, rate), At(bar, step), hatLevel);
+      Noise hat = HitNoise(bar, step, kHat);
+      bus.Mix(HiHat(hat, open, rate), At(at, step), hatLevel);
     }
   }
   return bus;
 }
 
-LoopBuffer Bass() {
-  LoopBuffer bus(kThemeLoopSamples);
+LoopBuffer Bass(std::size_t passes) {
+  LoopBuffer bus(passes * kThemeLoopSamples);
   // Octave bounce on the root, the fifth on the seventh eighth.
   constexpr std::array<int, 8> kPattern = {0, 12, 0, 12, 0, 12, 7, 12};
-  for (std::size_t bar = 0; bar < kThemeBars; ++bar) {
+  for (std::size_t at = 0; at < passes * kThemeBars; ++at) {
+    const Chord& chord = kChords[at % kThemeBars];
     for (std::size_t e = 0; e < kPattern.size(); ++e) {
       const double gate = 1.5 * StepSeconds();
-      bus.Mix(BassNote(kChords[bar].bassRoot + kPattern[e], gate, kThemeRate), At(bar, 2 * e), 1.0);
+      bus.Mix(BassNote(chord.bassRoot + kPattern[e], gate, kThemeRate), At(at, 2 * e), 1.0);
     }
   }
   return bus;
 }
 
-LoopBuffer Stabs() {
-  LoopBuffer bus(kThemeLoopSamples);
-  for (std::size_t bar = 0; bar < kThemeBars; ++bar) {
+LoopBuffer Stabs(std::size_t passes) {
+  LoopBuffer bus(passes * kThemeLoopSamples);
+  for (std::size_t at = 0; at < passes * kThemeBars; ++at) {
+    const Chord& chord = kChords[at % kThemeBars];
     for (std::size_t step = 2; step < kStepsPerBar; step += 4) {
-      bus.Mix(ChordStab(kChords[bar].stab, 1.2 * StepSeconds(), kThemeRate), At(bar, step), 1.0);
+      bus.Mix(ChordStab(chord.stab, 1.2 * StepSeconds(), kThemeRate), At(at, step), 1.0);
     }
   }
   return bus;
 }
 
-LoopBuffer Lead() {
-  LoopBuffer bus(kThemeLoopSamples);
+LoopBuffer Lead(std::size_t passes) {
+  LoopBuffer bus(passes * kThemeLoopSamples);
   const auto melody = Melody();
-  for (std::size_t bar = 0; bar < kThemeBars; ++bar) {
-    for (const MelodyNote& n : melody[bar]) {
+  for (std::size_t at = 0; at < passes * kThemeBars; ++at) {
+    for (const MelodyNote& n : melody[at % kThemeBars]) {
       // Short notes are detached, long ones nearly legato.
       const double gate = (n.steps - (n.steps <= 2 ? 0.35 : 0.15)) * StepSeconds();
-      bus.Mix(LeadNote(n.midi, gate, kThemeRate), At(bar, static_cast<std::size_t>(n.step)), 1.0);
+      bus.Mix(LeadNote(n.midi, gate, kThemeRate), At(at, static_cast<std::size_t>(n.step)), 1.0);
     }
   }
   // A dotted-eighth echo widens the lead; it wraps like everything else.
@@ -145,14 +162,18 @@ LoopBuffer Lead() {
   return bus;
 }
 
-LoopBuffer Arpeggio() {
-  LoopBuffer bus(kThemeLoopSamples);
-  for (std::size_t bar = 4; bar < kThemeBars; ++bar) {
+LoopBuffer Arpeggio(std::size_t passes) {
+  LoopBuffer bus(passes * kThemeLoopSamples);
+  for (std::size_t at = 0; at < passes * kThemeBars; ++at) {
+    const std::size_t bar = at % kThemeBars;
+    if (bar < 4) {
+      continue;  // the riff enters alone
+    }
     const auto& stab = kChords[bar].stab;
     const std::array<int, 4> tones = {stab[0] + 12, stab[1] + 12, stab[2] + 12, stab[0] + 24};
     const double level = IsLift(bar) ? 1.0 : 0.5;
     for (std::size_t step = 0; step < kStepsPerBar; ++step) {
-      bus.Mix(ArpPluck(tones[step % tones.size()], kThemeRate), At(bar, step), level);
+      bus.Mix(ArpPluck(tones[step % tones.size()], kThemeRate), At(at, step), level);
     }
   }
   return bus;
@@ -160,13 +181,14 @@ LoopBuffer Arpeggio() {
 
 }  // namespace
 
-Clip RenderTheme() {
-  LoopBuffer mix(kThemeLoopSamples);
-  mix.Mix(Drums(), 1.0);
-  mix.Mix(Bass(), 0.42);
-  mix.Mix(Stabs(), 0.07);
-  mix.Mix(Lead(), 0.3);
-  mix.Mix(Arpeggio(), 0.09);
+Clip RenderTheme(std::size_t passes) {
+  assert(passes > 0);
+  LoopBuffer mix(passes * kThemeLoopSamples);
+  mix.Mix(Drums(passes), 1.0);
+  mix.Mix(Bass(passes), 0.42);
+  mix.Mix(Stabs(passes), 0.07);
+  mix.Mix(Lead(passes), 0.3);
+  mix.Mix(Arpeggio(passes), 0.09);
 
   double peak = 0.0;
   for (double s : mix.Samples()) {

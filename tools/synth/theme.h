@@ -20,7 +20,9 @@ inline constexpr std::size_t kThemeStepSamples = kThemeRate * 60 / 125 / 4;
 inline constexpr std::size_t kThemeBars = 16;
 inline constexpr std::size_t kThemeLoopSamples = kThemeBars * 16 * kThemeStepSamples;
 
-// Renders one pass of the loop; the sample after the last is the first.
-Clip RenderTheme();
+// Renders the loop `passes` times over as one looping clip; the sample after
+// the last is the first. Every pass is the same, sample for sample, because
+// notes ringing past the end sound at the start: the game ships one pass.
+Clip RenderTheme(std::size_t passes = 1);
 
 }  // namespace synth

@@ -1,0 +1,96 @@
+// The sound files the build wrote: valid 16-bit mono PCM, audible, never at
+// full scale, one-shots starting and ending in silence, and byte for byte
+// what the synthesiser renders now (so the build is deterministic and not
+// stale).
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "rendered_sounds.h"
+#include "synth/wav.h"
+#include "wav_reader.h"
+
+namespace {
+
+using synth_test::ParseWav;
+using synth_test::ReadFileBytes;
+
+struct Expected {
+  const char* name;
+  int sampleRate;
+  double minSeconds;
+  double maxSeconds;
+  bool oneShot;
+};
+
+// Effects are short so fast taps do not pile up; the theme loops.
+constexpr Expected kSounds[] = {
+    {"ButtonSound1", 44100, 0.04, 0.2, true}, {"ButtonSound2", 44100, 0.04, 0.2, true},
+    {"Coin", 44100, 0.15, 0.6, true},         {"GetCoin", 44100, 0.7, 1.6, true},
+    {"HitAttack1", 44100, 0.1, 0.8, true},    {"HitAttack2", 44100, 0.1, 0.8, true},
+    {"HitAttack3", 44100, 0.1, 0.8, true},    {"HitAttack4", 44100, 0.1, 0.8, true},
+    {"HitAttack5", 44100, 0.1, 0.8, true},    {"HitAttack6", 44100, 0.1, 0.8, true},
+    {"HitAttack7", 44100, 0.1, 0.8, true},    {"HitAttack8", 44100, 0.1, 0.8, true},
+    {"ThemeSound", 22050, 30.0, 40.0, false},
+};
+
+std::filesystem::path BuiltPath(const std::string& name) {
+  return std::filesystem::path(KO_BINARY_DIR) / "assets" / "sounds" / (name + ".wav");
+}
+
+class BuiltSound : public ::testing::TestWithParam<Expected> {
+ protected:
+  void SetUp() override {
+    const auto path = BuiltPath(GetParam().name);
+    ASSERT_TRUE(std::filesystem::exists(path)) << path << " was not built";
+    bytes_ = ReadFileBytes(path);
+    wav_ = ParseWav(bytes_);
+    ASSERT_EQ(wav_.error, "") << path;
+  }
+
+  std::vector<std::uint8_t> bytes_;
+  synth_test::WavFile wav_;
+};
+
+TEST_P(BuiltSound, HasTheRateAndLengthOfItsKind) {
+  EXPECT_EQ(wav_.sampleRate, GetParam().sampleRate);
+  EXPECT_GE(wav_.Seconds(), GetParam().minSeconds);
+  EXPECT_LE(wav_.Seconds(), GetParam().maxSeconds);
+}
+
+TEST_P(BuiltSound, IsAudibleAndPeaksJustBelowFullScale) {
+  double sumSquares = 0.0;
+  int peak = 0;
+  bool fullScale = false;
+  for (std::int16_t s : wav_.samples) {
+    sumSquares += static_cast<double>(s) * s;
+    peak = std::max(peak, std::abs(static_cast<int>(s)));
+    fullScale = fullScale || s == INT16_MAX || s == INT16_MIN;
+  }
+  const double rms = std::sqrt(sumSquares / static_cast<double>(wav_.samples.size())) / 32767.0;
+  EXPECT_GT(rms, 0.05) << "too quiet to hear over the music";
+  EXPECT_FALSE(fullScale) << "a sample sits at full scale: the clip clipped";
+  // Normalised to -1 dBFS: the loudest sample is that peak, within rounding.
+  EXPECT_NEAR(peak, synth::kPeakLevel * 32767.0, 1.0);
+}
+
+TEST_P(BuiltSound, OneShotStartsAndEndsInSilence) {
+  if (!GetParam().oneShot) {
+    GTEST_SKIP() << "the loop's seam is checked by the theme tests";
+  }
+  EXPECT_EQ(wav_.samples.front(), 0) << "a step at the start is heard as a click";
+  EXPECT_EQ(wav_.samples.back(), 0) << "a step at the end is heard as a click";
+}
+
+TEST_P(BuiltSound, MatchesAFreshRenderByteForByte) {
+  const auto& rendered = synth_test::RenderedWavs().at(GetParam().name);
+  EXPECT_TRUE(bytes_ == rendered) << "the built file differs from what the synthesiser renders";
+}
+
+INSTANTIATE_TEST_SUITE_P(AllSounds, BuiltSound, ::testing::ValuesIn(kSounds),
+                         [](const ::testing::TestParamInfo<Expected>& info) { return info.param.name; });
+
+}  // namespace
