@@ -60,6 +60,7 @@ class Look:
         self.mask = None           # (main, trim) for the masked skin
         self.emblem = None         # trunks emblem: None, "star", "flame"
         self.emblem_colour = "#ffd23f"
+        self.belt = False          # title belt over the waistband
         self.__dict__.update(kw)
 
 
@@ -70,7 +71,7 @@ LOOKS = {
             mouthguard="#e8473f"),
     2: Look(name="Champion", muscle=2.0, trunks="#ffc93c", band="#e8473f", stripe="#e8473f",
             boots="#ffc93c", sole="#e8473f", hair="#2b1d2e", hair_style="slick", face="scar",
-            mouthguard="#e8473f", emblem="star", emblem_colour="#e8473f"),
+            mouthguard="#e8473f", belt=True),
     3: Look(name="Titan", muscle=3.0, trunks="#3b2f4a", band="#b14aed", stripe=None,
             boots="#3b2f4a", sole="#b14aed", hair="#2b1d2e", hair_style="shaved", face="beard",
             mouthguard="#b14aed", emblem="flame", emblem_colour="#ff8a3d"),
@@ -168,9 +169,9 @@ def body(look, skin_colour=None):
     s.limb([(49, 8), (50, 20)], 16 + 2.2 * m, skin)
     s.group_break()
     top = 20 - 1.6 * m         # shoulder line
-    sb = 29 - 5 * m            # back shoulder
-    sf = 64 + 3.4 * m          # front shoulder
-    cf = 68 + 4 * m            # chest front
+    sb = 29 - 6 * m            # back shoulder
+    sf = 64 + 4 * m          # front shoulder
+    cf = 68 + 4.6 * m            # chest front
     tuck = 65 + 2.4 * m        # under the chest
     bf = 67 + 0.6 * m          # belly
     wf = 63 + 1.2 * m          # waist front
@@ -181,6 +182,11 @@ def body(look, skin_colour=None):
              f"Q{wb - 2} 46 {sb + 2} {top + 18} Q{sb - 1} {top + 10} {sb + 1} {top + 5} "
              f"Q{sb + 3} {top} {sb + 8} {top} Z")
     s.path(torso, skin)
+    if m >= 1.5:
+        # Trapezius slopes from the shoulders up to the neck.
+        rise = 3 * m
+        s.path(f"M{sb + 6} {top + 3} Q{40} {top - rise} {50} {top - rise} "
+               f"Q{60} {top - rise} {sf - 6} {top + 3} Z", skin)
     # Trunks: waistband and two short legs with a notch between them.
     tb, tf = wb - 2, wf + 2
     trunks = (f"M{tb} 56 L{tf} 56 L{tf + 4} 86 L{53} 88 L{48} 80 L{43} 88 L{tb - 3} 86 Z")
@@ -191,6 +197,15 @@ def body(look, skin_colour=None):
     if look.stripe:
         s.fillpath(f"M{tf - 1} 62.5 L{tf + 2} 62.5 L{tf + 5} 85.5 L{tf + 1.5} 86 Z", look.stripe)
     s.line(f"M48 66 L48 80", width=1.8)
+    if look.belt:
+        # Title belt over the waistband: gold strap with a big front plate.
+        s.fillpath(f"M{tb - 1} 53 L{tf + 1} 53 L{tf + 1.6} 63 L{tb - 1.6} 63 Z", "#ffc93c",
+                   stroke=OUTLINE, sw=2)
+        s.oval(59, 58, 9, 7, "#ffc93c", stroke=OUTLINE, sw=2)
+        s.oval(59, 58, 5.5, 4, "#fff1a8", stroke=OUTLINE, sw=1.4)
+        s.dot(59, 58, 2, "#e8473f", stroke=OUTLINE, sw=1)
+        s.dot(45, 58, 1.4, OUTLINE)
+        s.dot(38, 58, 1.4, OUTLINE)
     if look.emblem == "star":
         s.fillpath(_star(58, 72, 6, 2.6), look.emblem_colour, stroke=OUTLINE, sw=1.5)
     elif look.emblem == "flame":
@@ -240,14 +255,14 @@ def arm(look, far, skin_colour=None):
     ex, ey = 19.5, 34          # elbow, bent towards the sprite's left
     wx, wy = 23, 49            # wrist
     fx, fy = ATTACH[("arm", "glove")]
-    up = 13 + 3.2 * m
-    fore = 11.5 + 2.4 * m
+    up = 13 + 4 * m
+    fore = 11.5 + 3 * m
     s.circle(sx, sy + 1, up / 2 + 1.5, skin)
     s.limb([(sx, sy + 2), (ex, ey)], up, skin)
     s.limb([(ex, ey), (wx, wy)], fore, skin)
     if m >= 0.5:
         # Biceps bulge on the side that faces up in the guard pose.
-        s.ellipse(sx + 2.5 + m * 0.6, sy + 12, 3.5 + 1.8 * m, 7 + 1.2 * m, skin)
+        s.ellipse(sx + 2.5 + m * 0.9, sy + 12, 3.5 + 2.2 * m, 7 + 1.4 * m, skin)
     s.circle(fx, fy, 8.8 + 0.8 * m, skin)
     s.group_break()
     if m >= 0.5:

@@ -36,7 +36,7 @@ UI_PANEL_BOX = (260, 240)     # picture box on the buy panel
 RIG_PARTS = [
     ("body", None, "body", None, 0.0, 10),
     ("head", "body", "head", ("body", "head"), 0.0, 12),
-    ("leftArm", "body", "arm", ("body", "leftArm"), 90.0, 2),
+    ("leftArm", "body", "arm", ("body", "leftArm"), 80.0, 2),
     ("rightArm", "body", "arm", ("body", "rightArm"), 116.0, 20),
     ("leftLeg", "body", "thigh", ("body", "leftLeg"), -13.0, 5),
     ("leftLeg2", "leftLeg", "shin", ("thigh", "shin"), 9.0, 4),
@@ -200,12 +200,17 @@ def portrait(sid, look):
     ps = bp.parts(look, colour)
     bx, by = bp.ATTACH[("body", "head")]
     jx, jy = bp.JOINT["head"]
-    groups = [
-        ("", ps["body"].inner()),
-        (f"translate({bx - jx} {by - jy})", ps["head"].inner()),
-    ]
+    ajx, ajy = bp.JOINT["arm"]
+    groups = []
+    # Upper arms hang down beside the chest to show the muscles of the skin.
+    for part, key, rot in (("leftArm", ("body", "leftArm"), -14), ("rightArm", ("body", "rightArm"), 12)):
+        if part == "rightArm":
+            groups.append(("", ps["body"].inner()))
+        ax, ay = bp.ATTACH[key]
+        groups.append((f"translate({ax} {ay}) rotate({rot}) translate({-ajx} {-ajy})", ps[part].inner()))
+    groups.append((f"translate({bx - jx} {by - jy})", ps["head"].inner()))
     svg = compose(100, 100, groups)
-    return svg.replace('viewBox="0 0 100 100"', 'viewBox="-3 -66 106 106"')
+    return svg.replace('viewBox="0 0 100 100"', 'viewBox="-14 -66 124 124"')
 
 
 def main():
@@ -307,7 +312,45 @@ def main():
         "statusBody": {"title": "Body", "description": "Punch power up by",
                        "status": [{"id": i, "status": float(s), "cost": c} for i, s, c in body]},
     })
+    check_outputs()
     print(f"rig height {top:.3f}, body at {parts[0]['position']}")
+
+
+FORBIDDEN = ("<text", "<filter", "<mask", "<clipPath", "<image", "class=", "<style", "font")
+
+
+def check_outputs():
+    """Every referenced sprite exists and uses only what the game's rasteriser supports."""
+    problems = []
+    refs = []
+    items = json.load(open(os.path.join(ROOT, "assets/catalogue/items.json")))
+    for lst in items.values():
+        for e in lst:
+            refs += [(f"items.json {e['type']} {e['id']}", e.get(k)) for k in ("sprite", "sprite1", "sprite2")]
+    for e in json.load(open(os.path.join(ROOT, "assets/catalogue/skins.json")))["listSkin"]:
+        refs += [(f"skins.json skin {e['id']}", e[name]) for name, *_ in RIG_PARTS]
+    sizes = {}
+    for where, ref in refs:
+        if not ref:
+            continue
+        path = os.path.join(ART, ref + ".svg")
+        if not os.path.exists(path):
+            problems.append(f"{where}: {ref}.svg is missing")
+            continue
+        text = open(path).read()
+        head = text[:200]
+        if not ('width="' in head and 'height="' in head and 'viewBox="' in head):
+            problems.append(f"{ref}.svg: needs width, height and viewBox")
+        for bad in FORBIDDEN:
+            if bad in text:
+                problems.append(f"{ref}.svg: uses {bad}")
+        if ref.startswith("boxer/"):
+            part = ref.rsplit("/", 1)[1]
+            size = head.split('width="')[1].split('"')[0], head.split('height="')[1].split('"')[0]
+            if sizes.setdefault(part, size) != size:
+                problems.append(f"{ref}.svg: canvas {size} differs from the other skins' {sizes[part]}")
+    if problems:
+        sys.exit("\n".join(problems))
 
 
 if __name__ == "__main__":
