@@ -240,19 +240,19 @@ def weapon_ice():
 
 def weapon_sand():
     b = [_glow(86)] + _bracket()
-    b += _hazard_bar(18, 66, 23, 37)
+    b += _hazard_bar(18, 66, 20, 40)
     # Spiked steel ball.
-    cx, cy = 87, 30
+    cx, cy = 86, 30
     for k in range(8):
         a = math.radians(k * 45)
         if k == 4:
             continue  # the rod side
-        reach = 31 if k in (0, 2, 6) else 29
+        reach = 33 if k in (0, 2, 6) else 31
         tip = (cx + reach * math.cos(a), cy + min(reach, 29) * math.sin(a))
-        l = (cx + 14 * math.cos(a - 0.55), cy + 14 * math.sin(a - 0.55))
-        r = (cx + 14 * math.cos(a + 0.55), cy + 14 * math.sin(a + 0.55))
+        l = (cx + 15 * math.cos(a - 0.6), cy + 15 * math.sin(a - 0.6))
+        r = (cx + 15 * math.cos(a + 0.6), cy + 15 * math.sin(a + 0.6))
         b.append(poly([l, tip, r], fill=PAL["steel"], stroke=INK, sw=3.5))
-    b.append(circle(cx, cy, 17, fill=PAL["red"], stroke=INK, sw=4.5))
+    b.append(circle(cx, cy, 16, fill=PAL["red"], stroke=INK, sw=4.5))
     b.append(circle(cx - 5, cy - 6, 5, fill="#ff9a8a"))
     return svg(120, 60, b, [DANGER])
 
