@@ -97,7 +97,7 @@ LoopBuffer Drums(std::size_t passes) {
       const bool fill = IsFillBar(bar) && step >= 12;
       // Four on the floor, with a bounce before the fourth beat of odd bars.
       if (step % 4 == 0 || (bar % 2 == 1 && step == 10)) {
-        bus.Mix(kick, At(at, step), step % 4 == 0 ? 0.95 : 0.6);
+        bus.Mix(kick, At(at, step), step % 4 == 0 ? 0.85 : 0.5);
       }
       Noise snare = HitNoise(bar, step, kSnare);
       if (fill) {
@@ -187,7 +187,7 @@ Clip RenderTheme(std::size_t passes) {
   mix.Mix(Drums(passes), 1.0);
   mix.Mix(Bass(passes), 0.42);
   mix.Mix(Stabs(passes), 0.07);
-  mix.Mix(Lead(passes), 0.3);
+  mix.Mix(Lead(passes), 0.42);
   mix.Mix(Arpeggio(passes), 0.09);
 
   double peak = 0.0;
