@@ -116,11 +116,12 @@ class Cursor {
 };
 
 template <std::size_t N>
-bool ClassInfo(Cursor& c, std::int32_t id, std::string_view name, const std::array<std::string_view, N>& members) {
-  c.ExpectInt32(id, {"the object id of ", name});
-  c.ExpectString(name, {"the class name"});
-  c.ExpectInt32(static_cast<std::int32_t>(N), {"the member count of ", name});
-  for (std::size_t i = 0; i < N; ++i) c.ExpectString(members[i], {"a member name of ", name});
+bool ClassInfo(Cursor& c, std::int32_t id, std::string_view name, const std::array<std::string_view, N>& members,
+               std::string_view label) {
+  c.ExpectInt32(id, {"the object id of ", label});
+  c.ExpectString(name, {"the class name of ", label});
+  c.ExpectInt32(static_cast<std::int32_t>(N), {"the member count of ", label});
+  for (std::size_t i = 0; i < N; ++i) c.ExpectString(members[i], {"a member name of ", label});
   return !c.Failed();
 }
 
@@ -186,7 +187,7 @@ bool Decode(Cursor& c, PlayInfo& p) {
   c.ExpectString(L::kLibraryName, {"the library name"});
 
   c.ExpectByte(L::kClassWithMembersAndTypes, {"the record type of PlayInfo"});
-  ClassInfo(c, L::kRootId, L::kPlayInfoClass, L::kPlayInfoMembers);
+  ClassInfo(c, L::kRootId, L::kPlayInfoClass, L::kPlayInfoMembers, "PlayInfo");
   c.ExpectByte(L::kClass, {"the kind of PlayInfo.MyData"});
   c.ExpectByte(L::kClass, {"the kind of PlayInfo.MyAchi"});
   c.ExpectString(L::kMyDataClass, {"the class of PlayInfo.MyData"});
@@ -198,7 +199,7 @@ bool Decode(Cursor& c, PlayInfo& p) {
   Reference(c, L::kMyAchievementId, "PlayInfo", "MyAchi");
 
   c.ExpectByte(L::kClassWithMembersAndTypes, {"the record type of MyData"});
-  ClassInfo(c, L::kMyDataId, L::kMyDataClass, L::kMyDataMembers);
+  ClassInfo(c, L::kMyDataId, L::kMyDataClass, L::kMyDataMembers, "MyData");
   for (std::size_t i = 0; i < L::kMyDataKinds.size(); ++i)
     c.ExpectByte(L::kMyDataKinds[i], {"the kind of MyData.", L::kMyDataMembers[i]});
   for (std::size_t i = 0; i < L::kMyDataKinds.size(); ++i) {
@@ -232,7 +233,7 @@ bool Decode(Cursor& c, PlayInfo& p) {
   c.Int32(d.currentDay);
 
   c.ExpectByte(L::kClassWithMembersAndTypes, {"the record type of MyAchievement"});
-  ClassInfo(c, L::kMyAchievementId, L::kMyAchievementClass, L::kMyAchievementMembers);
+  ClassInfo(c, L::kMyAchievementId, L::kMyAchievementClass, L::kMyAchievementMembers, "MyAchievement");
   for (std::string_view m : L::kMyAchievementMembers) c.ExpectByte(L::kPrimitive, {"the kind of MyAchievement.", m});
   for (std::string_view m : L::kMyAchievementMembers) c.ExpectByte(L::kInt32, {"the type of MyAchievement.", m});
   c.ExpectInt32(L::kLibraryId, {"the library of MyAchievement"});
@@ -244,7 +245,7 @@ bool Decode(Cursor& c, PlayInfo& p) {
 
   std::array<StoredList, L::kListCount> stored;
   c.ExpectByte(L::kSystemClassWithMembersAndTypes, {"the record type of ", kListNames[0]});
-  ClassInfo(c, firstList, L::kListTypeName, L::kListMembers);
+  ClassInfo(c, firstList, L::kListTypeName, L::kListMembers, kListNames[0]);
   for (std::size_t i = 0; i < L::kListKinds.size(); ++i)
     c.ExpectByte(L::kListKinds[i], {"the kind of the list member ", L::kListMembers[i]});
   for (std::string_view m : L::kListMembers) c.ExpectByte(L::kInt32, {"the type of the list member ", m});
