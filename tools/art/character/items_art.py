@@ -160,7 +160,7 @@ def hat_viking():
     s.line("M48 17 L48 39", width=1.2, opacity=0.5)
     s.line("M29 24 C33 20 38 19 42 19", width=2, colour=WHITE, opacity=0.55)
     s.line("M9 20 L14 18 M13 27 L18 24 M87 20 L82 18 M83 27 L78 24", width=1.3, opacity=0.5)
-    return s, (48, 46), 0, True
+    return s, (48, 50), 0, True
 
 
 def hat_mohawk():
@@ -382,12 +382,14 @@ def tat_flame():
     return s, (-2, 0), 6
 
 
-def tat_tribal():
-    s = Sprite(44, 32)
-    s.path("M2 21 C8 8 18 3 28 5 C36 6 42 11 42 18 C38 14 32 13 28 15 C33 17 35 22 33 28 "
-           "C30 22 24 19 18 21 C22 23 23 26 22 30 C18 25 10 23 2 21 Z "
-           "M12 16 C17 11 23 9 30 10 C25 11 20 13 17 16 Z", INK, ow=INK_EDGE, holes=True)
-    return s, (0, 1), -16
+def tat_paw():
+    s = Sprite(38, 38)
+    s.path("M19 18 C26 18 32 25 32 30 C32 35 27 36 23 34 C21 33 17 33 15 34 C11 36 6 35 6 30 "
+           "C6 25 12 18 19 18 Z", INK, ow=INK_EDGE)
+    for cx, cy, rx, ry, rot in ((6, 15, 3.6, 4.8, -20), (13.5, 8, 3.8, 5.2, -8), (24.5, 8, 3.8, 5.2, 8),
+                                (32, 15, 3.6, 4.8, 20)):
+        s.ellipse(cx, cy, rx, ry, INK, ow=INK_EDGE)
+    return s, (-2, 0), -8
 
 
 def tat_glove():
@@ -414,7 +416,7 @@ TATTOOS = [
     (4, "Lightning", tat_bolt, 150, 2),
     (5, "Skull", tat_skull, 250, 3),
     (6, "Wild Flame", tat_flame, 300, 3),
-    (7, "Tribal Wave", tat_tribal, 400, 4),
+    (7, "Tiger Paw", tat_paw, 400, 4),
     (8, "Iron Fist", tat_glove, 500, 4),
     (9, "King's Mark", tat_crown, 650, 5),
 ]

@@ -145,14 +145,17 @@ def build_rig():
     (hx, hy), hrot = world["head"]
     top = -lowest + hy + local_of("head", (44, 8))[1]
     anchors = []
+    reach = {}
     for name, parent, kind, attach, order in ANCHORS:
-        anchors.append({"name": name, "parent": parent,
-                        "position": local_of(kind, bp.ATTACH[attach]),
-                        "rotation": 0.0, "order": order})
-    return parts, anchors, top
+        pos = local_of(kind, bp.ATTACH[attach])
+        anchors.append({"name": name, "parent": parent, "position": pos, "rotation": 0.0, "order": order})
+        (px, py), prot = world[parent]
+        ox, oy = rotate(pos, prot)
+        reach[name] = (px + ox, py + oy - lowest)
+    return parts, anchors, top, reach
 
 
-def rig_json(parts, anchors, top):
+def rig_json(parts, anchors, top, reach):
     about = {
         "what": "Cut-out rig of the boxer: eight part renderers and four anchors. "
                 "Every skin's picture of a part has the same canvas, so these values hold for all skins.",
@@ -174,6 +177,9 @@ def rig_json(parts, anchors, top):
                    "placement; glove sprites are centred on the fist and drawn in the arm's frame.",
         "height": f"About {top:.2f} world units from the soles to the top of the head, without a hat.",
         "spriteSize": "Canvas of each part's SVG in world units (identical for every skin).",
+        "reach": "Default pose, from the character's origin: near glove centre at (%.2f, %.2f), far glove "
+                 "centre at (%.2f, %.2f); a glove is about 0.46 x 0.51. The figure spans about x -0.4 to %.2f."
+                 % (reach["rightGlove"] + reach["leftGlove"] + (reach["rightGlove"][0] + 0.26,)),
     }
     out_parts = []
     for p in parts:
@@ -214,8 +220,8 @@ def portrait(sid, look):
 
 
 def main():
-    parts, anchors, top = build_rig()
-    write_json("assets/rig/boxer.json", rig_json(parts, anchors, top))
+    parts, anchors, top, reach = build_rig()
+    write_json("assets/rig/boxer.json", rig_json(parts, anchors, top, reach))
 
     # Skins.
     skins = []
