@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace engine {
@@ -21,6 +22,13 @@ class Template {
   void BuildInto(GameObject& root) const {
     if (build_) build_(root);
   }
+
+  // Named templates that data refers to by name (a target kind's burst).
+  // The template is not owned and must outlive every lookup.
+  static void Register(const Template& recipe);
+  // The registered template of that name; null (and an error in the log
+  // naming it) when there is none.
+  static const Template* Find(std::string_view name);
 
  private:
   std::string name_;
