@@ -10,8 +10,9 @@
 
 namespace synth {
 
-// The theme's rate: half the effect rate keeps the 31 s loop near 1.3 MB;
-// the mix holds little above 10 kHz and phone speakers less.
+// The theme's rate: half the effect rate keeps the 31 s loop at 1.35 MB
+// (2.7 MB at 44.1 kHz would crowd the game's asset budget beside the art);
+// the mix holds little above 10 kHz, and phone speakers less.
 inline constexpr int kThemeRate = 22050;
 
 // Samples in one sixteenth note; whole, so every bar has the same length and
