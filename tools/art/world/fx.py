@@ -98,6 +98,20 @@ def sand_puffs():
     return out
 
 
+def rubber_bits():
+    out = []
+    shapes = [
+        [(3, 6), (18, 2), (26, 10), (10, 16)],
+        [(4, 4), (22, 6), (16, 18), (2, 14)],
+        [(2, 8), (12, 2), (24, 8), (14, 14)],
+    ]
+    for s in shapes:
+        b = [poly(s, fill="#4a4453", stroke=INK, sw=3)]
+        b.append(line([(s[0][0] + 4, s[0][1] + 2), (s[1][0] - 4, s[1][1] + 2)], stroke="#6b6478", sw=2.5))
+        out.append(svg(28, 20, b))
+    return out
+
+
 def shadow():
     # Soft ellipse under the column: a radial gradient fading to nothing.
     defs = [rad_grad("shade", [(0, INK, 0.45), (0.6, INK, 0.28), (1, INK, 0)])]
@@ -191,6 +205,8 @@ def build(w):
         w.put("fx/burst_ice_%d" % (i + 1), t)
     for i, t in enumerate(sand_puffs()):
         w.put("fx/burst_sand_%d" % (i + 1), t)
+    for i, t in enumerate(rubber_bits()):
+        w.put("fx/burst_rubber_%d" % (i + 1), t)
     w.put("fx/shadow", shadow())
     w.put("world/backdrop", backdrop())
     w.put("world/backdrop_fade", backdrop_fade())

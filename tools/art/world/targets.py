@@ -422,13 +422,126 @@ def bg_sand():
     return svg(BW, BH, b, defs)
 
 
+# ---------------------------------------------------------------- tyres
+
+RUBBER, RUBBER_L, RUBBER_D = "#4a4453", "#6b6478", "#352f3d"
+
+
+def _tyre(x0, x1, y0, y1, paint):
+    """A tyre lying flat, seen from the side: rounded rubber band with tread."""
+    out = [rect(x0, y0, x1 - x0, y1 - y0, rx=(y1 - y0) * 0.42, fill=RUBBER, stroke=INK, sw=SW)]
+    h = y1 - y0
+    out.append(rect(x0 + 8, y0 + 5, x1 - x0 - 16, h * 0.2, rx=h * 0.1, fill=RUBBER_L))
+    out.append(rect(x0 + 8, y1 - 5 - h * 0.16, x1 - x0 - 16, h * 0.16, rx=h * 0.08, fill=RUBBER_D))
+    # Tread blocks across the face.
+    x = x0 + 14
+    while x < x1 - 16:
+        out.append(poly([(x, y0 + h * 0.3), (x + 7, y0 + h * 0.3), (x + 11, y0 + h * 0.7), (x + 4, y0 + h * 0.7)],
+                        fill=RUBBER_D))
+        x += 17
+    if paint:
+        out.append(rect(x0 + 2, y0 + h * 0.42, x1 - x0 - 4, h * 0.16, fill=paint))
+    return out
+
+
+def tyre_pieces():
+    pieces = []
+    pieces.append(_tyre(6, 154, 8, 82, PAL["yellow"]))
+    pieces.append(_tyre(6, 154, 8, 82, PAL["teal"]))
+    p = _tyre(6, 154, 8, 82, None)
+    # White-wall tyre with a star sticker.
+    p.append(rect(10, 38, 140, 14, rx=4, fill=PAL["white"]))
+    p.append(poly(star_points(80, 45, 16, 7, 5), fill=PAL["red"], stroke=INK, sw=3.5))
+    pieces.append(p)
+    # Two thin tyres stacked as one piece.
+    p = _tyre(8, 152, 8, 46, PAL["red"])
+    p += _tyre(4, 156, 44, 84, PAL["orange"])
+    pieces.append(p)
+    return [svg(PW, PH, b) for b in pieces]
+
+
+def weapon_tyre():
+    b = [_glow(88)] + _bracket()
+    b += _hazard_bar(18, 62, 21, 39)
+    # Spinning saw blade.
+    cx, cy, r = 88, 30, 28
+    teeth = []
+    n = 14
+    for k in range(n):
+        a0 = math.radians(k * 360 / n)
+        a1 = math.radians((k + 0.55) * 360 / n)
+        teeth.append((cx + (r - 8) * math.cos(a0), cy + (r - 8) * math.sin(a0)))
+        teeth.append((cx + r * math.cos(a1), cy + r * math.sin(a1)))
+    b.append(poly(teeth, fill=PAL["steel"], stroke=INK, sw=3.5))
+    b.append(circle(cx, cy, 15, fill=PAL["steel_d"], stroke=INK, sw=3))
+    b.append(circle(cx, cy, 7, fill=PAL["red"], stroke=INK, sw=3))
+    b.append(path("M%s,%s A18,18 0 0 1 %s,%s" % (f(cx - 14), f(cy - 12), f(cx + 6), f(cy - 18)),
+                  stroke=PAL["white"], sw=3.5, lc="round"))
+    return svg(120, 60, b, [DANGER])
+
+
+def _lamp(x, top):
+    out = [rect(x - 5, top, 10, FLOOR - top, fill="#4a3f5a", stroke=INK, sw=4)]
+    out.append(path("M%s,%s q0,-26 34,-26" % (f(x), f(top + 2)), stroke=INK, sw=12, lc="round"))
+    out.append(path("M%s,%s q0,-26 34,-26" % (f(x), f(top + 2)), stroke="#4a3f5a", sw=5, lc="round"))
+    out.append(poly([(x + 22, top - 28), (x + 54, top - 28), (x + 48, top - 12), (x + 28, top - 12)],
+                    fill=PAL["yellow"], stroke=INK, sw=4))
+    out.append(poly([(x + 28, top - 12), (x + 48, top - 12), (x + 90, top + 160), (x - 14, top + 160)],
+                    fill=PAL["yellow_l"], op=0.22))
+    return out
+
+
+def bg_tyre():
+    defs = [lin_grad("sky", [(0, "#7a4d94"), (0.45, "#c46a9a"), (0.75, "#ffb27a")])]
+    b = [rect(0, 0, BW, BH, fill="url(#sky)")]
+    for x, y, r in ((90, 110, 4), (260, 60, 3), (430, 140, 4.5), (640, 70, 3.5), (820, 130, 4), (540, 240, 3)):
+        b.append(poly(star_points(x, y, r * 2, r * 0.8, 4), fill=PAL["yellow_l"]))
+    b.append(circle(700, 260, 90, fill="#fff1c8", op=0.2))
+    b.append(circle(700, 260, 60, fill="#fff1c8", stroke=INK, sw=SW))
+    for cx, cy, r in ((682, 244, 12), (718, 282, 9), (724, 238, 6)):
+        b.append(circle(cx, cy, r, fill="#f0d9a8"))
+    # City skyline.
+    sky = [(0, 720), (0, 600), (90, 600), (90, 520), (190, 520), (190, 640), (250, 640), (250, 470), (350, 470),
+           (350, 610), (430, 610), (430, 560), (520, 560), (520, 650), (600, 650), (600, 500), (700, 500),
+           (700, 590), (780, 590), (780, 540), (900, 540), (900, 720)]
+    b.append(path("M" + " L".join("%s,%s" % (f(x), f(y)) for x, y in sky) + " L900,1000 L0,1000 Z",
+                  fill="#5a3d72", stroke=INK, sw=SW))
+    for bx0, by0, bx1, by1 in ((100, 540, 180, 600), (260, 490, 340, 610), (610, 520, 690, 650), (790, 560, 890, 700)):
+        for wx in range(bx0 + 10, bx1 - 10, 24):
+            for wy in range(by0 + 14, by1, 30):
+                if (wx + wy) % 3:
+                    b.append(rect(wx, wy, 12, 14, rx=2, fill=PAL["yellow"], op=0.85))
+    # Brick wall with painted stripes.
+    b.append(rect(-10, 760, BW + 20, FLOOR - 760, fill="#d9694a", stroke=INK, sw=SW))
+    for row, y in enumerate(range(790, FLOOR - 10, 34)):
+        b.append(line([(0, y), (BW, y)], stroke="#b5523a", sw=4))
+        off = 0 if row % 2 else 40
+        for x in range(off, BW, 80):
+            b.append(line([(x, y - 34), (x, y)], stroke="#b5523a", sw=4))
+    b.append(rect(-10, 850, BW + 20, 40, fill=PAL["yellow"], stroke=INK, sw=4))
+    b.append(rect(-10, 890, BW + 20, 20, fill=PAL["teal"], stroke=INK, sw=4))
+    b += _lamp(110, 640)
+    b += _lamp(770, 660)
+    # Asphalt floor with a painted ring mark under the column.
+    b.append(rect(0, FLOOR - 12, BW, BH - FLOOR + 12, fill="#8c8599"))
+    b.append(line([(0, FLOOR - 12), (BW, FLOOR - 12)], stroke=INK, sw=SW))
+    b.append(ellipse(450, FLOOR + 24, 250, 46, fill="#77708a", stroke=INK, sw=SW))
+    b.append(ellipse(450, FLOOR + 24, 210, 34, stroke=PAL["yellow"], sw=6, extra='stroke-dasharray="26 16"'))
+    for x in (60, 260, 560, 760):
+        b.append(rect(x, 1200, 90, 16, rx=6, fill=PAL["white"], op=0.7))
+    return svg(BW, BH, b, defs)
+
+
 def build(w):
-    for kind, pieces in (("wood", wood_pieces()), ("ice", ice_pieces()), ("sand", sand_pieces())):
+    for kind, pieces in (("wood", wood_pieces()), ("ice", ice_pieces()), ("sand", sand_pieces()),
+                         ("tyre", tyre_pieces())):
         for i, text in enumerate(pieces):
             w.put("targets/%s/piece_%d" % (kind, i + 1), text)
     w.put("targets/wood/weapon", weapon_wood())
     w.put("targets/ice/weapon", weapon_ice())
     w.put("targets/sand/weapon", weapon_sand())
+    w.put("targets/tyre/weapon", weapon_tyre())
     w.put("targets/wood/bg", bg_wood())
     w.put("targets/ice/bg", bg_ice())
     w.put("targets/sand/bg", bg_sand())
+    w.put("targets/tyre/bg", bg_tyre())
