@@ -263,7 +263,12 @@ def arm(look, far, skin_colour=None):
     if m >= 0.5:
         # Biceps bulge on the side that faces up in the guard pose.
         s.ellipse(sx + 2.5 + m * 0.9, sy + 12, 3.5 + 2.2 * m, 7 + 1.4 * m, skin)
-    s.circle(fx, fy, 8.8 + 0.8 * m, skin)
+    # Bare fist: a rounded block of curled fingers, knuckles away from the wrist.
+    hw, top_y, bot = max(9.6 + 0.7 * m, fore / 2 + 1), fy - 9, fy + 9.5
+    s.path(f"M{fx - hw + 5} {top_y} L{fx + hw - 5} {top_y} Q{fx + hw} {top_y} {fx + hw} {top_y + 5} "
+           f"L{fx + hw} {bot - 6} Q{fx + hw} {bot} {fx + hw - 6} {bot} L{fx - hw + 6} {bot} "
+           f"Q{fx - hw} {bot} {fx - hw} {bot - 6} L{fx - hw} {top_y + 5} Q{fx - hw} {top_y} {fx - hw + 5} {top_y} Z",
+           skin)
     s.group_break()
     if m >= 0.5:
         s.line(f"M{sx + 3 + m} {sy + 20 + m} C{sx + 1} {sy + 22 + m} {sx - 2} {sy + 22} {sx - 4} {sy + 20}",
@@ -271,12 +276,13 @@ def arm(look, far, skin_colour=None):
     if m >= 2.5:
         s.line(f"M{ex + 1} {ey + 2} C{ex + 3} {ey + 6} {wx} {wy - 6} {wx + 1} {wy - 2}",
                width=1.2, opacity=0.6)
-    # Knuckles of the bare fist.
-    r = 8.8 + 0.8 * m
-    s.line(f"M{fx - r * 0.55} {fy + r * 0.3} C{fx - r * 0.2} {fy + r * 0.6} {fx + r * 0.3} {fy + r * 0.6} "
-           f"{fx + r * 0.6} {fy + r * 0.25}", width=1.7)
-    s.line(f"M{fx + r * 0.2} {fy - r * 0.7} C{fx + r * 0.7} {fy - r * 0.4} {fx + r * 0.8} {fy} {fx + r * 0.5} {fy + r * 0.2}",
+    # Finger creases, the thumb folded over them, and the hand wrap at the wrist.
+    for k in range(3):
+        y = top_y + 6 + k * 4.6
+        s.line(f"M{fx - hw} {y} L{fx - hw + 7} {y + 0.6}", width=1.6)
+    s.line(f"M{fx + hw - 1} {top_y + 3} C{fx + 2} {top_y + 5} {fx - 1} {top_y + 8} {fx - 1} {top_y + 11}",
            width=1.7)
+    s.line(f"M{fx - hw + 1.5} {top_y - 0.5} L{fx + hw - 1.5} {top_y - 0.5}", width=1.6)
     return s
 
 

@@ -208,15 +208,17 @@ def portrait(sid, look):
     jx, jy = bp.JOINT["head"]
     ajx, ajy = bp.JOINT["arm"]
     groups = []
-    # Upper arms hang down beside the chest to show the muscles of the skin.
-    for part, key, rot in (("leftArm", ("body", "leftArm"), -14), ("rightArm", ("body", "rightArm"), 12)):
+    # Fists up in the guard of the default pose.
+    rots = {name: rot for name, _, _, _, rot, _ in RIG_PARTS}
+    for part, key in (("leftArm", ("body", "leftArm")), ("rightArm", ("body", "rightArm"))):
+        rot = -rots[part]
         if part == "rightArm":
             groups.append(("", ps["body"].inner()))
         ax, ay = bp.ATTACH[key]
         groups.append((f"translate({ax} {ay}) rotate({rot}) translate({-ajx} {-ajy})", ps[part].inner()))
     groups.append((f"translate({bx - jx} {by - jy})", ps["head"].inner()))
     svg = compose(100, 100, groups)
-    return svg.replace('viewBox="0 0 100 100"', 'viewBox="-14 -66 124 124"')
+    return svg.replace('viewBox="0 0 100 100"', 'viewBox="-17 -64 134 134"')
 
 
 def main():
