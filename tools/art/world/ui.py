@@ -660,6 +660,35 @@ def bar_icon():
     return svg(90, 90, b)
 
 
+def countdown_ring():
+    # Backing of the continue countdown: the digit sprite sits in the middle.
+    d = 220
+    b = [circle(110, 110, 100, fill=PAL["purple_d"], stroke=INK, sw=OW)]
+    b.append(circle(110, 110, 84, fill=PAL["purple"]))
+    for k in range(12):
+        a = math.radians(k * 30 - 90)
+        x0, y0 = 110 + 90 * math.cos(a), 110 + 90 * math.sin(a)
+        x1, y1 = 110 + 98 * math.cos(a), 110 + 98 * math.sin(a)
+        b.append(line([(x0, y0), (x1, y1)], stroke=PAL["yellow"], sw=5))
+    b.append(circle(110, 110, 70, fill=PAL["purple_d"], op=0.6))
+    b.append(path("M58,72 Q80,46 116,42", stroke=PAL["white"], sw=8, lc="round", op=0.5))
+    return svg(d, d, b)
+
+
+def emblem():
+    # The menu's title picture (the game's name is drawn over it with the font):
+    # a glove bursting out of an impact star.
+    w, h = 320, 260
+    b = [poly(star_points(160, 130, 126, 88, 14), fill=PAL["yellow"], stroke=INK, sw=OW)]
+    b.append(poly(star_points(160, 130, 96, 70, 14, rot=-77), fill=PAL["orange"]))
+    b.append(circle(160, 130, 62, fill=PAL["yellow_l"]))
+    b.append(group(glove(0, 0, 1.0, PAL["red"], PAL["red_d"], "#ff9a8a", sw=5),
+                   transform="translate(150,130) rotate(90) scale(1.55)"))
+    for x, y, r in ((60, 60, 12), (266, 70, 9), (250, 210, 11), (70, 200, 8)):
+        b.append(poly(star_points(x, y, r, r * 0.35, 4), fill=PAL["white"], stroke=INK, sw=2.5))
+    return svg(w, h, b)
+
+
 def build(w):
     for k in BUTTON_COLOURS:
         w.put("ui/button_%s" % k, button(k))
@@ -719,3 +748,5 @@ def build(w):
     w.put("ui/bar_frame", bar_frame())
     w.put("ui/bar_shine", bar_shine())
     w.put("ui/bar_icon", bar_icon())
+    w.put("ui/countdown_ring", countdown_ring())
+    w.put("ui/emblem", emblem())
