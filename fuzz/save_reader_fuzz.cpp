@@ -1,0 +1,22 @@
+// Fuzz target: the save-file reader on arbitrary bytes. It must refuse or
+// accept without reading out of bounds, and whatever it accepts must survive
+// a write and a second read unchanged.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "data/save_reader.h"
+#include "data/save_writer.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  std::string error;
+  auto profile = data::DecodeProfile(std::span<const std::uint8_t>(bytes, size), &error);
+  if (!profile) {
+    if (error.empty()) __builtin_trap();  // every refusal names its fault
+    return 0;
+  }
+  auto again = data::DecodeProfile(data::EncodeProfile(*profile));
+  if (!again || !(*again == *profile)) __builtin_trap();
+  return 0;
+}
