@@ -1,0 +1,216 @@
+#include "engine/input/input.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "engine/input/input_script.h"
+
+namespace engine::input {
+namespace detail {
+void ApplyScriptFrame(std::int64_t frame);
+void AddToFrame(const PointerEvent& event);
+void AddKeyToFrame(Key key);
+}  // namespace detail
+
+namespace {
+
+constexpr std::size_t kKeyCount = 4;
+
+struct Listener {
+  int id;
+  std::function<void(bool)> call;
+};
+
+struct State {
+  // Events of the frame being run, and those waiting for the next one. Both
+  // keep their capacity, so steady frames allocate nothing.
+  std::vector<PointerEvent> pointers, pendingPointers;
+  std::array<bool, kKeyCount> keys{}, pendingKeys{};
+  bool focused = true, pendingFocused = true;
+  bool focusLost = false;
+  bool focusChangePending = false;
+  std::int64_t nextInjectedId = 1'000'000;
+  std::vector<Listener> listeners;
+  int nextListenerId = 1;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+// Render pixels per window point: mouse positions come in points, the
+// screen is drawn in pixels (they differ on high-density screens).
+Vec2 PixelsPerPoint(Uint32 windowId, Vec2* windowSize) {
+  SDL_Window* window = SDL_GetWindowFromID(windowId);
+  if (!window) window = SDL_GetMouseFocus();
+  if (!window) {
+    *windowSize = {};
+    return {1, 1};
+  }
+  int w = 0, h = 0, pw = 0, ph = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  *windowSize = {static_cast<float>(w), static_cast<float>(h)};
+  SDL_Renderer* renderer = SDL_GetRenderer(window);
+  if (!renderer || SDL_GetRendererOutputSize(renderer, &pw, &ph) != 0 || w <= 0 || h <= 0) return {1, 1};
+  return {static_cast<float>(pw) / w, static_cast<float>(ph) / h};
+}
+
+void QueueKey(Key key) { S().pendingKeys[static_cast<std::size_t>(key)] = true; }
+
+void QueueFocus(bool focused) {
+  State& s = S();
+  if (s.pendingFocused == focused) return;
+  s.pendingFocused = focused;
+  s.focusChangePending = true;
+}
+
+}  // namespace
+
+bool HandleEvent(const SDL_Event& e) {
+  State& s = S();
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+      Vec2 windowSize;
+      const Vec2 k = PixelsPerPoint(e.button.windowID, &windowSize);
+      s.pendingPointers.push_back({e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
+                                   kMousePointer, {e.button.x * k.x, e.button.y * k.y}});
+      return true;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
+      // Finger positions are fractions of the window.
+      Vec2 windowSize;
+      const Vec2 k = PixelsPerPoint(e.tfinger.windowID, &windowSize);
+      s.pendingPointers.push_back({e.type == SDL_FINGERDOWN ? PointerPhase::Down : PointerPhase::Up,
+                                   static_cast<std::int64_t>(e.tfinger.fingerId),
+                                   {e.tfinger.x * windowSize.x * k.x, e.tfinger.y * windowSize.y * k.y}});
+      return true;
+    }
+    case SDL_KEYDOWN:
+      if (e.key.repeat) return true;
+      switch (e.key.keysym.sym) {
+        case SDLK_a: QueueKey(Key::A); return true;
+        case SDLK_d: QueueKey(Key::D); return true;
+        case SDLK_ESCAPE: QueueKey(Key::Escape); return true;
+        case SDLK_AC_BACK: QueueKey(Key::Back); return true;
+        default: return false;
+      }
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        QueueFocus(false);
+        return true;
+      }
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+        QueueFocus(true);
+        return true;
+      }
+      return false;
+    case SDL_APP_WILLENTERBACKGROUND:
+      QueueFocus(false);
+      return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+      QueueFocus(true);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void BeginFrame(std::int64_t frame) {
+  State& s = S();
+  s.pointers.clear();
+  std::swap(s.pointers, s.pendingPointers);
+  s.keys = s.pendingKeys;
+  s.pendingKeys = {};
+  const bool wasFocused = s.focused;
+  s.focused = s.pendingFocused;
+  s.focusLost = wasFocused && !s.focused;
+  const bool changed = s.focusChangePending && wasFocused != s.focused;
+  s.focusChangePending = false;
+  detail::ApplyScriptFrame(frame);
+  if (changed) {
+    // A listener may add or remove listeners; call by index over a stable count.
+    const std::size_t n = s.listeners.size();
+    for (std::size_t i = 0; i < n && i < s.listeners.size(); ++i) {
+      auto call = s.listeners[i].call;  // the listener may remove itself
+      call(s.focused);
+    }
+  }
+}
+
+bool KeyDown(Key key) { return S().keys[static_cast<std::size_t>(key)]; }
+
+std::span<const PointerEvent> PointerEvents() { return S().pointers; }
+
+int PressCount() {
+  return static_cast<int>(std::count_if(S().pointers.begin(), S().pointers.end(),
+                                        [](const PointerEvent& p) { return p.phase == PointerPhase::Down; }));
+}
+
+bool HasFocus() { return S().focused; }
+bool FocusLost() { return S().focusLost; }
+
+int AddFocusListener(std::function<void(bool)> listener) {
+  State& s = S();
+  s.listeners.push_back({s.nextListenerId, std::move(listener)});
+  return s.nextListenerId++;
+}
+
+void RemoveFocusListener(int id) {
+  auto& l = S().listeners;
+  l.erase(std::remove_if(l.begin(), l.end(), [id](const Listener& x) { return x.id == id; }), l.end());
+}
+
+void InjectPointer(PointerPhase phase, std::int64_t pointerId, Vec2 position) {
+  S().pendingPointers.push_back({phase, pointerId, position});
+}
+
+void InjectTap(Vec2 position) {
+  const std::int64_t id = S().nextInjectedId++;
+  InjectPointer(PointerPhase::Down, id, position);
+  InjectPointer(PointerPhase::Up, id, position);
+}
+
+void InjectKey(Key key) { QueueKey(key); }
+void InjectFocus(bool focused) { QueueFocus(focused); }
+
+void Reset() {
+  State& s = S();
+  s.pointers.clear();
+  s.pendingPointers.clear();
+  s.keys = {};
+  s.pendingKeys = {};
+  s.focused = s.pendingFocused = true;
+  s.focusLost = s.focusChangePending = false;
+  s.listeners.clear();
+  ClearScript();
+}
+
+const char* KeyName(Key key) {
+  switch (key) {
+    case Key::A: return "A";
+    case Key::D: return "D";
+    case Key::Escape: return "Escape";
+    case Key::Back: return "Back";
+  }
+  return "?";
+}
+
+namespace detail {
+
+void AddToFrame(const PointerEvent& event) { S().pointers.push_back(event); }
+
+void AddKeyToFrame(Key key) { S().keys[static_cast<std::size_t>(key)] = true; }
+
+std::int64_t NextInjectedId() { return S().nextInjectedId++; }
+
+}  // namespace detail
+}  // namespace engine::input

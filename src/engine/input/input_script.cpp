@@ -1,0 +1,171 @@
+#include "engine/input/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+#include "engine/files.h"
+
+namespace engine::input {
+namespace detail {
+void AddToFrame(const PointerEvent& event);
+void AddKeyToFrame(Key key);
+std::int64_t NextInjectedId();
+}  // namespace detail
+
+namespace {
+
+struct Running {
+  std::vector<ScriptEntry> entries;
+  std::size_t next = 0;  // first entry not yet applied
+  std::vector<const std::string*> clicks;  // this frame's
+};
+
+Running& R() {
+  static Running running;
+  return running;
+}
+
+// Splits a line at runs of spaces and tabs.
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    std::size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+    if (j > i) words.push_back(line.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+std::optional<Key> ParseKey(std::string_view name) {
+  for (Key k : {Key::A, Key::D, Key::Escape, Key::Back})
+    if (name == KeyName(k)) return k;
+  return std::nullopt;
+}
+
+// Fills `entry` from the words of one line; an empty text on success, else
+// what is wrong.
+std::string ParseLine(const std::vector<std::string_view>& w, ScriptEntry& entry) {
+  if (!ParseNumber(w[0], entry.frame) || entry.frame < 0)
+    return "'" + std::string(w[0]) + "' is not a frame number (a whole number from 0)";
+  if (w.size() < 2) return "a frame number needs an action: tap X Y, key NAME or click NAME";
+  const std::string_view action = w[1];
+  if (action == "tap") {
+    if (w.size() != 4) return "tap needs two coordinates: FRAME tap X Y";
+    float x = 0, y = 0;
+    if (!ParseNumber(w[2], x) || !ParseNumber(w[3], y))
+      return "tap coordinates must be numbers, got '" + std::string(w[2]) + "' '" + std::string(w[3]) + "'";
+    entry.kind = ScriptEntry::Kind::Tap;
+    entry.position = {x, y};
+    return {};
+  }
+  if (action == "key") {
+    if (w.size() != 3) return "key needs one key name: FRAME key A|D|Escape|Back";
+    const auto key = ParseKey(w[2]);
+    if (!key) return "unknown key '" + std::string(w[2]) + "' (A, D, Escape or Back)";
+    entry.kind = ScriptEntry::Kind::Key;
+    entry.key = *key;
+    return {};
+  }
+  if (action == "click") {
+    if (w.size() != 3) return "click needs one object name without spaces: FRAME click NAME";
+    entry.kind = ScriptEntry::Kind::Click;
+    entry.name = std::string(w[2]);
+    return {};
+  }
+  return "unknown action '" + std::string(action) + "' (tap, key or click)";
+}
+
+}  // namespace
+
+std::optional<std::vector<ScriptEntry>> ParseScript(std::string_view text, std::string_view source,
+                                                    std::string* error) {
+  std::vector<ScriptEntry> entries;
+  int lineNumber = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const auto words = Words(line);
+    if (words.empty() || words[0].front() == '#') {
+      if (end == text.size()) break;
+      continue;
+    }
+    ScriptEntry entry;
+    entry.line = lineNumber;
+    const std::string fault = ParseLine(words, entry);
+    if (!fault.empty()) {
+      if (error) *error = std::string(source) + " line " + std::to_string(lineNumber) + ": " + fault;
+      return std::nullopt;
+    }
+    entries.push_back(std::move(entry));
+    if (end == text.size()) break;
+  }
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const ScriptEntry& a, const ScriptEntry& b) { return a.frame < b.frame; });
+  return entries;
+}
+
+bool LoadScript(const std::filesystem::path& path, std::string* error) {
+  std::string readError;
+  const auto text = files::ReadText(path, &readError);
+  if (!text) {
+    if (error) *error = "cannot read input script " + path.string() + ": " + readError;
+    return false;
+  }
+  auto entries = ParseScript(*text, path.string(), error);
+  if (!entries) return false;
+  SetScript(std::move(*entries));
+  return true;
+}
+
+void SetScript(std::vector<ScriptEntry> entries) {
+  Running& r = R();
+  r.entries = std::move(entries);
+  r.next = 0;
+  r.clicks.clear();
+  r.clicks.reserve(r.entries.size());
+}
+
+void ClearScript() { SetScript({}); }
+
+std::span<const std::string* const> ScriptedClicks() { return R().clicks; }
+
+namespace detail {
+
+void ApplyScriptFrame(std::int64_t frame) {
+  Running& r = R();
+  r.clicks.clear();
+  // Entries of frames already passed (a script loaded late) are dropped.
+  while (r.next < r.entries.size() && r.entries[r.next].frame < frame) ++r.next;
+  for (; r.next < r.entries.size() && r.entries[r.next].frame == frame; ++r.next) {
+    const ScriptEntry& e = r.entries[r.next];
+    switch (e.kind) {
+      case ScriptEntry::Kind::Tap: {
+        const std::int64_t id = NextInjectedId();
+        AddToFrame({PointerPhase::Down, id, e.position});
+        AddToFrame({PointerPhase::Up, id, e.position});
+        break;
+      }
+      case ScriptEntry::Kind::Key: AddKeyToFrame(e.key); break;
+      case ScriptEntry::Kind::Click: r.clicks.push_back(&e.name); break;
+    }
+  }
+}
+
+}  // namespace detail
+}  // namespace engine::input

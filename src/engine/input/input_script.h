@@ -1,0 +1,49 @@
+// Scripted input for test runs (--script FILE). One entry per line:
+//   FRAME tap X Y      a press and release at screen pixel (X, Y)
+//   FRAME key NAME     key A, D, Escape or Back goes down
+//   FRAME click NAME   the button of the active object named NAME is pressed
+// FRAME is the frame number (0 is the first frame); blank lines and lines
+// starting with '#' are ignored. Entries are applied in the input phase of
+// their frame, in file order within a frame.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/input/input.h"
+
+namespace engine::input {
+
+struct ScriptEntry {
+  enum class Kind { Tap, Key, Click };
+  std::int64_t frame = 0;
+  Kind kind = Kind::Tap;
+  Vec2 position;     // Tap
+  Key key = Key::A;  // Key
+  std::string name;  // Click: the object's name
+  int line = 0;      // line in the file, from 1
+};
+
+// Parses a whole script, sorted by frame (file order kept within a frame).
+// On a malformed line: nullopt, and `error` names `source`, the line number
+// and what is wrong.
+std::optional<std::vector<ScriptEntry>> ParseScript(std::string_view text, std::string_view source,
+                                                    std::string* error);
+
+// Reads and parses the file and makes it the running script; false (and
+// `error` filled) when the file cannot be read or a line is malformed, and
+// the running script is then left as it was.
+bool LoadScript(const std::filesystem::path& path, std::string* error);
+// Makes `entries` (sorted by frame) the running script.
+void SetScript(std::vector<ScriptEntry> entries);
+void ClearScript();
+
+// Names of the objects whose buttons the script presses in this frame.
+std::span<const std::string* const> ScriptedClicks();
+
+}  // namespace engine::input

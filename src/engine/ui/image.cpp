@@ -1,0 +1,71 @@
+#include "engine/ui/image.h"
+
+#include <algorithm>
+
+#include "engine/game_object.h"
+
+namespace engine::ui {
+
+Component* Image::CloneTo(GameObject& target) const { return &target.AddComponent<Image>(*this); }
+
+Rect Image::DrawnRect(const Rect& rect) const {
+  Rect r = rect;
+  if (preserveAspect && sprite) {
+    const Vec2 s = sprite->SvgSize();
+    if (s.x > 0 && s.y > 0 && r.width > 0 && r.height > 0) {
+      const float aspect = s.x / s.y;
+      if (r.width / r.height > aspect) {
+        const float w = r.height * aspect;
+        r.x += (r.width - w) * 0.5f;
+        r.width = w;
+      } else {
+        const float h = r.width / aspect;
+        r.y += (r.height - h) * 0.5f;
+        r.height = h;
+      }
+    }
+  }
+  if (type == ImageType::Filled) {
+    const float f = std::clamp(fillAmount, 0.0f, 1.0f);
+    const float w = r.width * f;
+    if (fillOrigin == FillOrigin::Right) r.x += r.width - w;
+    r.width = w;
+  }
+  return r;
+}
+
+void Image::Draw(const DrawContext& context) {
+  const Rect whole = DrawnRect({context.rect.x, context.rect.y, context.rect.width, context.rect.height});
+  if (whole.width <= 0 || whole.height <= 0) return;
+  Quad quad = context.QuadOf(whole);
+  if (quad.dst.w < 0.01f || quad.dst.h < 0.01f) return;
+  quad.tint = DrawnColor();
+  quad.material = material.get();
+  if (!sprite) {
+    context.graphics->FillRect(quad);
+    return;
+  }
+  if (type != ImageType::Filled) {
+    context.graphics->DrawSprite(*sprite, quad);
+    return;
+  }
+  // A fill shows part of the picture rasterised at its full drawn size.
+  const float f = std::clamp(fillAmount, 0.0f, 1.0f);
+  const Vec2 px = context.PixelScale();
+  const Rect full = [&] {
+    Rect r = whole;
+    r.width = f > 0 ? whole.width / f : 0;
+    if (fillOrigin == FillOrigin::Right) r.x = whole.x + whole.width - r.width;
+    return r;
+  }();
+  SDL_Texture* texture = context.graphics->SpriteTexture(*sprite, static_cast<int>(full.width * px.x + 0.5f),
+                                                          static_cast<int>(full.height * px.y + 0.5f));
+  quad.uv = fillOrigin == FillOrigin::Left ? UvRect{0, 0, f, 1} : UvRect{1 - f, 0, 1, 1};
+  if (quad.flipX) quad.uv = {1 - quad.uv.u1, 0, 1 - quad.uv.u0, 1};
+  if (texture)
+    context.graphics->DrawTexture(texture, quad);
+  else
+    context.graphics->DrawSprite(*sprite, quad);  // draws the missing-sprite box
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,35 @@
+// A picture over an element's rectangle: a sprite (or a plain colour when it
+// has none) tinted by its colour, optionally filled part way from the left or
+// the right (a bar), optionally keeping the sprite's proportions. With the
+// blur material it shows the blurred picture of what is drawn behind it.
+#pragma once
+
+#include "engine/render/sprite.h"
+#include "engine/ui/graphic.h"
+
+namespace engine::ui {
+
+enum class ImageType { Simple, Filled };
+enum class FillOrigin { Left, Right };
+
+class Image : public Graphic {
+ public:
+  Image() = default;
+  explicit Image(const Sprite* sprite) : sprite(sprite) {}
+  Image(const Image&) = default;
+  Component* CloneTo(GameObject& target) const override;
+
+  const Sprite* sprite = nullptr;  // null: a solid rectangle of `color`
+  ImageType type = ImageType::Simple;
+  FillOrigin fillOrigin = FillOrigin::Left;  // Filled: horizontal fill from this side
+  float fillAmount = 1;                      // Filled: 0 … 1, clamped when drawn
+  bool preserveAspect = false;               // fit the sprite's proportions, centred
+
+  // The part of the element's LocalRect that is drawn (aspect and fill
+  // applied), in own units.
+  Rect DrawnRect(const Rect& rect) const;
+
+  void Draw(const DrawContext& context) override;
+};
+
+}  // namespace engine::ui

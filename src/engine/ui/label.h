@@ -1,0 +1,93 @@
+// A rich-text label (markup in rich_text.h) drawn in its element's
+// rectangle: font size in canvas units, alignment, colour, word wrap, and a
+// sprite set for <sprite=N>. Tag colours replace the label's colour; the
+// label's alpha (and a button's state tint) still applies to them.
+//
+// The text is parsed and laid out only when the text, the size, the box or
+// the screen scale changes; glyph runs are cached textures of the renderer,
+// so a label that does not change costs no allocation per frame. Glyphs are
+// rasterised at font size × canvas scale; the element's own scale (a panel
+// popping open) stretches the cached runs rather than re-rendering them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/render/sprite.h"
+#include "engine/ui/alignment.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rich_text.h"
+#include "engine/ui/text_layout.h"
+
+namespace engine::ui {
+
+class Label : public Graphic {
+ public:
+  Label();
+  explicit Label(std::string_view text);
+  Label(const Label& other);
+  Component* CloneTo(GameObject& target) const override;
+
+  const std::string& Text() const { return text_; }
+  // Setting the same text again changes nothing (no new layout).
+  void SetText(std::string_view text);
+  float FontSize() const { return fontSize_; }
+  void SetFontSize(float canvasUnits);
+  Alignment GetAlignment() const { return alignment_; }
+  void SetAlignment(Alignment alignment);
+  bool Wrap() const { return wrap_; }
+  void SetWrap(bool wrap);
+  // Draws the whole text bold (as if inside <b>).
+  bool Bold() const { return bold_; }
+  void SetBold(bool bold);
+
+  const std::vector<const Sprite*>& SpriteSet() const { return spriteSet_; }
+  void SetSpriteSet(std::vector<const Sprite*> sprites);
+  // The sprites of ids like "ui/digits/digit_0", in order.
+  void SetSpriteSet(const std::vector<std::string>& ids);
+
+  // The spans of the present text.
+  const std::vector<TextSpan>& Spans();
+  // Width of the text on one line (no wrapping) and height of the text
+  // wrapped in the present width, in canvas units at the present screen.
+  float PreferredWidth();
+  float PreferredHeight();
+  // Number of lines as drawn in the present rectangle.
+  int LineCount();
+  // How many times the text was laid out (tests pin caching).
+  std::uint64_t LayoutCount() const { return layouts_; }
+
+  void Draw(const DrawContext& context) override;
+
+ private:
+  struct Key {
+    std::uint64_t version = ~0ull;
+    int pixelSize = 0;
+    float boxWidth = -1, boxHeight = -1;
+    bool wrap = true;
+    Alignment alignment = Alignment::MiddleCenter;
+    friend bool operator==(const Key&, const Key&) = default;
+  };
+  float CanvasScale() const;
+  // Lays out for a box of `boxPx` pixels at `scale` px per canvas unit.
+  void EnsureLayout(float scale, Vec2 boxPx);
+  void Changed() { ++version_; }
+
+  std::string text_;
+  float fontSize_ = 36;
+  Alignment alignment_ = Alignment::MiddleCenter;
+  bool wrap_ = true;
+  bool bold_ = false;
+  std::vector<const Sprite*> spriteSet_;
+
+  std::uint64_t version_ = 0;
+  std::uint64_t parsedVersion_ = ~0ull;
+  std::vector<TextSpan> spans_;
+  Key laidOut_;
+  TextLayoutResult layout_;
+  std::uint64_t layouts_ = 0;
+};
+
+}  // namespace engine::ui

@@ -1,0 +1,135 @@
+#include "engine/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_system.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/pointer.h"
+#include "engine/world.h"
+
+namespace engine::ui {
+namespace {
+
+template <class Handler>
+bool HasHandler(const GameObject& object) {
+  for (const auto& c : object.Components())
+    if (c->Enabled() && dynamic_cast<Handler*>(c.get())) return true;
+  return false;
+}
+
+// Calls `call(handler)` on every enabled Handler of `object`. A handler may
+// add components; only the ones present at the start are told.
+template <class Handler, class Call>
+void Tell(GameObject& object, Call call) {
+  const Ref<GameObject> alive(&object);
+  const std::size_t n = object.Components().size();
+  for (std::size_t i = 0; i < n && alive && i < object.Components().size(); ++i) {
+    Component* c = object.Components()[i].get();
+    if (!c->Enabled() || !object.ActiveInHierarchy()) continue;
+    if (auto* h = dynamic_cast<Handler*>(c)) call(*h);
+  }
+}
+
+// The object that receives events of `Handler` (or `Other`) for a hit on
+// `hit`: it or its first parent with such a handler.
+template <class Handler, class Other = Handler>
+GameObject* HandlerObject(GameObject* hit) {
+  for (Transform* t = hit ? &hit->GetTransform() : nullptr; t; t = t->Parent())
+    if (HasHandler<Handler>(t->Object()) || HasHandler<Other>(t->Object())) return &t->Object();
+  return nullptr;
+}
+
+void CollectCanvases(Transform& t, std::vector<Canvas*>& out) {
+  if (!t.Object().ActiveSelf()) return;
+  if (auto* canvas = t.Object().GetComponent<Canvas>(); canvas && canvas->Enabled()) {
+    out.push_back(canvas);
+    return;  // nested canvases are walked by this one
+  }
+  for (Transform* child : t.Children()) CollectCanvases(*child, out);
+}
+
+}  // namespace
+
+Graphic* UiSystem::RaycastAll(World& world, Vec2 screen) {
+  static thread_local std::vector<Canvas*> canvases;
+  canvases.clear();
+  for (Transform* root : world.Roots()) CollectCanvases(*root, canvases);
+  Graphic* hit = nullptr;
+  for (Canvas* canvas : canvases) {
+    canvas->Layout();
+    if (Graphic* g = canvas->Raycast(screen)) hit = g;
+  }
+  return hit;
+}
+
+void UiSystem::Input(World& world) {
+  // Without an input system before this one, the frame's input opens here.
+  if (!world.GetSystem<input::InputSystem>()) input::BeginFrame(time::Frame());
+  for (const input::PointerEvent& e : input::PointerEvents()) {
+    if (e.phase == input::PointerPhase::Down)
+      Down(world, e.pointerId, e.position);
+    else
+      Up(world, e.pointerId, e.position);
+  }
+  ScriptedClicks(world);
+}
+
+void UiSystem::Down(World& world, std::int64_t pointer, Vec2 position) {
+  Graphic* hit = RaycastAll(world, position);
+  GameObject* target = HandlerObject<PointerDownHandler, PointerClickHandler>(hit ? &hit->Object() : nullptr);
+  // A finger that goes down again without an up (a lost event) starts over.
+  held_.erase(std::remove_if(held_.begin(), held_.end(), [&](const Held& h) { return h.pointer == pointer; }),
+              held_.end());
+  if (!target) return;
+  held_.push_back({pointer, Ref<GameObject>(target)});
+  ++delivered_;
+  Tell<PointerDownHandler>(*target, [&](PointerDownHandler& h) { h.OnPointerDown(position); });
+}
+
+void UiSystem::Up(World& world, std::int64_t pointer, Vec2 position) {
+  const auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.pointer == pointer; });
+  if (it == held_.end()) return;
+  GameObject* pressed = it->object.Get();
+  held_.erase(it);
+  if (!pressed || pressed->IsBeingDestroyed() || !pressed->ActiveInHierarchy()) return;
+  Tell<PointerUpHandler>(*pressed, [&](PointerUpHandler& h) { h.OnPointerUp(position); });
+  if (pressed->IsBeingDestroyed() || !pressed->ActiveInHierarchy()) return;
+  Graphic* hit = RaycastAll(world, position);
+  GameObject* over = HandlerObject<PointerClickHandler, PointerDownHandler>(hit ? &hit->Object() : nullptr);
+  if (over == pressed)
+    Tell<PointerClickHandler>(*pressed, [&](PointerClickHandler& h) { h.OnPointerClick(position); });
+}
+
+void UiSystem::ScriptedClicks(World& world) {
+  for (const std::string* name : input::ScriptedClicks()) {
+    GameObject* object = world.Find(*name);
+    Button* button = object ? object->GetComponent<Button>() : nullptr;
+    if (!button) {
+      log::Warning("input script: frame " + std::to_string(time::Frame()) + ": no active object named \"" + *name +
+                   "\" with a button; the click is skipped");
+      continue;
+    }
+    if (!button->Press())
+      log::Warning("input script: frame " + std::to_string(time::Frame()) + ": the button \"" + *name +
+                   "\" is not interactable; the click is skipped");
+  }
+}
+
+void UiSystem::ObjectDestroyed(GameObject& object) {
+  held_.erase(std::remove_if(held_.begin(), held_.end(),
+                             [&](const Held& h) { return h.object.Get() == &object || !h.object; }),
+              held_.end());
+}
+
+void AddInterfaceSystems(World& world) {
+  if (!world.GetSystem<input::InputSystem>()) world.AddSystem<input::InputSystem>();
+  if (!world.GetSystem<UiSystem>()) world.AddSystem<UiSystem>();
+}
+
+}  // namespace engine::ui
