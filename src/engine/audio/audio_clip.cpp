@@ -1,0 +1,86 @@
+#include "engine/audio/audio_clip.h"
+
+#include <SDL.h>
+
+#include <cassert>
+#include <cstring>
+#include <map>
+#include <utility>
+
+namespace engine {
+namespace {
+
+std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
+  static std::map<std::string, std::shared_ptr<const AudioClip>> cache;
+  return cache;
+}
+
+void Fail(std::string* error, const std::string& text) {
+  if (error) *error = text;
+}
+
+// Reads a WAV file and converts it to 16-bit samples with one or two channels.
+std::shared_ptr<const AudioClip> Read(const std::filesystem::path& path, std::string* error) {
+  const std::string where = path.string();
+  SDL_AudioSpec spec;
+  Uint8* data = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(where.c_str(), &spec, &data, &length)) {
+    Fail(error, "WAV file " + where + " cannot be read: " + SDL_GetError());
+    return nullptr;
+  }
+  const Uint8 channels = spec.channels >= 2 ? 2 : 1;
+  SDL_AudioCVT cvt;
+  const int need = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels, spec.freq);
+  if (need < 0) {
+    SDL_FreeWAV(data);
+    Fail(error, "WAV file " + where + " has a sample layout that cannot be converted: " + SDL_GetError());
+    return nullptr;
+  }
+  std::vector<Uint8> bytes(static_cast<std::size_t>(length) * static_cast<std::size_t>(need ? cvt.len_mult : 1));
+  std::copy(data, data + length, bytes.begin());
+  SDL_FreeWAV(data);
+  std::size_t size = length;
+  if (need) {
+    cvt.buf = bytes.data();
+    cvt.len = static_cast<int>(length);
+    if (SDL_ConvertAudio(&cvt) != 0) {
+      Fail(error, "WAV file " + where + " cannot be converted to 16-bit samples: " + SDL_GetError());
+      return nullptr;
+    }
+    size = static_cast<std::size_t>(cvt.len_cvt);
+  }
+  std::vector<std::int16_t> samples(size / sizeof(std::int16_t));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
+  if (samples.size() < channels) {
+    Fail(error, "WAV file " + where + " holds no samples");
+    return nullptr;
+  }
+  return std::make_shared<const AudioClip>(path.filename().string(), std::move(samples), channels, spec.freq);
+}
+
+}  // namespace
+
+AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int sampleRate)
+    : name_(std::move(name)), samples_(std::move(samples)), channels_(channels), sampleRate_(sampleRate) {
+  assert((channels == 1 || channels == 2) && sampleRate > 0);
+  samples_.resize(samples_.size() - samples_.size() % static_cast<std::size_t>(channels));
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& path, std::string* error) {
+  const std::string key = path.lexically_normal().string();
+  auto it = Cache().find(key);
+  if (it != Cache().end()) return it->second;
+  std::shared_ptr<const AudioClip> clip = Read(path, error);
+  if (clip) Cache().emplace(key, clip);
+  return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::FromSamples(std::string name, std::vector<std::int16_t> samples,
+                                                        int channels, int sampleRate) {
+  return std::make_shared<const AudioClip>(std::move(name), std::move(samples), channels, sampleRate);
+}
+
+void AudioClip::ClearCache() { Cache().clear(); }
+
+}  // namespace engine

@@ -1,0 +1,160 @@
+#include "engine/audio/audio_source.h"
+
+#include <AL/al.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_system.h"
+#include "engine/game_object.h"
+#include "engine/time.h"
+#include "engine/world.h"
+
+namespace engine {
+namespace {
+
+// OpenAL refuses a pitch of 0 or less.
+constexpr float kMinPitch = 0.01f;
+
+}  // namespace
+
+AudioSource::AudioSource(const AudioSource& other)
+    : Component(other), clip(other.clip), volume(other.volume), pitch(other.pitch), loop(other.loop) {}
+
+AudioSource::~AudioSource() {
+  if (system_) {
+    Release();
+    system_->Unregister(*this);
+  }
+}
+
+Component* AudioSource::CloneTo(GameObject& target) const { return &target.AddComponent<AudioSource>(*this); }
+
+void AudioSource::Wake() {
+  system_ = GetWorld().GetSystem<AudioSystem>();
+  if (system_) system_->Register(*this);
+}
+
+void AudioSource::Deactivated() { Stop(); }
+
+void AudioSource::Destroyed() {
+  if (!system_) return;
+  Release();
+  system_->Unregister(*this);
+  system_ = nullptr;
+}
+
+void AudioSource::Release() {
+  if (!alSource_) return;
+  alSourceStop(alSource_);
+  alSourcei(alSource_, AL_BUFFER, 0);
+  alDeleteSources(1, &alSource_);
+  alSource_ = 0;
+}
+
+void AudioSource::Sync() {
+  if (!alSource_) {
+    // A pitch change of a clock-kept sound counts from now on.
+    if (state_ == State::Playing && pitch != sentPitch_) {
+      heldPosition_ = TrackedPosition();
+      startedAt_ = time::UnscaledNow();
+      sentPitch_ = pitch;
+    }
+    return;
+  }
+  if (volume != sentVolume_) alSourcef(alSource_, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+  if (pitch != sentPitch_) alSourcef(alSource_, AL_PITCH, std::max(kMinPitch, pitch));
+  if (static_cast<int>(loop) != sentLoop_) alSourcei(alSource_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  sentVolume_ = volume;
+  sentPitch_ = pitch;
+  sentLoop_ = loop;
+}
+
+void AudioSource::Play() {
+  if (!clip) {
+    Stop();
+    return;
+  }
+  if (system_ && system_->HasDevice() && !alSource_) alSource_ = system_->NewSource();
+  if (alSource_) {
+    alSourceStop(alSource_);
+    alSourcei(alSource_, AL_BUFFER, static_cast<ALint>(system_->BufferOf(*clip)));
+    sentVolume_ = sentPitch_ = -1;
+    sentLoop_ = -1;
+    Sync();
+    alSourcePlay(alSource_);
+  }
+  state_ = State::Playing;
+  startedAt_ = time::UnscaledNow();
+  heldPosition_ = 0;
+  sentPitch_ = pitch;
+}
+
+void AudioSource::Stop() {
+  if (alSource_) alSourceStop(alSource_);
+  state_ = State::Stopped;
+  heldPosition_ = 0;
+}
+
+void AudioSource::Pause() {
+  if (alSource_) {
+    ALint s = 0;
+    alGetSourcei(alSource_, AL_SOURCE_STATE, &s);
+    if (s == AL_PLAYING) {
+      alSourcePause(alSource_);
+      state_ = State::Paused;
+    }
+    return;
+  }
+  if (!IsPlaying()) return;
+  heldPosition_ = TrackedPosition();
+  state_ = State::Paused;
+}
+
+void AudioSource::UnPause() {
+  if (!IsPaused()) return;
+  if (alSource_) alSourcePlay(alSource_);
+  state_ = State::Playing;
+  startedAt_ = time::UnscaledNow();
+  sentPitch_ = pitch;
+}
+
+double AudioSource::TrackedPosition() const {
+  if (state_ == State::Stopped) return 0;
+  if (state_ == State::Paused) return heldPosition_;
+  return heldPosition_ + (time::UnscaledNow() - startedAt_) * std::max(kMinPitch, sentPitch_);
+}
+
+bool AudioSource::IsPlaying() const {
+  if (alSource_) {
+    ALint s = 0;
+    alGetSourcei(alSource_, AL_SOURCE_STATE, &s);
+    return s == AL_PLAYING;
+  }
+  if (state_ != State::Playing || !clip) return false;
+  return loop || TrackedPosition() < clip->Duration();
+}
+
+bool AudioSource::IsPaused() const {
+  if (alSource_) {
+    ALint s = 0;
+    alGetSourcei(alSource_, AL_SOURCE_STATE, &s);
+    return s == AL_PAUSED;
+  }
+  return state_ == State::Paused;
+}
+
+float AudioSource::Time() const {
+  if (!clip) return 0;
+  if (alSource_) {
+    ALfloat seconds = 0;
+    alGetSourcef(alSource_, AL_SEC_OFFSET, &seconds);
+    return seconds;
+  }
+  if (!IsPlaying() && !IsPaused()) return 0;
+  const double position = TrackedPosition();
+  const double length = clip->Duration();
+  return static_cast<float>(loop && length > 0 ? std::fmod(position, length) : std::min(position, length));
+}
+
+}  // namespace engine

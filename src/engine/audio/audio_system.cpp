@@ -1,0 +1,133 @@
+#include "engine/audio/audio_system.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+// Every device opened in the process gets a new number, so a clip's buffer
+// made for an earlier device is never taken for one of the present device.
+std::uint64_t NextGeneration() {
+  static std::uint64_t generation = 0;
+  return ++generation;
+}
+
+// OpenAL Soft picks its backend and the wave writer's file from its
+// configuration; ALSOFT_CONF names an extra configuration file, read last.
+bool ConfigureWaveWriter(const std::string& wavePath) {
+  const auto conf = std::filesystem::temp_directory_path() / ("knockout-openal-" + std::to_string(getpid()) + ".conf");
+  std::ofstream out(conf, std::ios::trunc);
+  out << "[general]\ndrivers=wave\n[wave]\nfile=" << wavePath << "\n";
+  out.close();
+  if (!out) {
+    log::Error("Audio: cannot write the OpenAL configuration " + conf.string() + " for KO_AUDIO_WAVE");
+    return false;
+  }
+  setenv("ALSOFT_CONF", conf.c_str(), 1);
+  setenv("ALSOFT_DRIVERS", "wave", 1);
+  return true;
+}
+
+}  // namespace
+
+AudioSystem::AudioSystem(AudioOutput output) {
+  const char* wave = std::getenv("KO_AUDIO_WAVE");
+  bool open = output == AudioOutput::Device;
+  if (wave && *wave) open = ConfigureWaveWriter(wave);
+  if (!open) {
+    log::Info("Audio: no output device; sounds are silent and keep their timing");
+    return;
+  }
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (!device) {
+    log::Warning("Audio: no output device could be opened; sounds are silent and keep their timing");
+    return;
+  }
+  ALCcontext* context = alcCreateContext(device, nullptr);
+  if (!context || !alcMakeContextCurrent(context)) {
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    log::Warning("Audio: the output device gave no context; sounds are silent and keep their timing");
+    return;
+  }
+  device_ = device;
+  context_ = context;
+  generation_ = NextGeneration();
+  if (const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER)) deviceName_ = name;
+  log::Info("Audio: playing on \"" + deviceName_ + "\"" + (wave && *wave ? std::string(" into ") + wave : ""));
+}
+
+AudioSystem::~AudioSystem() {
+  // Sources normally die with their objects before the systems; any left go
+  // silent here so the buffers can be freed.
+  for (AudioSource* s : sources_) {
+    s->Release();
+    s->system_ = nullptr;
+  }
+  sources_.clear();
+  if (!device_) return;
+  if (!buffers_.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
+  alcMakeContextCurrent(nullptr);
+  alcDestroyContext(static_cast<ALCcontext*>(context_));
+  alcCloseDevice(static_cast<ALCdevice*>(device_));
+}
+
+void AudioSystem::SetMasterVolume(float volume) {
+  if (device_) alListenerf(AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+}
+
+unsigned AudioSystem::BufferOf(const AudioClip& clip) {
+  if (!device_) return 0;
+  if (clip.bufferDevice_ == generation_) return clip.buffer_;
+  alGetError();
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  const auto& samples = clip.Samples();
+  alBufferData(buffer, clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+               static_cast<ALsizei>(samples.size() * sizeof(samples[0])), clip.SampleRate());
+  if (alGetError() != AL_NO_ERROR) {
+    alDeleteBuffers(1, &buffer);
+    log::Error("Audio: clip \"" + clip.Name() + "\" cannot be handed to the output device");
+    return 0;
+  }
+  buffers_.push_back(buffer);
+  clip.buffer_ = buffer;
+  clip.bufferDevice_ = generation_;
+  return buffer;
+}
+
+unsigned AudioSystem::NewSource() {
+  if (!device_) return 0;
+  alGetError();
+  ALuint source = 0;
+  alGenSources(1, &source);
+  if (alGetError() != AL_NO_ERROR) {
+    log::Warning("Audio: the output device has no more sources; this one keeps its timing silently");
+    return 0;
+  }
+  // Game sounds are not placed in space: every source sits on the listener.
+  alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+  alSource3f(source, AL_POSITION, 0, 0, 0);
+  return source;
+}
+
+void AudioSystem::Register(AudioSource& source) { sources_.push_back(&source); }
+
+void AudioSystem::Unregister(AudioSource& source) { std::erase(sources_, &source); }
+
+void AudioSystem::Render(World&) {
+  for (AudioSource* s : sources_) s->Sync();
+}
+
+}  // namespace engine
