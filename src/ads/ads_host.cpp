@@ -1,0 +1,46 @@
+#include "ads/ads_host.h"
+
+#include <cassert>
+#include <memory>
+#include <utility>
+
+#include "ads/main_thread_queue.h"
+#include "engine/game_object.h"
+#include "engine/sequence.h"
+#include "engine/world.h"
+
+namespace ads {
+
+namespace {
+
+engine::Ref<AdsHost>& TheHost() {
+  static engine::Ref<AdsHost> host;
+  return host;
+}
+
+engine::Sequence Delayed(std::shared_ptr<engine::Life> life, float seconds, std::function<void()> work) {
+  co_await engine::WaitRealSeconds{seconds};
+  if (life->alive) work();
+}
+
+}  // namespace
+
+AdsHost& AdsHost::Ensure() {
+  engine::World* world = engine::World::Current();
+  assert(world && "the ads host lives in a World");
+  auto& host = TheHost();
+  if (!host || &host->GetWorld() != world || host->Object().IsBeingDestroyed()) {
+    engine::GameObject& object = world->CreateObject("AdsHost");
+    world->KeepAcrossLoads(object);
+    host = &object.AddComponent<AdsHost>();
+  }
+  return *host;
+}
+
+void AdsHost::After(const engine::Tracked& owner, float seconds, std::function<void()> work) {
+  StartSequence(Delayed(owner.LifeToken(), seconds, std::move(work)));
+}
+
+void AdsHost::Tick() { MainThreadQueue::Drain(); }
+
+}  // namespace ads

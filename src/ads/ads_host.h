@@ -1,0 +1,28 @@
+// The advertising layer's own scene object: one per World, kept across scene
+// loads. Every frame it drains the main-thread queue, so network events reach
+// their handlers on the main thread; the local clients run their delayed
+// loads on it. Made on demand by the first façade or local client that needs it.
+#pragma once
+
+#include <functional>
+
+#include "engine/component.h"
+#include "engine/handle.h"
+
+namespace ads {
+
+class AdsHost : public engine::Component {
+ public:
+  // The host of the current World, made (on a persistent root "AdsHost") if
+  // it has none. A World must be current.
+  static AdsHost& Ensure();
+
+  // Runs `work` after `seconds` of real time (ads run on while the game's
+  // clock is scaled), unless `owner` is gone by then.
+  void After(const engine::Tracked& owner, float seconds, std::function<void()> work);
+
+ protected:
+  void Tick() override;
+};
+
+}  // namespace ads
