@@ -16,7 +16,12 @@ namespace data {
 namespace {
 using nlohmann::json;
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+  std::string quoted;
+  quoted.reserve(s.size() + 2);
+  quoted.append(1, '"').append(s).append(1, '"');
+  return quoted;
+}
 
 // A record's place for messages: "listItem[3] (id 7, "Red cap")". The id and
 // name are taken from the raw entry when they are usable, since the point is

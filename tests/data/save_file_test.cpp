@@ -14,7 +14,6 @@
 #include "data/save_reader.h"
 #include "data/save_writer.h"
 #include "data_damage.h"
-#define KO_ALLOC_COUNTER_DEFINE
 #include "support/alloc_counter.h"
 
 namespace {
