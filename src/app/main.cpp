@@ -1,16 +1,24 @@
 // The game binary: reads the command line, sets up the platform and runs the
 // frame loop until the window closes or the asked number of frames is done.
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "engine/files.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/input/input_system.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/render/fonts.h"
+#include "engine/render/platform.h"
+#include "engine/render/render_system.h"
 #include "engine/summary.h"
 #include "engine/time.h"
 #include "engine/world.h"
@@ -22,6 +30,18 @@ std::string FirstScene(const app::Options& options, bool sceneGiven) {
   if (sceneGiven || engine::World::HasScene(options.scene)) return options.scene;
   // Until the menu exists, the game starts straight in the run.
   return engine::World::HasScene("Main") ? "Main" : options.scene;
+}
+
+// Hands every platform event to the input module.
+class InputForwarder : public engine::EventListener {
+ public:
+  void OnEvent(const SDL_Event& event) override { engine::input::HandleEvent(event); }
+};
+
+bool WriteScreenshot(const engine::Platform& platform, const std::string& path) {
+  if (platform.SaveScreenshot(path)) return true;
+  std::fprintf(stderr, "knockout: cannot write the screenshot %s\n", path.c_str());
+  return false;
 }
 
 }  // namespace
@@ -53,10 +73,32 @@ int main(int argc, char** argv) {
   }
   if (options.seed) engine::random::Seed(*options.seed);
 
+  auto platformOwner = std::make_unique<engine::Platform>();
+  engine::Platform& platform = *platformOwner;
+  if (!platform.Start({options.headless, options.size})) {
+    std::fprintf(stderr, "knockout: cannot open the screen: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 1;
+  }
+  IMG_Init(IMG_INIT_PNG);
+  InputForwarder forwarder;
+  platform.AddListener(forwarder);
+  if (options.script) {
+    std::string error;
+    if (!engine::input::LoadScript(*options.script, &error)) {
+      std::fprintf(stderr, "knockout: %s\n", error.c_str());
+      platformOwner.reset();
+      SDL_Quit();
+      return 2;
+    }
+  }
+
   scenes::RegisterGameScenes();
   int status = 0;
   {
     engine::World world;
+    world.AddSystem<engine::input::InputSystem>();
+    world.AddSystem<engine::RenderSystem>(platform.GetGraphics());
     const std::string first = FirstScene(options, sceneGiven);
     if (!world.LoadSceneNow(first)) {
       std::fprintf(stderr, "knockout: there is no scene named \"%s\"\n", first.c_str());
@@ -66,9 +108,7 @@ int main(int argc, char** argv) {
       auto last = Clock::now();
       bool running = true;
       for (std::int64_t frame = 0; running && (!options.frames || frame < *options.frames); ++frame) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e))
-          if (e.type == SDL_QUIT) running = false;
+        running = platform.PumpEvents();
         float dt;
         if (options.fixedDt) {
           dt = *options.fixedDt;
@@ -79,12 +119,20 @@ int main(int argc, char** argv) {
           if (frame == 0 || dt > 0.1f) dt = frame == 0 ? 1.0f / 60.0f : 0.1f;  // a stall is not a leap
         }
         world.RunFrame(dt);
+        for (const auto& [at, path] : options.screenshotsAt)
+          if (at == frame && !WriteScreenshot(platform, path)) status = 1;
+        const bool finalFrame = options.frames && frame + 1 == *options.frames;
+        if (options.screenshot && (finalFrame || !running) && !WriteScreenshot(platform, *options.screenshot)) status = 1;
+        platform.Present();
       }
       engine::summary::Set("scene", world.ActiveSceneName());
       engine::summary::Set("frames", static_cast<long long>(engine::time::Frame() + 1));
     }
   }
   if (options.summary && status == 0) std::printf("%s\n", engine::summary::Json().c_str());
+  platform.RemoveListener(forwarder);
+  platformOwner.reset();
+  engine::Fonts::CloseAll();
   SDL_Quit();
   return status;
 }

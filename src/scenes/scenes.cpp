@@ -1,8 +1,12 @@
 #include "scenes/scenes.h"
 
+#include "scenes/gallery.h"
+
 namespace scenes {
 
 // Each scene file adds its builder here as it lands.
-void RegisterGameScenes() {}
+void RegisterGameScenes() {
+  RegisterGallery();
+}
 
 }  // namespace scenes

@@ -80,7 +80,10 @@ class Graphics {
   void DrawTexture(SDL_Texture* texture, const Quad& quad);
   // A sprite rasterised at the pixel size of `quad.dst` (magenta box when
   // the sprite is not valid). Honours the material like DrawTexture.
-  void DrawSprite(const Sprite& sprite, const Quad& quad);
+  // `rasterSize` (when not 0x0) rasterises at that size instead and scales to
+  // dst: pass the unanimated size during a scale tween, so the tween reuses
+  // one texture instead of rasterising every step.
+  void DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rasterSize = {0, 0});
   // A solid rectangle of `quad.tint` (or the blur of what is behind it when
   // the material is a blur).
   void FillRect(const Quad& quad);
@@ -134,7 +137,7 @@ class Graphics {
   std::uint64_t frame_ = 0;
   std::uint64_t rasterCount_ = 0;
   std::unordered_map<SpriteKey, Cached, SpriteKeyHash> sprites_;
-  std::vector<TextEntry> texts_;
+  std::vector<std::unique_ptr<TextEntry>> texts_;  // stable addresses until evicted
   // Blur scratch: read-back pixels, the downsampled buffers and the texture
   // they are uploaded to, all kept at their working size.
   std::vector<std::uint32_t> grab_;

@@ -37,7 +37,7 @@ struct PlatformConfig {
 
 class Platform {
  public:
-  Platform() = default;
+  Platform();
   ~Platform();
   Platform(const Platform&) = delete;
   Platform& operator=(const Platform&) = delete;

@@ -3,6 +3,8 @@
 // order given by `sortingOrder` (see render_system.h).
 #pragma once
 
+#include <optional>
+
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/render/material.h"
@@ -21,6 +23,9 @@ class SpriteRenderer : public Component {
   int sortingOrder = 0;
   bool flipX = false;              // mirrors in addition to a negative x scale
   bool flipY = false;
+  // The point the sprite turns about, as a fraction of its size from the
+  // bottom-left; empty: the sprite's own pivot (its centre).
+  std::optional<Vec2> pivot;
 
   // The material (shared): "default" unless set.
   const MaterialRef& GetMaterial() const;

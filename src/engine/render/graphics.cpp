@@ -1,0 +1,415 @@
+#include "engine/render/graphics.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/render/screen.h"
+
+namespace engine {
+namespace {
+
+// Textures unused for this many frames are released (about 10 s at 60 Hz).
+constexpr std::uint64_t kCacheFrames = 600;
+// The blur works on the background reduced by this factor in each direction.
+constexpr int kBlurDownsample = 4;
+// Blur radius in reference pixels (1280 high) per unit of "_Size".
+constexpr float kBlurPixelsPerSize = 10.0f;
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+// One pass of a box blur of radius `radius` (fractional: the two outermost
+// samples are weighted by its fraction) along rows of `in` into `out`, on
+// ARGB pixels; `stride` steps along a row, `next` from row to row.
+void BoxPass(const std::uint32_t* in, std::uint32_t* out, int length, int rows, int stride, int next, float radius) {
+  const int r0 = static_cast<int>(radius);
+  const float frac = radius - static_cast<float>(r0);
+  const float norm = 1.0f / (2.0f * static_cast<float>(r0) + 1.0f + 2.0f * frac);
+  auto at = [&](const std::uint32_t* row, int i) { return row[std::clamp(i, 0, length - 1) * stride]; };
+  for (int y = 0; y < rows; ++y) {
+    const std::uint32_t* src = in + static_cast<std::ptrdiff_t>(y) * next;
+    std::uint32_t* dst = out + static_cast<std::ptrdiff_t>(y) * next;
+    float sr = 0, sg = 0, sb = 0;
+    for (int i = -r0; i <= r0; ++i) {
+      const std::uint32_t p = at(src, i);
+      sr += static_cast<float>((p >> 16) & 0xff);
+      sg += static_cast<float>((p >> 8) & 0xff);
+      sb += static_cast<float>(p & 0xff);
+    }
+    for (int x = 0; x < length; ++x) {
+      const std::uint32_t a = at(src, x - r0 - 1), b = at(src, x + r0 + 1);
+      const float r = (sr + frac * static_cast<float>(((a >> 16) & 0xff) + ((b >> 16) & 0xff))) * norm;
+      const float g = (sg + frac * static_cast<float>(((a >> 8) & 0xff) + ((b >> 8) & 0xff))) * norm;
+      const float bl = (sb + frac * static_cast<float>((a & 0xff) + (b & 0xff))) * norm;
+      dst[x * stride] = 0xff000000u | (static_cast<std::uint32_t>(std::min(r, 255.0f)) << 16) |
+                        (static_cast<std::uint32_t>(std::min(g, 255.0f)) << 8) |
+                        static_cast<std::uint32_t>(std::min(bl, 255.0f));
+      // Slide the window one pixel to the right.
+      const std::uint32_t leave = at(src, x - r0), enter = at(src, x + r0 + 1);
+      sr += static_cast<float>((enter >> 16) & 0xff) - static_cast<float>((leave >> 16) & 0xff);
+      sg += static_cast<float>((enter >> 8) & 0xff) - static_cast<float>((leave >> 8) & 0xff);
+      sb += static_cast<float>(enter & 0xff) - static_cast<float>(leave & 0xff);
+    }
+  }
+}
+
+}  // namespace
+
+std::size_t Graphics::SpriteKeyHash::operator()(const SpriteKey& k) const noexcept {
+  std::size_t h = std::hash<const void*>()(k.sprite);
+  h ^= (static_cast<std::size_t>(k.w) * 0x9E3779B1u) + (static_cast<std::size_t>(k.h) << 20) + (k.silhouette ? 1u : 0u);
+  return h;
+}
+
+Graphics::Graphics(SDL_Renderer* renderer, int width, int height)
+    : renderer_(renderer), width_(width), height_(height) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  sprites_.reserve(256);
+  texts_.reserve(64);
+  screen::SetSize(width_, height_);
+}
+
+Graphics::~Graphics() {
+  for (auto& [key, cached] : sprites_)
+    if (cached.texture) SDL_DestroyTexture(cached.texture);
+  for (auto& entry : texts_)
+    if (entry->run.texture) SDL_DestroyTexture(entry->run.texture);
+  if (blurTexture_) SDL_DestroyTexture(blurTexture_);
+}
+
+void Graphics::SetOutputSize(int width, int height) {
+  width_ = width;
+  height_ = height;
+  screen::SetSize(width, height);
+}
+
+void Graphics::BeginFrame(Color clear) {
+  ++frame_;
+  if (frame_ % 60 == 0) Evict();
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
+  SDL_RenderClear(renderer_);
+}
+
+void Graphics::Evict() {
+  if (frame_ < kCacheFrames) return;
+  const std::uint64_t oldest = frame_ - kCacheFrames;
+  for (auto it = sprites_.begin(); it != sprites_.end();) {
+    // Failed rasterisations stay, so their error is not logged again.
+    if (it->second.texture && it->second.lastUsed < oldest) {
+      SDL_DestroyTexture(it->second.texture);
+      it = sprites_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  std::erase_if(texts_, [&](const std::unique_ptr<TextEntry>& e) {
+    if (e->lastUsed >= oldest) return false;
+    if (e->run.texture) SDL_DestroyTexture(e->run.texture);
+    return true;
+  });
+}
+
+int Graphics::QuantiseSize(int pixels) {
+  if (pixels <= 1) return 1;
+  if (pixels <= 32) return (pixels + 3) / 4 * 4;
+  // Steps of 1/16 of the power of two below: at most 6 % larger than asked,
+  // so a texture is never scaled up and scaled down only slightly.
+  int power = 32;
+  while (power * 2 <= pixels) power *= 2;
+  const int step = power / 16;
+  return (pixels + step - 1) / step * step;
+}
+
+SDL_Texture* Graphics::SpriteTexture(const Sprite& sprite, int widthPx, int heightPx, bool silhouette) {
+  if (!sprite.Valid()) return nullptr;
+  const int w = QuantiseSize(std::clamp(widthPx, 1, 4096));
+  const int h = QuantiseSize(std::clamp(heightPx, 1, 4096));
+  const SpriteKey key{&sprite, w, h, silhouette};
+  if (auto it = sprites_.find(key); it != sprites_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  SDL_Texture* texture = nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(sprite.Source().data(), static_cast<int>(sprite.Source().size()));
+  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+  if (rw) SDL_RWclose(rw);
+  if (surface) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    surface = argb;
+  }
+  if (!surface) {
+    log::Error("sprite '" + sprite.Id() + "': cannot rasterise " + sprite.Path().string() + " at " +
+               std::to_string(w) + "x" + std::to_string(h) + " (" + IMG_GetError() + "); it is drawn as a magenta box");
+  } else {
+    if (silhouette) {
+      SDL_LockSurface(surface);
+      for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) row[x] |= 0x00ffffffu;
+      }
+      SDL_UnlockSurface(surface);
+    }
+    texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!texture) {
+      log::Error("sprite '" + sprite.Id() + "': cannot make a texture of " + sprite.Path().string() + " (" +
+                 SDL_GetError() + ")");
+    } else {
+      SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    ++rasterCount_;
+  }
+  sprites_.emplace(key, Cached{texture, frame_});
+  return texture;
+}
+
+const TextRun& Graphics::Text(TTF_Font* font, std::string_view utf8) {
+  static const TextRun kEmpty{};
+  if (!font || utf8.empty()) return kEmpty;
+  for (auto& entry : texts_)
+    if (entry->font == font && entry->text == utf8) {
+      entry->lastUsed = frame_;
+      return entry->run;
+    }
+  auto entry = std::make_unique<TextEntry>();
+  entry->font = font;
+  entry->text = std::string(utf8);
+  entry->lastUsed = frame_;
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, entry->text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!surface) {
+    log::Error("cannot render the text \"" + entry->text + "\": " + TTF_GetError());
+  } else {
+    entry->run.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    entry->run.width = surface->w;
+    entry->run.height = surface->h;
+    SDL_FreeSurface(surface);
+    if (entry->run.texture) {
+      SDL_SetTextureBlendMode(entry->run.texture, SDL_BLENDMODE_BLEND);
+      SDL_SetTextureScaleMode(entry->run.texture, SDL_ScaleModeLinear);
+    }
+  }
+  texts_.push_back(std::move(entry));
+  return texts_.back()->run;
+}
+
+SDL_Texture* Graphics::Upload(SDL_Surface* surface) {
+  if (!surface) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  if (!texture) {
+    log::Error(std::string("cannot make a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  return texture;
+}
+
+void Graphics::Copy(SDL_Texture* texture, const Quad& quad, Color tint, SDL_BlendMode blend) {
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const UvRect& uv = quad.uv;
+  SDL_Rect src{static_cast<int>(std::lround(uv.u0 * static_cast<float>(tw))),
+               static_cast<int>(std::lround(uv.v0 * static_cast<float>(th))), 0, 0};
+  src.w = static_cast<int>(std::lround(uv.u1 * static_cast<float>(tw))) - src.x;
+  src.h = static_cast<int>(std::lround(uv.v1 * static_cast<float>(th))) - src.y;
+  if (src.w <= 0 || src.h <= 0 || quad.dst.w <= 0 || quad.dst.h <= 0) return;
+  SDL_SetTextureColorMod(texture, Channel(tint.r), Channel(tint.g), Channel(tint.b));
+  SDL_SetTextureAlphaMod(texture, Channel(tint.a));
+  SDL_SetTextureBlendMode(texture, blend);
+  const int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
+  if (quad.rotation == 0 && flip == 0) {
+    SDL_RenderCopyF(renderer_, texture, &src, &quad.dst);
+  } else {
+    const SDL_FPoint centre{quad.pivot.x * quad.dst.w, quad.pivot.y * quad.dst.h};
+    // SDL turns clockwise on screen; ours is counter-clockwise like the world.
+    SDL_RenderCopyExF(renderer_, texture, &src, &quad.dst, -static_cast<double>(quad.rotation), &centre,
+                      static_cast<SDL_RendererFlip>(flip));
+  }
+}
+
+void Graphics::DrawTexture(SDL_Texture* texture, const Quad& quad) {
+  const Shader shader = quad.material ? quad.material->GetShader() : Shader::Default;
+  if (shader == Shader::Blur) {
+    DrawBlur(quad);
+    return;
+  }
+  if (!texture) {
+    FillRect(quad);
+    return;
+  }
+  Copy(texture, quad, quad.tint, SDL_BLENDMODE_BLEND);
+  if (shader == Shader::Blink) {
+    // A texture without a silhouette variant (text, uploads) flashes by
+    // adding itself in white twice on top.
+    const Color white{1, 1, 1, quad.tint.a};
+    Copy(texture, quad, white, SDL_BLENDMODE_ADD);
+    Copy(texture, quad, white, SDL_BLENDMODE_ADD);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
+}
+
+void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rasterSize) {
+  const Shader shader = quad.material ? quad.material->GetShader() : Shader::Default;
+  if (shader == Shader::Blur) {
+    DrawBlur(quad);
+    return;
+  }
+  if (!sprite.Valid()) {
+    Quad box = quad;
+    box.tint = {1, 0, 1, 0.85f * quad.tint.a};
+    box.material = nullptr;
+    FillRect(box);
+    return;
+  }
+  // The whole picture's size on screen (dst may show only part of it).
+  int w = static_cast<int>(std::ceil(std::fabs(quad.dst.w / std::max(quad.uv.u1 - quad.uv.u0, 1e-3f))));
+  int h = static_cast<int>(std::ceil(std::fabs(quad.dst.h / std::max(quad.uv.v1 - quad.uv.v0, 1e-3f))));
+  if (rasterSize.x > 0 && rasterSize.y > 0) {
+    w = rasterSize.x;
+    h = rasterSize.y;
+  }
+  if (w <= 0 || h <= 0) return;
+  const bool blink = shader == Shader::Blink;
+  SDL_Texture* texture = SpriteTexture(sprite, w, h, blink);
+  if (!texture) {
+    Quad box = quad;
+    box.tint = {1, 0, 1, 0.85f * quad.tint.a};
+    box.material = nullptr;
+    FillRect(box);
+    return;
+  }
+  // The flash is pure white whatever the tint's colour; its alpha still fades it.
+  Copy(texture, quad, blink ? Color{1, 1, 1, quad.tint.a} : quad.tint, SDL_BLENDMODE_BLEND);
+}
+
+void Graphics::FillRect(const Quad& quad) {
+  if (quad.material && quad.material->GetShader() == Shader::Blur) {
+    DrawBlur(quad);
+    return;
+  }
+  const Color c = quad.tint;
+  if (c.a <= 0 || quad.dst.w <= 0 || quad.dst.h <= 0) return;
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+  if (quad.rotation == 0) {
+    SDL_RenderFillRectF(renderer_, &quad.dst);
+    return;
+  }
+  // A turned rectangle: two triangles about the pivot.
+  const float px = quad.dst.x + quad.pivot.x * quad.dst.w, py = quad.dst.y + quad.pivot.y * quad.dst.h;
+  const float r = quad.rotation * kDegToRad, cs = std::cos(r), sn = std::sin(r);
+  const SDL_Color col{Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)};
+  SDL_Vertex v[4];
+  const float xs[4] = {quad.dst.x, quad.dst.x + quad.dst.w, quad.dst.x + quad.dst.w, quad.dst.x};
+  const float ys[4] = {quad.dst.y, quad.dst.y, quad.dst.y + quad.dst.h, quad.dst.y + quad.dst.h};
+  for (int i = 0; i < 4; ++i) {
+    const float dx = xs[i] - px, dy = ys[i] - py;
+    // Counter-clockwise on a y-down screen.
+    v[i] = SDL_Vertex{{px + dx * cs + dy * sn, py - dx * sn + dy * cs}, col, {0, 0}};
+  }
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, nullptr, v, 4, indices, 6);
+}
+
+void Graphics::DrawText(const TextRun& run, float x, float y, Color color) {
+  if (!run.texture) return;
+  Quad quad;
+  quad.dst = {x, y, static_cast<float>(run.width), static_cast<float>(run.height)};
+  quad.tint = color;
+  Copy(run.texture, quad, color, SDL_BLENDMODE_BLEND);
+}
+
+void Graphics::DrawBlur(const Quad& quad) {
+  const Material* material = quad.material;
+  const float size = std::clamp(material->BlurSize(), 0.0f, 2.5f);
+  const Color m = material->Tint();
+  const Color tint{m.r * quad.tint.r, m.g * quad.tint.g, m.b * quad.tint.b, m.a * quad.tint.a};
+  // The rotation of a blur panel is ignored: it blurs its upright rectangle.
+  SDL_Rect area{static_cast<int>(std::floor(quad.dst.x)), static_cast<int>(std::floor(quad.dst.y)),
+                static_cast<int>(std::ceil(quad.dst.x + quad.dst.w)), static_cast<int>(std::ceil(quad.dst.y + quad.dst.h))};
+  area.x = std::max(area.x, 0);
+  area.y = std::max(area.y, 0);
+  area.w = std::min(area.w, width_) - area.x;
+  area.h = std::min(area.h, height_) - area.y;
+  if (area.w <= 0 || area.h <= 0 || tint.a <= 0) return;
+
+  // Below this strength the blurred copy fades in over the sharp picture, so a
+  // tween of "_Size" from 0 starts without a jump.
+  constexpr float kFadeIn = 0.25f;
+  const float blurAlpha = std::min(size / kFadeIn, 1.0f);
+  if (blurAlpha > 0) {
+    const int f = kBlurDownsample;
+    const int sw = (area.w + f - 1) / f, sh = (area.h + f - 1) / f;
+    grab_.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
+    small_.resize(static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh));
+    temp_.resize(small_.size());
+    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, grab_.data(), area.w * 4) != 0) {
+      static bool reported = false;
+      if (!reported) log::Error(std::string("blur: cannot read back the screen: ") + SDL_GetError());
+      reported = true;
+      return;
+    }
+    // Box-average f x f blocks.
+    for (int y = 0; y < sh; ++y) {
+      for (int x = 0; x < sw; ++x) {
+        unsigned r = 0, g = 0, b = 0, n = 0;
+        for (int yy = y * f; yy < std::min(y * f + f, area.h); ++yy) {
+          const std::uint32_t* row = grab_.data() + static_cast<std::size_t>(yy) * static_cast<std::size_t>(area.w);
+          for (int xx = x * f; xx < std::min(x * f + f, area.w); ++xx) {
+            const std::uint32_t p = row[xx];
+            r += (p >> 16) & 0xff;
+            g += (p >> 8) & 0xff;
+            b += p & 0xff;
+            ++n;
+          }
+        }
+        small_[static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x)] =
+            0xff000000u | ((r / n) << 16) | ((g / n) << 8) | (b / n);
+      }
+    }
+    // Two box passes each way approximate a gaussian of the asked radius.
+    const float radius = size * kBlurPixelsPerSize * (static_cast<float>(height_) / 1280.0f) /
+                         static_cast<float>(f) / 1.4142f;
+    for (int pass = 0; pass < 2; ++pass) {
+      BoxPass(small_.data(), temp_.data(), sw, sh, 1, sw, radius);
+      BoxPass(temp_.data(), small_.data(), sh, sw, sw, 1, radius);
+    }
+    if (!blurTexture_ || blurTexW_ < sw || blurTexH_ < sh) {
+      if (blurTexture_) SDL_DestroyTexture(blurTexture_);
+      blurTexW_ = std::max(blurTexW_, sw);
+      blurTexH_ = std::max(blurTexH_, sh);
+      blurTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, blurTexW_, blurTexH_);
+      if (!blurTexture_) {
+        log::Error(std::string("blur: cannot make its texture: ") + SDL_GetError());
+        blurTexW_ = blurTexH_ = 0;
+        return;
+      }
+      SDL_SetTextureScaleMode(blurTexture_, SDL_ScaleModeLinear);
+    }
+    const SDL_Rect part{0, 0, sw, sh};
+    SDL_UpdateTexture(blurTexture_, &part, small_.data(), sw * 4);
+    SDL_SetTextureBlendMode(blurTexture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(blurTexture_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(blurTexture_, Channel(blurAlpha));
+    const SDL_FRect dst{static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
+                        static_cast<float>(area.h)};
+    SDL_RenderCopyF(renderer_, blurTexture_, &part, &dst);
+  }
+  // The tint multiplies what is now behind (blurred or sharp); its alpha says
+  // how much.
+  if (tint.r < 1 || tint.g < 1 || tint.b < 1) {
+    const float a = std::clamp(tint.a, 0.0f, 1.0f);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_MOD);
+    SDL_SetRenderDrawColor(renderer_, Channel(1 - a + a * tint.r), Channel(1 - a + a * tint.g), Channel(1 - a + a * tint.b), 255);
+    SDL_RenderFillRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/render/platform.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log.h"
+#include "engine/render/graphics.h"
+#include "engine/render/screen.h"
+
+namespace engine {
+namespace {
+
+Platform*& CurrentSlot() {
+  static Platform* current = nullptr;
+  return current;
+}
+
+// The reference portrait size scaled to fit 90 % of the desktop's usable area.
+std::pair<int, int> FitToDesktop() {
+  SDL_Rect usable{0, 0, screen::kReferenceWidth, screen::kReferenceHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return {screen::kReferenceWidth, screen::kReferenceHeight};
+  const float scale = std::min({1.0f, 0.9f * static_cast<float>(usable.h) / screen::kReferenceHeight,
+                                0.9f * static_cast<float>(usable.w) / screen::kReferenceWidth});
+  return {std::max(16, static_cast<int>(std::lround(screen::kReferenceWidth * scale))),
+          std::max(16, static_cast<int>(std::lround(screen::kReferenceHeight * scale)))};
+}
+
+}  // namespace
+
+Platform* Platform::Current() { return CurrentSlot(); }
+
+Platform::Platform() = default;
+
+Platform::~Platform() {
+  graphics_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (CurrentSlot() == this) CurrentSlot() = nullptr;
+}
+
+bool Platform::Start(const PlatformConfig& config) {
+  headless_ = config.headless;
+  // Sprites are rasterised near their drawn size, so the small remaining
+  // scale is filtered linearly.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  if (headless_) {
+    const auto [w, h] = config.size.value_or(std::pair{screen::kReferenceWidth, screen::kReferenceHeight});
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) {
+      log::Error(std::string("cannot make the offscreen surface: ") + SDL_GetError());
+      return false;
+    }
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    if (!renderer_) {
+      log::Error(std::string("cannot start the software renderer: ") + SDL_GetError());
+      return false;
+    }
+  } else {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      log::Error(std::string("cannot start the video system: ") + SDL_GetError());
+      return false;
+    }
+    const auto [w, h] = config.size ? *config.size : FitToDesktop();
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+      log::Error(std::string("cannot open the window: ") + SDL_GetError());
+      return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) {
+      log::Warning(std::string("no GPU renderer (") + SDL_GetError() + "); drawing in software");
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer_) {
+      log::Error(std::string("cannot start a renderer: ") + SDL_GetError());
+      return false;
+    }
+  }
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  graphics_ = std::make_unique<Graphics>(renderer_, w, h);
+  listeners_.reserve(8);
+  CurrentSlot() = this;
+  return true;
+}
+
+void Platform::UpdateOutputSize() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0 &&
+      (w != graphics_->Width() || h != graphics_->Height()))
+    graphics_->SetOutputSize(w, h);
+}
+
+bool Platform::PumpEvents() {
+  bool keepRunning = true;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    if (event.type == SDL_QUIT) keepRunning = false;
+    if (event.type == SDL_WINDOWEVENT) {
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: UpdateOutputSize(); break;
+        default: break;
+      }
+    }
+    for (EventListener* listener : listeners_) listener->OnEvent(event);
+  }
+  return keepRunning;
+}
+
+void Platform::Present() {
+  if (window_) SDL_RenderPresent(renderer_);
+}
+
+void Platform::AddListener(EventListener& listener) {
+  if (std::find(listeners_.begin(), listeners_.end(), &listener) == listeners_.end()) listeners_.push_back(&listener);
+}
+
+void Platform::RemoveListener(EventListener& listener) { std::erase(listeners_, &listener); }
+
+Vec2 Platform::WindowToScreen(int x, int y) const {
+  if (!window_) return {static_cast<float>(x), static_cast<float>(y)};
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  return {static_cast<float>(x) * static_cast<float>(graphics_->Width()) / static_cast<float>(std::max(ww, 1)),
+          static_cast<float>(y) * static_cast<float>(graphics_->Height()) / static_cast<float>(std::max(wh, 1))};
+}
+
+bool Platform::SaveScreenshot(const std::filesystem::path& path) const {
+  SDL_Surface* shot = surface_;
+  if (!shot) {
+    shot = SDL_CreateRGBSurfaceWithFormat(0, graphics_->Width(), graphics_->Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!shot || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) != 0) {
+      log::Error("cannot write the screenshot " + path.string() + ": " + SDL_GetError());
+      if (shot) SDL_FreeSurface(shot);
+      return false;
+    }
+  }
+  const bool ok = IMG_SavePNG(shot, path.string().c_str()) == 0;
+  if (!ok) log::Error("cannot write the screenshot " + path.string() + ": " + IMG_GetError());
+  if (shot != surface_) SDL_FreeSurface(shot);
+  return ok;
+}
+
+}  // namespace engine

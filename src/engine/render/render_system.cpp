@@ -1,0 +1,138 @@
+#include "engine/render/render_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/particle_renderer.h"
+#include "engine/render/screen_layer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/world.h"
+
+namespace engine {
+namespace {
+
+// A world matrix as rotation · scale with a positive y scale; a mirrored
+// basis shows as a negative x scale (the sprite's flip).
+struct Pose {
+  float rotation;  // degrees
+  float sx, sy;
+};
+Pose Decompose(const Affine2D& m) {
+  const float sy = std::sqrt(m.c * m.c + m.d * m.d);
+  const float theta = std::atan2(-m.c, m.d);
+  const float sx = m.a * std::cos(theta) + m.b * std::sin(theta);
+  return {theta / kDegToRad, sx, sy};
+}
+
+bool OffScreen(const SDL_FRect& r, float w, float h) {
+  // Conservative for any rotation: the rectangle's circumscribed square.
+  const float half = 0.5f * std::sqrt(r.w * r.w + r.h * r.h);
+  const float cx = r.x + r.w * 0.5f, cy = r.y + r.h * 0.5f;
+  return cx + half < 0 || cy + half < 0 || cx - half > w || cy - half > h;
+}
+
+}  // namespace
+
+void RenderSystem::Collect(Transform& node) {
+  GameObject& object = node.Object();
+  if (!object.ActiveSelf()) return;
+  const std::size_t index = treeIndex_++;
+  for (const auto& owned : object.Components()) {
+    Component* c = owned.get();
+    if (!c->Enabled()) continue;
+    if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
+      if (s->sprite) items_.push_back({s, nullptr, s->sortingOrder, node.Position().z, index});
+    } else if (auto* p = dynamic_cast<ParticleRenderer*>(c)) {
+      if (p->IsPlaying()) items_.push_back({nullptr, p, p->sortingOrder, node.Position().z, index});
+    } else if (auto* layer = dynamic_cast<ScreenLayer*>(c)) {
+      layers_.push_back(layer);
+    }
+  }
+  for (Transform* child : node.Children()) Collect(*child);
+}
+
+void RenderSystem::Render(World& world) {
+  items_.clear();
+  layers_.clear();
+  treeIndex_ = 0;
+  for (Transform* root : world.Roots()) Collect(*root);
+
+  const Camera* camera = Camera::Main();
+  graphics_.BeginFrame(camera ? camera->BackgroundColor() : Color::Black());
+  if (camera) {
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+      if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+      if (a.z != b.z) return a.z > b.z;  // farther first
+      return a.treeIndex < b.treeIndex;
+    });
+    for (const Item& item : items_) {
+      if (item.sprite)
+        DrawSprite(*item.sprite, *camera);
+      else
+        DrawParticles(*item.particles, *camera);
+    }
+  }
+  for (ScreenLayer* layer : layers_) layer->DrawScreen(graphics_);
+}
+
+void RenderSystem::DrawSprite(const SpriteRenderer& renderer, const Camera& camera) {
+  const Sprite& sprite = *renderer.sprite;
+  const Affine2D m = renderer.GetTransform().LocalToWorld();
+  const Pose pose = Decompose(m);
+  const float ppu = camera.PixelsPerUnit();
+  const Vec2 size = sprite.WorldSize();
+  const float w = std::fabs(pose.sx) * size.x * ppu, h = pose.sy * size.y * ppu;
+  if (w < 0.5f || h < 0.5f) return;
+  const bool mirrored = renderer.flipX != (pose.sx < 0);
+  const Vec2 pivot = renderer.pivot.value_or(sprite.Pivot());
+  // Fractions of the drawn rectangle from its top-left.
+  const float fx = mirrored ? 1 - pivot.x : pivot.x;
+  const float fy = renderer.flipY ? pivot.y : 1 - pivot.y;
+  const Vec3 at = camera.WorldToScreenPoint(Vec3{m.tx, m.ty, m.tz});
+  Quad quad;
+  quad.dst = {at.x - fx * w, at.y - fy * h, w, h};
+  if (OffScreen(quad.dst, static_cast<float>(graphics_.Width()), static_cast<float>(graphics_.Height()))) return;
+  quad.pivot = {fx, fy};
+  quad.rotation = pose.rotation;
+  quad.flipX = mirrored;
+  quad.flipY = renderer.flipY;
+  quad.tint = renderer.color;
+  quad.material = renderer.GetMaterial().get();
+  graphics_.DrawSprite(sprite, quad);
+}
+
+void RenderSystem::DrawParticles(const ParticleRenderer& renderer, const Camera& camera) {
+  const float ppu = camera.PixelsPerUnit();
+  const Material* material = renderer.GetMaterial().get();
+  const float sw = static_cast<float>(graphics_.Width()), sh = static_cast<float>(graphics_.Height());
+  // Every particle is drawn from the texture of its largest size, so a burst
+  // that shrinks rasterises once.
+  const float largest = std::max(renderer.startSize, renderer.endSize) * ppu;
+  for (const ParticleRenderer::Particle& p : renderer.Particles()) {
+    if (p.age >= p.life) continue;
+    const float height = renderer.SizeOf(p) * ppu;
+    if (height < 0.5f) continue;
+    float width = height;
+    if (p.sprite && p.sprite->Valid()) {
+      const Vec2 s = p.sprite->WorldSize();
+      width = height * s.x / s.y;
+    }
+    const Vec3 at = camera.WorldToScreenPoint(p.position);
+    const SDL_Point raster{static_cast<int>(std::ceil(largest * width / height)), static_cast<int>(std::ceil(largest))};
+    Quad quad;
+    quad.dst = {at.x - width * 0.5f, at.y - height * 0.5f, width, height};
+    if (OffScreen(quad.dst, sw, sh)) continue;
+    quad.rotation = p.rotation;
+    quad.tint = renderer.ColorOf(p);
+    quad.material = material;
+    if (p.sprite)
+      graphics_.DrawSprite(*p.sprite, quad, raster);
+    else
+      graphics_.FillRect(quad);
+  }
+}
+
+}  // namespace engine

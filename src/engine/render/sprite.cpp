@@ -1,0 +1,147 @@
+#include "engine/render/sprite.h"
+
+#include <charconv>
+#include <map>
+#include <memory>
+
+#include "engine/files.h"
+#include "engine/log.h"
+
+namespace engine {
+namespace {
+
+// Sprites by id; FromFile sprites by "file:" + path. Never erased except by
+// RetryMissing, so handed-out pointers stay valid.
+std::map<std::string, std::unique_ptr<Sprite>, std::less<>>& Registry() {
+  static std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;
+  return sprites;
+}
+// Invalid sprites dropped by RetryMissing stay alive here: a renderer may
+// still point at one.
+std::vector<std::unique_ptr<Sprite>>& Retired() {
+  static std::vector<std::unique_ptr<Sprite>> retired;
+  return retired;
+}
+
+// The value of attribute `name` in the root element's text, or empty.
+std::string_view Attribute(std::string_view tag, std::string_view name) {
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t at = tag.find(name, from);
+    if (at == std::string_view::npos) return {};
+    from = at + name.size();
+    const bool startsWord = at > 0 && (tag[at - 1] == ' ' || tag[at - 1] == '\n' || tag[at - 1] == '\t' || tag[at - 1] == '\r');
+    std::size_t p = from;
+    while (p < tag.size() && tag[p] == ' ') ++p;
+    if (!startsWord || p >= tag.size() || tag[p] != '=') continue;
+    ++p;
+    while (p < tag.size() && tag[p] == ' ') ++p;
+    if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return {};
+    const char quote = tag[p];
+    const std::size_t end = tag.find(quote, p + 1);
+    if (end == std::string_view::npos) return {};
+    return tag.substr(p + 1, end - p - 1);
+  }
+}
+
+// A length in user units ("45", "45px", "45.5"); 0 when absent or in units
+// that need a context (%, em).
+float Length(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  float v = 0;
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || !(v > 0)) return 0;
+  std::string_view unit(ptr, text.data() + text.size() - ptr);
+  while (!unit.empty() && unit.back() == ' ') unit.remove_suffix(1);
+  return unit.empty() || unit == "px" ? v : 0;
+}
+
+}  // namespace
+
+Sprite::Sprite(std::string id, std::filesystem::path path) : id_(std::move(id)), path_(std::move(path)) {}
+
+const Sprite* Sprite::Get(std::string_view id) {
+  auto& registry = Registry();
+  if (auto it = registry.find(id); it != registry.end()) return it->second.get();
+  const std::filesystem::path relative = "art/" + std::string(id) + ".svg";
+  auto sprite = std::make_unique<Sprite>(std::string(id), relative);
+  if (auto found = files::FindAsset(relative)) {
+    sprite->path_ = *found;
+    sprite->Load();
+  } else {
+    log::Error("sprite '" + std::string(id) + "': the file " + relative.generic_string() +
+               " is in none of the asset folders; it is drawn as a magenta box");
+  }
+  const Sprite* result = sprite.get();
+  registry.emplace(std::string(id), std::move(sprite));
+  return result;
+}
+
+const Sprite* Sprite::FromFile(const std::filesystem::path& svgPath) {
+  auto& registry = Registry();
+  const std::string key = "file:" + svgPath.string();
+  if (auto it = registry.find(key); it != registry.end()) return it->second.get();
+  auto sprite = std::make_unique<Sprite>(svgPath.stem().string(), svgPath);
+  sprite->Load();
+  const Sprite* result = sprite.get();
+  registry.emplace(key, std::move(sprite));
+  return result;
+}
+
+void Sprite::RetryMissing() {
+  auto& registry = Registry();
+  for (auto it = registry.begin(); it != registry.end();) {
+    if (!it->second->Valid()) {
+      Retired().push_back(std::move(it->second));
+      it = registry.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Sprite::Load() {
+  std::string error;
+  auto bytes = files::ReadAll(path_, &error);
+  if (!bytes) {
+    log::Error("sprite '" + id_ + "': cannot read " + path_.string() + " (" + error + "); it is drawn as a magenta box");
+    return;
+  }
+  const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  const std::size_t open = text.find("<svg");
+  const std::size_t close = open == std::string_view::npos ? open : text.find('>', open);
+  if (close == std::string_view::npos) {
+    log::Error("sprite '" + id_ + "': " + path_.string() + " has no <svg> root element; it is drawn as a magenta box");
+    return;
+  }
+  const std::string_view tag = text.substr(open, close - open);
+  float w = Length(Attribute(tag, "width"));
+  float h = Length(Attribute(tag, "height"));
+  if (w <= 0 || h <= 0) {
+    // viewBox="minx miny width height"
+    std::string_view box = Attribute(tag, "viewBox");
+    float values[4] = {0, 0, 0, 0};
+    int n = 0;
+    while (n < 4 && !box.empty()) {
+      while (!box.empty() && (box.front() == ' ' || box.front() == ',')) box.remove_prefix(1);
+      const auto [ptr, ec] = std::from_chars(box.data(), box.data() + box.size(), values[n]);
+      if (ec != std::errc()) break;
+      box.remove_prefix(static_cast<std::size_t>(ptr - box.data()));
+      ++n;
+    }
+    if (n == 4 && values[2] > 0 && values[3] > 0) {
+      w = values[2];
+      h = values[3];
+    }
+  }
+  if (w <= 0 || h <= 0) {
+    log::Error("sprite '" + id_ + "': " + path_.string() +
+               " gives no usable width and height (nor viewBox); it is drawn as a magenta box");
+    return;
+  }
+  svgSize_ = {w, h};
+  source_ = std::move(*bytes);
+  valid_ = true;
+}
+
+}  // namespace engine
