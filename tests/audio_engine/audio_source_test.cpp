@@ -1,0 +1,177 @@
+// Audio clips and sources without an output device: loading and converting
+// WAV files, the clip cache, and the source's play / pause / stop state kept
+// by the clip's length in unscaled game time.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "audio_engine/wav_helpers.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
+#include "engine/time.h"
+#include "engine/world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kStep = 0.05f;
+
+class TempDir {
+ public:
+  TempDir() : path_(fs::temp_directory_path() / ("ko-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    fs::create_directories(path_);
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+TEST(AudioClipTest, LoadsMonoSixteenBitWavAndCachesItByPath) {
+  TempDir dir;
+  const fs::path file = dir.Path() / "hit.wav";
+  audio_test::WriteWav(file, audio_test::Sine(440, 0.25, 22050, 0.5), 1, 22050);
+  std::string error;
+  auto clip = engine::AudioClip::Load(file, &error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_EQ(clip->Channels(), 1);
+  EXPECT_EQ(clip->SampleRate(), 22050);
+  EXPECT_NEAR(clip->Duration(), 0.25f, 1e-4f);
+  EXPECT_EQ(clip->Samples()[5], static_cast<std::int16_t>(audio_test::Sine(440, 0.25, 22050, 0.5)[5]));
+  EXPECT_EQ(engine::AudioClip::Load(dir.Path() / "." / "hit.wav"), clip);
+  engine::AudioClip::ClearCache();
+  EXPECT_NE(engine::AudioClip::Load(file), clip);
+}
+
+TEST(AudioClipTest, EightBitStereoIsConvertedToSixteenBit) {
+  TempDir dir;
+  const fs::path file = dir.Path() / "coin.wav";
+  std::vector<int> stereo;
+  for (int i = 0; i < 800; ++i) {
+    stereo.push_back(16384);   // left at half scale
+    stereo.push_back(-16384);  // right at minus half
+  }
+  audio_test::WriteWav(file, stereo, 2, 8000, 8);
+  std::string error;
+  auto clip = engine::AudioClip::Load(file, &error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_EQ(clip->Channels(), 2);
+  EXPECT_NEAR(clip->Duration(), 0.1f, 1e-4f);
+  EXPECT_NEAR(clip->Samples()[100], 16384, 300);
+  EXPECT_NEAR(clip->Samples()[101], -16384, 300);
+}
+
+TEST(AudioClipTest, UnreadableFilesGiveNoClipAndAnErrorNamingTheFile) {
+  TempDir dir;
+  const fs::path garbage = dir.Path() / "garbage.wav";
+  std::ofstream(garbage) << "this is no sound";
+  const fs::path empty = dir.Path() / "empty.wav";
+  audio_test::WriteWav(empty, {}, 1, 22050);
+  for (const fs::path& file : {dir.Path() / "missing.wav", garbage, empty}) {
+    SCOPED_TRACE(file.string());
+    std::string error;
+    EXPECT_FALSE(engine::AudioClip::Load(file, &error));
+    EXPECT_NE(error.find(file.filename().string()), std::string::npos) << error;
+  }
+}
+
+class AudioSourceTest : public ::testing::Test {
+ protected:
+  AudioSourceTest()
+      : audio(world.AddSystem<engine::AudioSystem>(engine::AudioOutput::None)),
+        source(world.CreateObject("player").AddComponent<engine::AudioSource>()) {
+    std::vector<std::int16_t> half(11025, 1000);  // 0.5 s
+    source.clip = engine::AudioClip::FromSamples("tone", half, 1, 22050);
+  }
+  void Run(double seconds) {
+    const double end = engine::time::UnscaledNow() + seconds;
+    while (engine::time::UnscaledNow() + 1e-6 < end) world.RunFrame(kStep);
+  }
+
+  engine::World world;
+  engine::AudioSystem& audio;
+  engine::AudioSource& source;
+};
+
+TEST_F(AudioSourceTest, ClipPlaysForItsLengthAtItsPitch) {
+  ASSERT_FALSE(audio.HasDevice());
+  struct Case {
+    float pitch;
+    double stillPlayingAt, stoppedAt;
+  };
+  for (const Case& c : {Case{1, 0.45, 0.5}, Case{2, 0.2, 0.25}, Case{0.5, 0.95, 1.0}}) {
+    SCOPED_TRACE(c.pitch);
+    source.pitch = c.pitch;
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying());
+    Run(c.stillPlayingAt);
+    EXPECT_TRUE(source.IsPlaying());
+    Run(c.stoppedAt - c.stillPlayingAt);
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(source.Time(), 0.0f);
+  }
+}
+
+TEST_F(AudioSourceTest, PauseHoldsThePlaceAndPlayStartsOver) {
+  source.Play();
+  Run(0.2);
+  source.Pause();
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_TRUE(source.IsPaused());
+  EXPECT_NEAR(source.Time(), 0.2f, 1e-4f);
+  Run(1.0);  // paused time does not count
+  source.UnPause();
+  EXPECT_TRUE(source.IsPlaying());
+  Run(0.25);
+  EXPECT_TRUE(source.IsPlaying());
+  Run(0.05);
+  EXPECT_FALSE(source.IsPlaying());
+
+  source.Play();
+  Run(0.3);
+  source.Pause();
+  source.Play();  // from the start again: a full half second to go
+  Run(0.45);
+  EXPECT_TRUE(source.IsPlaying());
+  source.Stop();
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_FALSE(source.IsPaused());
+  source.UnPause();  // nothing to go on with after a stop
+  EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, LoopPlaysUntilStoppedOrUntilTheLoopFlagIsCleared) {
+  source.loop = true;
+  source.Play();
+  Run(2.1);
+  EXPECT_TRUE(source.IsPlaying());
+  EXPECT_NEAR(source.Time(), 0.1f, 1e-3f);
+  source.Stop();
+  source.loop = false;
+  EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioSourceTest, NoClipPlaysNothingAndDeactivationStops) {
+  auto& other = world.CreateObject("other").AddComponent<engine::AudioSource>();
+  other.Play();
+  EXPECT_FALSE(other.IsPlaying());
+  source.loop = true;
+  source.Play();
+  source.Object().SetActive(false);
+  EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST(AudioSourceWithoutSystemTest, KeepsItsTimingWhenTheWorldHasNoAudio) {
+  engine::World world;
+  auto& source = world.CreateObject("player").AddComponent<engine::AudioSource>();
+  source.clip = engine::AudioClip::FromSamples("tick", std::vector<std::int16_t>(2205, 0), 1, 22050);
+  source.Play();
+  world.RunFrame(0.05f);
+  EXPECT_TRUE(source.IsPlaying());
+  world.RunFrame(0.06f);
+  EXPECT_FALSE(source.IsPlaying());
+}
+
+}  // namespace
