@@ -1,6 +1,7 @@
-// How catalogue records name the designer's assets. The rendering and object
-// layers resolve these names when they show or build something; the records
-// themselves only carry them.
+// How catalogue records name the designer's assets. The records carry names
+// only; whoever shows or builds something resolves them (engine::Sprite::Get
+// for a sprite, the template registry for a template), so loading the
+// catalogue reads no art and a missing picture is reported where it is used.
 #pragma once
 
 #include <string>

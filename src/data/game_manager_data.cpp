@@ -63,6 +63,8 @@ void GameManagerData::LoadCatalogue() {
   listColor = c.listColor;
   statusTimer = c.statusTimer;
   statusBody = c.statusBody;
+  if (!defaultSprite) defaultSprite = engine::Material::Shared("default");
+  if (!blinkSprite) blinkSprite = engine::Material::Shared("blink");
 }
 
 std::string GameManagerData::FilePath() const { return engine::files::DataDir().string() + "/" + filename; }

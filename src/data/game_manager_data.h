@@ -22,6 +22,7 @@
 #include "data/catalogue.h"
 #include "data/play_info.h"
 #include "engine/component.h"
+#include "engine/render/material.h"
 #include "engine/single_instance.h"
 
 namespace data {
@@ -40,6 +41,11 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
   std::vector<CreateColor> listColor;
   CreateStatus statusTimer;
   CreateStatus statusBody;
+  // The shared sprite materials of the hit flash: the normal one a flashing
+  // sprite returns to, and the flash. The engine's "default" and "blink"
+  // unless the scene set others before waking.
+  engine::MaterialRef defaultSprite;
+  engine::MaterialRef blinkSprite;
 
   // --- the profile ---
   std::string filename = "kzyumy0u";  // the save file's name, in the data folder
@@ -51,7 +57,8 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
 
   // The data folder, "/", then `filename`.
   std::string FilePath() const;
-  // Takes the shared catalogue into the lists above.
+  // Takes the shared catalogue into the lists above, and the engine's flash
+  // materials where none is set.
   void LoadCatalogue();
   // Loads the profile: a missing file gives the fresh profile (written at
   // once); a damaged one is kept beside it as "<filename>.damaged", replaced by

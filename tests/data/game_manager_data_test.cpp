@@ -56,6 +56,18 @@ TEST_F(GameManagerDataTest, FirstStartWritesTheFreshProfileWithoutVersion) {
   EXPECT_FALSE(log_.Contains(Level::Error, "Your are wrong bro"));
 }
 
+TEST_F(GameManagerDataTest, WakingTakesTheCatalogueAndTheFlashMaterials) {
+  GameManagerData& gm = Wake();
+  const data::Catalogue& c = data::SharedCatalogue();
+  EXPECT_EQ(gm.listItem.size(), c.listItem.size());
+  EXPECT_EQ(gm.listColor.size(), c.listColor.size());
+  EXPECT_EQ(gm.statusBody.status.size(), c.statusBody.status.size());
+  ASSERT_TRUE(gm.defaultSprite && gm.blinkSprite);
+  EXPECT_EQ(gm.defaultSprite->GetShader(), engine::Shader::Default);
+  EXPECT_EQ(gm.blinkSprite->GetShader(), engine::Shader::Blink);
+  EXPECT_EQ(gm.blinkSprite, Wake().blinkSprite) << "one shared material for every manager";
+}
+
 TEST_F(GameManagerDataTest, NextStartStoresTheVersionAsString5) {
   Wake();
   GameManagerData& second = Wake();
