@@ -35,10 +35,9 @@ void GMAudio::Play(std::string_view name) {
   if (listEffSource.empty()) return;  // not awake (a copy that destroyed itself)
 
   // One pass at most over the pool, starting at indexEffect.
-  int tried = 0;
-  while (Pooled(indexEffect)->IsPlaying()) {
-    if (++tried == numInstantEffect) return;  // every source is busy: the new sound is dropped
+  for (int tried = 0; Pooled(indexEffect)->IsPlaying();) {
     indexEffect = (indexEffect + 1) % numInstantEffect;
+    if (++tried == numInstantEffect) return;  // all busy, back where it began: the new sound is dropped
   }
   engine::AudioSource& source = *Pooled(indexEffect);
   source.pitch = sound->pitch;
