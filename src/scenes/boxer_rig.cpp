@@ -1,0 +1,161 @@
+#include "scenes/boxer_rig.h"
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace scenes {
+namespace {
+
+struct PartInfo {
+  std::string name, parent;
+  engine::Vec2 position, pivot{0.5f, 0.5f}, size{1, 1};
+  float rotation = 0;
+  int order = 0;
+};
+
+struct RigFile {
+  std::vector<PartInfo> parts, anchors;
+};
+
+engine::Vec2 Vec(const nlohmann::json& j, engine::Vec2 fallback) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return fallback;
+  return {j[0].get<float>(), j[1].get<float>()};
+}
+
+const RigFile& Rig() {
+  static const RigFile rig = [] {
+    RigFile out;
+    auto path = engine::files::FindAsset("rig/boxer.json");
+    std::string error;
+    auto text = path ? engine::files::ReadText(*path, &error) : std::nullopt;
+    if (!text) {
+      engine::log::Error("The boxer's rig cannot be read (rig/boxer.json" + (error.empty() ? "" : ": " + error) + ")");
+      return out;
+    }
+    const auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (!doc.is_object()) {
+      engine::log::Error("rig/boxer.json is not a JSON object");
+      return out;
+    }
+    auto read = [](const nlohmann::json& list, std::vector<PartInfo>& into, const char* what) {
+      if (!list.is_array()) return;
+      for (const auto& e : list) {
+        if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) {
+          engine::log::Error(std::string("rig/boxer.json: an entry of \"") + what + "\" has no name; skipped");
+          continue;
+        }
+        PartInfo p;
+        p.name = e["name"].get<std::string>();
+        p.parent = e.value("parent", std::string());
+        p.position = Vec(e.value("position", nlohmann::json()), {});
+        p.pivot = Vec(e.value("pivot", nlohmann::json()), {0.5f, 0.5f});
+        p.size = Vec(e.value("spriteSize", nlohmann::json()), {1, 1});
+        p.rotation = e.value("rotation", 0.0f);
+        p.order = e.value("order", 0);
+        into.push_back(std::move(p));
+      }
+    };
+    read(doc.value("parts", nlohmann::json()), out.parts, "parts");
+    read(doc.value("anchors", nlohmann::json()), out.anchors, "anchors");
+    return out;
+  }();
+  return rig;
+}
+
+int PartIndex(std::string_view name) {
+  for (std::size_t i = 0; i < kBoxerParts.size(); ++i)
+    if (name == kBoxerParts[i]) return static_cast<int>(i);
+  return -1;
+}
+
+const std::string& SkinSprite(const data::CreateSkin& skin, int index) {
+  switch (index) {
+    case 0: return skin.head;
+    case 1: return skin.body;
+    case 2: return skin.leftArm;
+    case 3: return skin.leftLeg;
+    case 4: return skin.leftLeg2;
+    case 5: return skin.rightArm;
+    case 6: return skin.rightLeg;
+    default: return skin.rightLeg2;
+  }
+}
+
+const PartInfo* FindPart(std::string_view name) {
+  for (const PartInfo& p : Rig().parts)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+}  // namespace
+
+engine::GameObject* BoxerRig::Joint(std::string_view part) const {
+  const int i = PartIndex(part);
+  return i < 0 ? nullptr : joints[static_cast<std::size_t>(i)];
+}
+
+std::string JointPath(std::string_view part) {
+  std::string path(part);
+  for (const PartInfo* p = FindPart(part); p && !p->parent.empty(); p = FindPart(p->parent)) path = p->parent + "/" + path;
+  return path;
+}
+
+BoxerRig BuildBoxerRig(engine::World& world, engine::Transform* parent, const data::CreateSkin& skin, int sortingBase) {
+  BoxerRig rig;
+  rig.root = &world.CreateObject("Boxer", parent);
+  const RigFile& file = Rig();
+  // Parents come before their children in the file; look joints up as we go.
+  auto jointOf = [&rig](std::string_view name) -> engine::GameObject* {
+    if (name.empty()) return rig.root;
+    return rig.Joint(name);
+  };
+  for (const PartInfo& p : file.parts) {
+    const int index = PartIndex(p.name);
+    engine::GameObject* up = jointOf(p.parent);
+    if (index < 0 || !up) {
+      engine::log::Error("rig/boxer.json: part \"" + p.name + "\" is unknown or comes before its parent \"" + p.parent +
+                         "\"; skipped");
+      continue;
+    }
+    engine::GameObject& joint = world.CreateObject(p.name, &up->GetTransform());
+    joint.GetTransform().SetLocalPosition({p.position.x, p.position.y, 0});
+    joint.GetTransform().SetLocalRotation(p.rotation);
+    engine::GameObject& pic = world.CreateObject(p.name + ".pic", &joint.GetTransform());
+    pic.GetTransform().SetLocalPosition({(0.5f - p.pivot.x) * p.size.x, (0.5f - p.pivot.y) * p.size.y, 0});
+    auto& sr = pic.AddComponent<engine::SpriteRenderer>();
+    sr.sortingOrder = sortingBase + p.order;
+    rig.joints[static_cast<std::size_t>(index)] = &joint;
+    rig.pictures[static_cast<std::size_t>(index)] = &sr;
+  }
+  for (const PartInfo& a : file.anchors) {
+    engine::GameObject* up = jointOf(a.parent);
+    if (!up) continue;
+    engine::GameObject& anchor = world.CreateObject(a.name, &up->GetTransform());
+    anchor.GetTransform().SetLocalPosition({a.position.x, a.position.y, 0});
+    anchor.GetTransform().SetLocalRotation(a.rotation);
+    auto& sr = anchor.AddComponent<engine::SpriteRenderer>();
+    sr.sortingOrder = sortingBase + a.order;
+    if (a.name == "hat") rig.hat = &sr;
+    if (a.name == "tattoo") rig.tattoo = &sr;
+    if (a.name == "leftGlove") rig.leftGlove = &sr;
+    if (a.name == "rightGlove") rig.rightGlove = &sr;
+  }
+  WearSkin(rig, skin);
+  return rig;
+}
+
+void WearSkin(BoxerRig& rig, const data::CreateSkin& skin) {
+  for (std::size_t i = 0; i < rig.pictures.size(); ++i)
+    if (rig.pictures[i]) {
+      const std::string& id = SkinSprite(skin, static_cast<int>(i));
+      rig.pictures[i]->sprite = id.empty() ? nullptr : engine::Sprite::Get(id);
+    }
+}
+
+}  // namespace scenes
