@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/input/input_script.h"
+#include "engine/render/platform.h"
+#include "engine/render/screen.h"
 
 namespace engine::input {
 namespace detail {
@@ -43,21 +45,11 @@ State& S() {
   return state;
 }
 
-// Render pixels per window point: mouse positions come in points, the
-// screen is drawn in pixels (they differ on high-density screens).
-Vec2 PixelsPerPoint(Uint32 windowId, Vec2* windowSize) {
-  SDL_Window* window = SDL_GetWindowFromID(windowId);
-  if (!window) window = SDL_GetMouseFocus();
-  if (!window) {
-    *windowSize = {};
-    return {1, 1};
-  }
-  int w = 0, h = 0, pw = 0, ph = 0;
-  SDL_GetWindowSize(window, &w, &h);
-  *windowSize = {static_cast<float>(w), static_cast<float>(h)};
-  SDL_Renderer* renderer = SDL_GetRenderer(window);
-  if (!renderer || SDL_GetRendererOutputSize(renderer, &pw, &ph) != 0 || w <= 0 || h <= 0) return {1, 1};
-  return {static_cast<float>(pw) / w, static_cast<float>(ph) / h};
+// Mouse positions come in window points; the screen is drawn in pixels
+// (they differ on high-density screens).
+Vec2 MouseToScreen(int x, int y) {
+  if (const Platform* platform = Platform::Current()) return platform->WindowToScreen(x, y);
+  return {static_cast<float>(x), static_cast<float>(y)};
 }
 
 void QueueKey(Key key) { S().pendingKeys[static_cast<std::size_t>(key)] = true; }
@@ -77,21 +69,18 @@ bool HandleEvent(const SDL_Event& e) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-      Vec2 windowSize;
-      const Vec2 k = PixelsPerPoint(e.button.windowID, &windowSize);
       s.pendingPointers.push_back({e.type == SDL_MOUSEBUTTONDOWN ? PointerPhase::Down : PointerPhase::Up,
-                                   kMousePointer, {e.button.x * k.x, e.button.y * k.y}});
+                                   kMousePointer, MouseToScreen(e.button.x, e.button.y)});
       return true;
     }
     case SDL_FINGERDOWN:
     case SDL_FINGERUP: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
-      // Finger positions are fractions of the window.
-      Vec2 windowSize;
-      const Vec2 k = PixelsPerPoint(e.tfinger.windowID, &windowSize);
+      // Finger positions are fractions of the drawn screen.
+      const Vec2 size = screen::Size();
       s.pendingPointers.push_back({e.type == SDL_FINGERDOWN ? PointerPhase::Down : PointerPhase::Up,
                                    static_cast<std::int64_t>(e.tfinger.fingerId),
-                                   {e.tfinger.x * windowSize.x * k.x, e.tfinger.y * windowSize.y * k.y}});
+                                   {e.tfinger.x * size.x, e.tfinger.y * size.y}});
       return true;
     }
     case SDL_KEYDOWN:
