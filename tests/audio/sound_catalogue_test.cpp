@@ -1,0 +1,106 @@
+// The sound list as the game reads it: the real catalogue with its built
+// clips, the lookup order the designer relies on, and bad data.
+#define KO_ALLOC_COUNTER_DEFINE
+#include "support/alloc_counter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "audio/sound_catalogue.h"
+#include "audio/sound_lookup.h"
+#include "audio_fixture.h"
+
+namespace audio_test {
+namespace {
+
+class SoundCatalogueTest : public AudioFixture {
+ protected:
+  void SetUp() override {
+    AudioFixture::SetUp();
+    saved_ = engine::files::AssetRoots();
+    engine::files::SetAssetRoots({fs::path(KO_BINARY_DIR) / "assets", fs::path(KO_SOURCE_DIR) / "assets"});
+  }
+  void TearDown() override {
+    engine::files::SetAssetRoots(saved_);
+    AudioFixture::TearDown();
+  }
+  std::vector<fs::path> saved_;
+};
+
+TEST_F(SoundCatalogueTest, EveryNameTheGamePlaysMeetsItsOwnSoundFirst) {
+  std::vector<audio::Sound> sounds = audio::LoadSounds();
+  ASSERT_FALSE(sounds.empty());
+  std::vector<std::string> asked = {"ButtonSound1", "ButtonSound2", "Coin", "GetCoin", "ThemeSound"};
+  for (int n = 1; n <= 8; ++n) asked.push_back("HitAttack" + std::to_string(n));
+  for (const std::string& name : asked) {
+    SCOPED_TRACE(name);
+    const audio::Sound* s = audio::FindSound(sounds, name);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->name, name);
+    ASSERT_TRUE(s->clip) << "clip not loaded";
+    EXPECT_GT(s->clip->Duration(), 0.02f);
+    EXPECT_EQ(s->loop, name == "ThemeSound");
+    EXPECT_EQ(s->music, name == "ThemeSound");
+    EXPECT_GE(s->volume, 0.0f);
+    EXPECT_LE(s->volume, 1.0f);
+    EXPECT_GE(s->pitch, 0.5f);
+    EXPECT_LE(s->pitch, 1.5f);
+  }
+  EXPECT_FALSE(log.Contains(engine::log::Level::Error, "sounds.json"));
+}
+
+TEST_F(SoundCatalogueTest, BadDataIsReportedAndNeverStopsTheGame) {
+  struct Case {
+    const char* what;
+    const char* text;
+    std::vector<std::string> names;  // of the sounds read
+    const char* error;               // a fragment of the error expected
+  };
+  const Case cases[] = {
+      {"not JSON", "{\"sounds\": [", {}, "is not a JSON object"},
+      {"no list", "{\"sound\": []}", {}, "has no list \"sounds\""},
+      {"entry not an object", R"({"sounds": [7, {"name": "Coin", "clip": "x.wav"}]})", {"Coin"},
+       "sounds[0] is not an object"},
+      {"field of the wrong form", R"({"sounds": [{"name": "Coin", "clip": "x.wav", "volume": "loud"}]})", {"Coin"},
+       "sounds[0] \"Coin\": field \"volume\" has the wrong form"},
+      {"no clip", R"({"sounds": [{"name": "Coin"}]})", {"Coin"}, "sounds[0] \"Coin\": no \"clip\""},
+      {"clip nowhere", R"({"sounds": [{"name": "Coin", "clip": "sounds/Nothing.wav"}]})", {"Coin"},
+       "clip \"sounds/Nothing.wav\" is in no asset folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    log.Clear();
+    std::vector<audio::Sound> sounds = audio::ReadSoundsText(c.text, "catalogue/sounds.json");
+    std::vector<std::string> names;
+    for (const auto& s : sounds) names.push_back(s.name);
+    EXPECT_EQ(names, c.names);
+    EXPECT_TRUE(log.Contains(engine::log::Level::Error, c.error));
+    EXPECT_TRUE(log.Contains(engine::log::Level::Error, "catalogue/sounds.json"));
+    for (const auto& s : sounds) {
+      EXPECT_FLOAT_EQ(s.volume, 0.7f);  // defaults kept
+      EXPECT_FALSE(s.clip);
+    }
+  }
+}
+
+TEST_F(SoundCatalogueTest, AStrikesPlayAllocatesNothing) {
+  auto& player = AddPlayer<audio::GMAudio>(audio::LoadSounds(), 6);
+  char name[16] = "HitAttack1";
+  player.Play(name);  // first use of each piece
+  world->RunFrame(kStep);
+  std::uint64_t allocations = 0;
+  for (int strike = 0; strike < 64; ++strike) {
+    name[9] = static_cast<char>('1' + strike % 8);
+    testing_support::AllocationScope scope;
+    player.Play(std::string_view(name, 10));
+    allocations += scope.Count();
+    world->RunFrame(kStep);
+  }
+  EXPECT_EQ(allocations, 0u);
+  EXPECT_FALSE(log.Contains(engine::log::Level::Warning, "Missing"));
+}
+
+}  // namespace
+}  // namespace audio_test
