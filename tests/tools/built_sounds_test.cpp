@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "rendered_sounds.h"
 #include "synth/wav.h"
@@ -77,20 +79,32 @@ TEST_P(BuiltSound, IsAudibleAndPeaksJustBelowFullScale) {
   EXPECT_NEAR(peak, synth::kPeakLevel * 32767.0, 1.0);
 }
 
-TEST_P(BuiltSound, OneShotStartsAndEndsInSilence) {
-  if (!GetParam().oneShot) {
-    GTEST_SKIP() << "the loop's seam is checked by the theme tests";
-  }
+TEST_P(BuiltSound, MatchesAFreshRenderByteForByte) {
+  const auto& rendered = synth_test::RenderedWav(GetParam().name);
+  EXPECT_TRUE(bytes_ == rendered) << "the built file differs from what the synthesiser renders";
+}
+
+// The one-shot effects; the theme's seam is checked by the theme tests.
+class BuiltEffect : public BuiltSound {};
+
+TEST_P(BuiltEffect, StartsAndEndsInSilence) {
   EXPECT_EQ(wav_.samples.front(), 0) << "a step at the start is heard as a click";
   EXPECT_EQ(wav_.samples.back(), 0) << "a step at the end is heard as a click";
 }
 
-TEST_P(BuiltSound, MatchesAFreshRenderByteForByte) {
-  const auto& rendered = synth_test::RenderedWavs().at(GetParam().name);
-  EXPECT_TRUE(bytes_ == rendered) << "the built file differs from what the synthesiser renders";
+std::vector<Expected> OneShots() {
+  std::vector<Expected> out;
+  for (const Expected& e : kSounds) {
+    if (e.oneShot) {
+      out.push_back(e);
+    }
+  }
+  return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSounds, BuiltSound, ::testing::ValuesIn(kSounds),
-                         [](const ::testing::TestParamInfo<Expected>& info) { return info.param.name; });
+std::string ParamName(const ::testing::TestParamInfo<Expected>& info) { return info.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(AllSounds, BuiltSound, ::testing::ValuesIn(kSounds), ParamName);
+INSTANTIATE_TEST_SUITE_P(Effects, BuiltEffect, ::testing::ValuesIn(OneShots()), ParamName);
 
 }  // namespace

@@ -15,16 +15,18 @@ TEST(Determinism, RenderingTwiceGivesIdenticalBytes) {
   for (const synth::SoundRecipe& sound : synth::AllSounds()) {
     SCOPED_TRACE(std::string(sound.name));
     const auto again = synth::EncodeWav(synth::Quantise(sound.render()));
-    EXPECT_TRUE(again == synth_test::RenderedWavs().at(std::string(sound.name)));
+    EXPECT_TRUE(again == synth_test::RenderedWav(std::string(sound.name)));
   }
 }
 
 TEST(Determinism, SoundsDifferFromEachOther) {
   // A renderer that ignored its recipe would pass the test above.
-  const auto& wavs = synth_test::RenderedWavs();
-  for (auto a = wavs.begin(); a != wavs.end(); ++a) {
-    for (auto b = std::next(a); b != wavs.end(); ++b) {
-      EXPECT_FALSE(a->second == b->second) << a->first << " and " << b->first << " are the same file";
+  const auto sounds = synth::AllSounds();
+  for (std::size_t a = 0; a < sounds.size(); ++a) {
+    for (std::size_t b = a + 1; b < sounds.size(); ++b) {
+      EXPECT_FALSE(synth_test::RenderedWav(std::string(sounds[a].name)) ==
+                   synth_test::RenderedWav(std::string(sounds[b].name)))
+          << sounds[a].name << " and " << sounds[b].name << " are the same file";
     }
   }
 }

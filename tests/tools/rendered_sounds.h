@@ -1,4 +1,4 @@
-// Every sound of the synthesiser rendered and encoded once per test run,
+// Sounds of the synthesiser rendered and encoded at most once per test run,
 // shared by the test files: rendering is the slow part of these tests.
 #pragma once
 
@@ -12,16 +12,21 @@
 
 namespace synth_test {
 
-// WAV bytes of each sound by name, as the build tool writes them.
-inline const std::map<std::string, std::vector<std::uint8_t>>& RenderedWavs() {
-  static const auto wavs = [] {
-    std::map<std::string, std::vector<std::uint8_t>> out;
+// WAV bytes of the named sound, as the build tool writes them; rendered on
+// first use. Empty for a name the synthesiser does not know.
+inline const std::vector<std::uint8_t>& RenderedWav(const std::string& name) {
+  static std::map<std::string, std::vector<std::uint8_t>> cache;
+  auto it = cache.find(name);
+  if (it == cache.end()) {
+    std::vector<std::uint8_t> bytes;
     for (const synth::SoundRecipe& sound : synth::AllSounds()) {
-      out[std::string(sound.name)] = synth::EncodeWav(synth::Quantise(sound.render()));
+      if (sound.name == name) {
+        bytes = synth::EncodeWav(synth::Quantise(sound.render()));
+      }
     }
-    return out;
-  }();
-  return wavs;
+    it = cache.emplace(name, std::move(bytes)).first;
+  }
+  return it->second;
 }
 
 }  // namespace synth_test
