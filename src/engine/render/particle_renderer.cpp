@@ -53,6 +53,7 @@ const MaterialRef& ParticleRenderer::GetMaterial() const {
 }
 
 void ParticleRenderer::Play() {
+  pendingPlay_ = false;
   const int n = std::max(count, 0);
   particles_.resize(static_cast<std::size_t>(n));
   const Affine2D m = GetTransform().LocalToWorld();
@@ -76,6 +77,7 @@ void ParticleRenderer::Play() {
 }
 
 void ParticleRenderer::Stop() {
+  pendingPlay_ = false;
   particles_.clear();
   alive_ = 0;
 }
@@ -84,10 +86,17 @@ float ParticleRenderer::SizeOf(const Particle& p) const { return Lerp(startSize,
 Color ParticleRenderer::ColorOf(const Particle& p) const { return Lerp(startColor, endColor, p.age / p.life); }
 
 void ParticleRenderer::Activated() {
-  if (playOnActivate) Play();
+  if (playOnActivate) pendingPlay_ = true;
 }
 
 void ParticleRenderer::Tick() {
+  if (pendingPlay_) {
+    pendingPlay_ = false;
+    if (playOnActivate) {
+      Play();
+      return;  // born this frame: first drawn where they start
+    }
+  }
   if (alive_ == 0) return;
   const float dt = time::Delta();
   int alive = 0;

@@ -1,5 +1,6 @@
 // A small particle system for bursts: Play() (or activation, when
-// `playOnActivate`) emits `count` particles at the object's position, each
+// `playOnActivate`: at the object's next every-frame step, so the fields set
+// right after AddComponent or before SetActive(true) apply) emits `count` particles at the object's position, each
 // with one of the sprites, flying out within `spreadDegrees` around
 // `directionDegrees` at a speed in [speedMin, speedMax], pulled by `gravity`,
 // living `lifetime` seconds (± `lifetimeJitter`) and changing size and colour
@@ -41,7 +42,7 @@ class ParticleRenderer : public Component {
   // Emits a new burst (replacing particles still alive).
   void Play();
   void Stop();
-  bool IsPlaying() const { return alive_ > 0; }
+  bool IsPlaying() const { return alive_ > 0 || (pendingPlay_ && playOnActivate); }
   int AliveCount() const { return alive_; }
 
   const MaterialRef& GetMaterial() const;
@@ -69,6 +70,7 @@ class ParticleRenderer : public Component {
   MaterialRef material_;
   std::vector<Particle> particles_;
   int alive_ = 0;
+  bool pendingPlay_ = false;
 };
 
 }  // namespace engine

@@ -46,7 +46,7 @@ void RenderSystem::Collect(Transform& node) {
     if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
       if (s->sprite) items_.push_back({s, nullptr, s->sortingOrder, node.Position().z, index});
     } else if (auto* p = dynamic_cast<ParticleRenderer*>(c)) {
-      if (p->IsPlaying()) items_.push_back({nullptr, p, p->sortingOrder, node.Position().z, index});
+      if (p->AliveCount() > 0) items_.push_back({nullptr, p, p->sortingOrder, node.Position().z, index});
     } else if (auto* layer = dynamic_cast<ScreenLayer*>(c)) {
       layers_.push_back(layer);
     }
