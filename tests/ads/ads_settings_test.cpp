@@ -1,0 +1,150 @@
+// The deployment settings file: a good file, a missing one, malformed ones
+// and bad entries, and what the local clients do with settings that never fill.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ads/ad_networks.h"
+#include "ads/ads_managers.h"
+#include "ads/ads_settings.h"
+#include "ads/local_ad_screen.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace ads_test {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::log::Level;
+
+constexpr const char* kFile = "ads/ads.json";
+
+bool FillsAnything(const ads::AdsSettings& s) {
+  return s.fill.banner || s.fill.interstitial || s.fill.rewarded || s.fill.video || s.fill.rewardedVideo;
+}
+
+TEST(AdsSettingsTest, TheDeployedFileHasEveryIdentifierAndFillsEverything) {
+  engine::log::Capture log;
+  auto saved = engine::files::AssetRoots();
+  engine::files::SetAssetRoots({fs::path(KO_SOURCE_DIR) / "assets"});
+  const ads::AdsSettings s = ads::LoadAdsSettings();
+  engine::files::SetAssetRoots(saved);
+  EXPECT_FALSE(s.appId.empty());
+  EXPECT_FALSE(s.idBanner.empty());
+  EXPECT_FALSE(s.idVideoImage.empty());
+  EXPECT_FALSE(s.idVideoReward.empty());
+  EXPECT_FALSE(s.fallbackGameID.empty());
+  EXPECT_TRUE(s.fill.banner && s.fill.interstitial && s.fill.rewarded && s.fill.video && s.fill.rewardedVideo);
+  EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
+}
+
+TEST(AdsSettingsTest, AGoodTextIsReadWhole) {
+  const ads::AdsSettings s = ads::ParseAdsSettings(R"({
+    "appId": "a", "idBanner": "b", "idVideoImage": "i", "idVideoReward": "r", "fallbackGameID": "g",
+    "local": {"loadDelay": 0.25, "countdown": 3, "rewardType": "gems", "rewardAmount": 2,
+              "fill": {"banner": false, "interstitial": true, "rewarded": true, "video": false, "rewardedVideo": true}}
+  })", kFile);
+  EXPECT_EQ(s.appId, "a");
+  EXPECT_EQ(s.idBanner, "b");
+  EXPECT_EQ(s.idVideoImage, "i");
+  EXPECT_EQ(s.idVideoReward, "r");
+  EXPECT_EQ(s.fallbackGameID, "g");
+  EXPECT_FLOAT_EQ(s.loadDelay, 0.25f);
+  EXPECT_FLOAT_EQ(s.countdown, 3.0f);
+  EXPECT_EQ(s.rewardType, "gems");
+  EXPECT_EQ(s.rewardAmount, 2);
+  EXPECT_FALSE(s.fill.banner);
+  EXPECT_TRUE(s.fill.interstitial);
+  EXPECT_TRUE(s.fill.rewarded);
+  EXPECT_FALSE(s.fill.video);
+  EXPECT_TRUE(s.fill.rewardedVideo);
+}
+
+TEST(AdsSettingsTest, MalformedTextsWarnAndNeverFill) {
+  struct Case {
+    const char* text;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"", "is not valid JSON; no ad will fill"},
+      {"{\"appId\": \"a\",", "is not valid JSON; no ad will fill"},
+      {"[1, 2]", "is not a JSON object; no ad will fill"},
+      {"\"ads\"", "is not a JSON object; no ad will fill"},
+      {R"({"appId": 5, "idBanner": "b", "idVideoImage": "i", "idVideoReward": "r", "fallbackGameID": "g",
+           "local": {"fill": {"banner": true}}})",
+       "\"appId\" is not text"},
+      {R"({"idBanner": "b", "local": {"fill": {"banner": true}}})", "\"appId\" is missing"},
+      {R"({"appId": "a", "idBanner": "b", "idVideoImage": "i", "idVideoReward": "r", "fallbackGameID": "g",
+           "local": {"fill": {"banner": "yes"}}})",
+       "\"local.fill.banner\" is not true or false"},
+      {R"({"appId": "a", "idBanner": "b", "idVideoImage": "i", "idVideoReward": "r", "fallbackGameID": "g",
+           "local": {"fill": [true]}})",
+       "\"local.fill\" is not an object"},
+      {R"({"appId": "a", "idBanner": "b", "idVideoImage": "i", "idVideoReward": "r", "fallbackGameID": "g",
+           "local": 3})",
+       "\"local\" is not an object"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    engine::log::Capture log;
+    const ads::AdsSettings s = ads::ParseAdsSettings(c.text, kFile);
+    EXPECT_TRUE(log.Contains(Level::Warning, c.warning));
+    EXPECT_TRUE(log.Contains(Level::Warning, kFile));
+    // Either nothing fills, or what fills lacks the identifier it needs.
+    EXPECT_TRUE(!FillsAnything(s) || s.appId.empty());
+  }
+}
+
+TEST(AdsSettingsTest, NumbersOutOfRangeKeepTheirDefaults) {
+  engine::log::Capture log;
+  const ads::AdsSettings s =
+      ads::ParseAdsSettings(R"({"local": {"loadDelay": -1, "countdown": "long", "rewardType": 4}})", kFile);
+  EXPECT_FLOAT_EQ(s.loadDelay, ads::AdsSettings{}.loadDelay);
+  EXPECT_FLOAT_EQ(s.countdown, ads::AdsSettings{}.countdown);
+  EXPECT_EQ(s.rewardType, ads::AdsSettings{}.rewardType);
+  EXPECT_TRUE(log.Contains(Level::Warning, "\"local.loadDelay\" is not a number from 0 to 600; keeping 1.5"));
+  EXPECT_TRUE(log.Contains(Level::Warning, "\"local.countdown\" is not a number"));
+  EXPECT_TRUE(log.Contains(Level::Warning, "\"local.rewardType\" is not text"));
+}
+
+TEST(AdsSettingsTest, AMissingFileWarnsAndNeverFills) {
+  const fs::path empty = fs::temp_directory_path() / ("ko_ads_noassets_" + std::to_string(::getpid()));
+  fs::create_directories(empty);
+  engine::log::Capture log;
+  auto saved = engine::files::AssetRoots();
+  engine::files::SetAssetRoots({empty});
+  const ads::AdsSettings s = ads::LoadAdsSettings();
+  engine::files::SetAssetRoots(saved);
+  fs::remove_all(empty);
+  EXPECT_TRUE(log.Contains(Level::Warning, "ads/ads.json: not found in any asset folder; no ad will fill"));
+  EXPECT_FALSE(FillsAnything(s));
+  EXPECT_TRUE(s.appId.empty());
+}
+
+TEST(AdsSettingsTest, AFacadeOverLocalClientsWithMalformedSettingsRunsWithoutAds) {
+  engine::log::Capture log;
+  ads::ResetClients();
+  ads::SetSharedAdsSettings(ads::ParseAdsSettings("{ not json", kFile));
+  {
+    engine::World world;
+    auto& facade = world.CreateObject("AdsManagers").AddComponent<ads::AdsManagers>();
+    for (int i = 0; i < 600; ++i) world.RunFrame(1.0f / 60.0f);
+    EXPECT_FALSE(facade.CheckAdsAlive(0));
+    EXPECT_FALSE(facade.CheckAdsAlive(1));
+    facade.ShowBanner();
+    facade.ShowInterstitial();
+    facade.ShowVideoRewarded();
+    world.RunFrame(1.0f / 60.0f);
+    EXPECT_EQ(ads::LocalAdScreen::Showing(), nullptr);
+    EXPECT_EQ(world.Find("AdBanner"), nullptr);
+  }
+  EXPECT_TRUE(log.Contains(Level::Warning, "no application identifier is set"));
+  EXPECT_TRUE(log.Contains(Level::Warning, "no game identifier is set"));
+  ads::ResetClients();
+  ads::ResetSharedAdsSettings();
+}
+
+}  // namespace
+}  // namespace ads_test
