@@ -13,14 +13,17 @@
 #include "engine/files.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
-#include "engine/input/input_system.h"
+#include "engine/audio/audio_system.h"
 #include "engine/log.h"
+#include "engine/physics/physics_system.h"
 #include "engine/random.h"
 #include "engine/render/fonts.h"
 #include "engine/render/platform.h"
 #include "engine/render/render_system.h"
 #include "engine/summary.h"
 #include "engine/time.h"
+#include "engine/tween/tween_system.h"
+#include "engine/ui/ui_system.h"
 #include "engine/world.h"
 #include "scenes/scenes.h"
 
@@ -97,7 +100,11 @@ int main(int argc, char** argv) {
   int status = 0;
   {
     engine::World world;
-    world.AddSystem<engine::input::InputSystem>();
+    // Systems run in this order within each phase (system.h).
+    engine::ui::AddInterfaceSystems(world);  // input, then presses on the interface
+    world.AddSystem<engine::PhysicsSystem>();
+    world.AddSystem<engine::TweenSystem>();
+    world.AddSystem<engine::AudioSystem>(options.headless ? engine::AudioOutput::None : engine::AudioOutput::Device);
     world.AddSystem<engine::RenderSystem>(platform.GetGraphics());
     const std::string first = FirstScene(options, sceneGiven);
     if (!world.LoadSceneNow(first)) {

@@ -25,6 +25,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/world.h"
+#include "scenes/gallery_widgets.h"
 
 namespace scenes {
 namespace {
@@ -95,7 +96,7 @@ void BuildGallery(World& world) {
 
   // A backdrop behind the world half, so blur and flash have something to
   // stand out from.
-  auto& backdrop = AddSprite(world, "Backdrop", "targets/wood/bg", {0, 2.5f, 5}, 1, -10);
+  auto& backdrop = AddSprite(world, "Backdrop", "targets/wood/bg", {0, 2.6f, 5}, 1, -10);
   backdrop.GetTransform().SetLocalScale({0.64f, 0.4f, 1});
 
   // Row 1: the default material.
@@ -124,8 +125,8 @@ void BuildGallery(World& world) {
   for (const char* id : {"fx/burst_wood_1", "fx/burst_wood_2", "fx/burst_wood_3", "fx/burst_star"})
     burst.sprites.push_back(Sprite::Get(id));
   burst.count = 16;
-  burst.speedMin = 1.2f;
-  burst.speedMax = 2.6f;
+  burst.speedMin = 0.8f;
+  burst.speedMax = 1.9f;
   burst.gravity = 2.5f;
   burst.lifetime = 0.9f;
   burst.startSize = 0.3f;
@@ -152,6 +153,9 @@ void BuildGallery(World& world) {
                        {"sorting order · depth", {0.45f, 3.55f}},
                        {"burst", {-2.7f, 1.95f}},
                        {"blur", {1.0f, 1.95f}}};
+
+  // The interface half, in front of everything above.
+  BuildGalleryWidgets(world, world.CreateObject("Canvas"));
 }
 
 }  // namespace
