@@ -8,7 +8,7 @@ namespace engine::ui {
 
 Component* Image::CloneTo(GameObject& target) const { return &target.AddComponent<Image>(*this); }
 
-Rect Image::DrawnRect(const Rect& rect) const {
+Rect Image::AspectRect(const Rect& rect) const {
   Rect r = rect;
   if (preserveAspect && sprite) {
     const Vec2 s = sprite->SvgSize();
@@ -25,6 +25,11 @@ Rect Image::DrawnRect(const Rect& rect) const {
       }
     }
   }
+  return r;
+}
+
+Rect Image::DrawnRect(const Rect& rect) const {
+  Rect r = AspectRect(rect);
   if (type == ImageType::Filled) {
     const float f = std::clamp(fillAmount, 0.0f, 1.0f);
     const float w = r.width * f;
@@ -45,23 +50,18 @@ void Image::Draw(const DrawContext& context) {
     context.graphics->FillRect(quad);
     return;
   }
+  // Rasterised at the size without the element's own scale, so a scale
+  // tween (a panel popping open) reuses one texture.
+  const auto pixels = [&](float units) { return std::max(1, static_cast<int>(units * context.scale + 0.5f)); };
   if (type != ImageType::Filled) {
-    context.graphics->DrawSprite(*sprite, quad);
+    context.graphics->DrawSprite(*sprite, quad, {pixels(whole.width), pixels(whole.height)});
     return;
   }
   // A fill shows part of the picture rasterised at its full drawn size.
   const float f = std::clamp(fillAmount, 0.0f, 1.0f);
-  const Vec2 px = context.PixelScale();
-  const Rect full = [&] {
-    Rect r = whole;
-    r.width = f > 0 ? whole.width / f : 0;
-    if (fillOrigin == FillOrigin::Right) r.x = whole.x + whole.width - r.width;
-    return r;
-  }();
-  SDL_Texture* texture = context.graphics->SpriteTexture(*sprite, static_cast<int>(full.width * px.x + 0.5f),
-                                                          static_cast<int>(full.height * px.y + 0.5f));
+  const Rect full = AspectRect(context.rect);
+  SDL_Texture* texture = context.graphics->SpriteTexture(*sprite, pixels(full.width), pixels(full.height));
   quad.uv = fillOrigin == FillOrigin::Left ? UvRect{0, 0, f, 1} : UvRect{1 - f, 0, 1, 1};
-  if (quad.flipX) quad.uv = {1 - quad.uv.u1, 0, 1 - quad.uv.u0, 1};
   if (texture)
     context.graphics->DrawTexture(texture, quad);
   else

@@ -28,6 +28,9 @@ class Image : public Graphic {
   // The part of the element's LocalRect that is drawn (aspect and fill
   // applied), in own units.
   Rect DrawnRect(const Rect& rect) const;
+  // The part with the sprite's proportions (the whole rect unless
+  // preserveAspect), before the fill.
+  Rect AspectRect(const Rect& rect) const;
 
   void Draw(const DrawContext& context) override;
 };

@@ -172,7 +172,8 @@ void Label::Draw(const DrawContext& context) {
     quad.tint = c;
     quad.material = material.get();
     if (span.kind == TextSpan::Kind::Sprite) {
-      context.graphics->DrawSprite(*spriteSet_[span.sprite], quad);
+      context.graphics->DrawSprite(*spriteSet_[span.sprite], quad,
+                                   {static_cast<int>(piece.width + 0.5f), static_cast<int>(piece.height + 0.5f)});
       continue;
     }
     const TextRun& run =
