@@ -42,6 +42,27 @@ int IntegerPart(float value) {
   return Clamped(static_cast<long long>(std::clamp(value, -2147483648.0f, 2147483520.0f)));
 }
 
+// The owned list and the selection a kind text names; null for other texts.
+// Templates so that const and mutable profiles share one table.
+template <class D>
+auto OwnedListOf(D& d, std::string_view type) -> decltype(&d.listHatAva) {
+  if (type == kHat) return &d.listHatAva;
+  if (type == kGloves) return &d.listGlovesAva;
+  if (type == kTatoo) return &d.listTatooAva;
+  if (type == kSkin) return &d.listSkinAva;
+  return nullptr;
+}
+
+template <class D>
+auto SelectionOf(D& d, std::string_view type) -> decltype(&d.selectHat) {
+  if (type == kHat) return &d.selectHat;
+  if (type == kGloves) return &d.selectGloves;
+  if (type == kTatoo) return &d.selectTatoo;
+  if (type == kSkin) return &d.selectSkin;
+  if (type == kColor) return &d.selectColor;
+  return nullptr;
+}
+
 }  // namespace
 
 void GameManagerData::Wake() {
@@ -172,23 +193,14 @@ void GameManagerData::SetStatusLevel(std::string_view name) {
   WriteData();
 }
 
-IdList* GameManagerData::OwnedList(std::string_view type) {
-  MyData& d = playInfo.MyData;
-  if (type == kHat) return &d.listHatAva;
-  if (type == kGloves) return &d.listGlovesAva;
-  if (type == kTatoo) return &d.listTatooAva;
-  if (type == kSkin) return &d.listSkinAva;
-  return nullptr;
-}
-
 const IdList& GameManagerData::GetListItemAva(std::string_view type) const {
   static const IdList kNone;
-  const IdList* list = const_cast<GameManagerData*>(this)->OwnedList(type);
+  const IdList* list = OwnedListOf(playInfo.MyData, type);
   return list ? *list : kNone;
 }
 
 void GameManagerData::SetListItemAva(int value, std::string_view type) {
-  IdList* list = OwnedList(type);
+  IdList* list = OwnedListOf(playInfo.MyData, type);
   if (list && list->Contains(value)) {
     const std::string message = "The item already have.";
     if (dialogShow) dialogShow(message);
@@ -197,16 +209,6 @@ void GameManagerData::SetListItemAva(int value, std::string_view type) {
   }
   if (list) list->Add(value);
   WriteData();
-}
-
-int* GameManagerData::Selection(std::string_view type) {
-  MyData& d = playInfo.MyData;
-  if (type == kHat) return &d.selectHat;
-  if (type == kGloves) return &d.selectGloves;
-  if (type == kTatoo) return &d.selectTatoo;
-  if (type == kSkin) return &d.selectSkin;
-  if (type == kColor) return &d.selectColor;
-  return nullptr;
 }
 
 int GameManagerData::SelectionBound(std::string_view type) const {
@@ -218,12 +220,12 @@ int GameManagerData::SelectionBound(std::string_view type) const {
 }
 
 int GameManagerData::GetItemSelect(std::string_view type) const {
-  const int* selection = const_cast<GameManagerData*>(this)->Selection(type);
+  const int* selection = SelectionOf(playInfo.MyData, type);
   return selection ? std::clamp(*selection, 0, SelectionBound(type)) : 0;
 }
 
 void GameManagerData::SetItemSelect(int select, std::string_view type) {
-  if (int* selection = Selection(type)) *selection = std::clamp(select, 0, SelectionBound(type));
+  if (int* selection = SelectionOf(playInfo.MyData, type)) *selection = std::clamp(select, 0, SelectionBound(type));
   WriteData();
 }
 

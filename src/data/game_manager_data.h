@@ -114,9 +114,7 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
   void Wake() override;
 
  private:
-  int* Selection(std::string_view type);
   int SelectionBound(std::string_view type) const;
-  IdList* OwnedList(std::string_view type);
 
   std::vector<std::uint8_t> encoded_;  // reused by every write
 };
