@@ -91,13 +91,13 @@ void LocalAdScreen::Build() {
       &Box(world, "Outline", &backdrop.GetTransform(), {0.5f, 0.5f}, {0, 0}, {588, 788}, kOutline).GetTransform();
   card = &Box(world, "Card", card, {0.5f, 0.5f}, {0, 0}, {560, 760}, kCard).GetTransform();
   engine::Transform* band = &Box(world, "Band", card, {0.5f, 1}, {0, 0}, {560, 150}, kBand).GetTransform();
-  Text(world, "Title", band, {0.5f, 0.5f}, {0, 0}, {500, 90}, options_.title, 58, kPaper, true);
+  Text(world, "Title", band, {0.5f, 0.5f}, {-48, 0}, {420, 90}, options_.title, 50, kPaper, true);
   Text(world, "Caption", card, {0.5f, 1}, {0, -180}, {500, 60}, options_.caption, 36, kInk, false);
 
   Box(world, "Dial", card, {0.5f, 0.5f}, {0, -40}, {260, 260}, kOutline);
   engine::Transform* dial = &Box(world, "Face", card, {0.5f, 0.5f}, {0, -40}, {232, 232}, kPaper).GetTransform();
   countdownLabel_ = &Text(world, "Countdown", dial, {0.5f, 0.5f}, {0, 0}, {232, 160}, countdownText_, 110, kInk, true);
-  Text(world, "Hint", card, {0.5f, 0}, {0, 60}, {520, 90}, "Watch to the end for your reward", 30, kInk, false);
+  Text(world, "Hint", card, {0.5f, 0}, {0, 60}, {520, 90}, options_.hint, 30, kInk, false);
 
   engine::GameObject& close = Box(world, "Close", band, {1, 1}, {-18, -18}, {96, 96}, kOutline);
   Text(world, "Cross", &close.GetTransform(), {0.5f, 0.5f}, {0, 0}, {96, 96}, "X", 56, kPaper, true);

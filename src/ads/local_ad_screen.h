@@ -22,6 +22,7 @@ class LocalAdScreen : public engine::Component {
   struct Options {
     std::string title = "Advertisement";
     std::string caption;                    // the line under the title ("Rewarded video" …)
+    std::string hint;                       // the line at the card's foot
     float countdown = 5.0f;                 // seconds until the ad counts as watched
     std::function<void()> onWatched;        // once, when the countdown ends
     std::function<void(bool watched)> onClosed;  // once, when the player closes it

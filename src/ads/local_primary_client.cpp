@@ -95,6 +95,7 @@ class Interstitial : public InterstitialAd {
     load_.UseUp();
     LocalAdScreen::Options options;
     options.caption = "Break between runs";
+    options.hint = "Close it whenever you like";
     options.countdown = client_.Settings().countdown;
     LocalAdScreen::Open(std::move(options));
   }
@@ -124,6 +125,7 @@ class LocalPrimaryClient::Rewarded : public RewardBasedVideoAd, public engine::T
     const auto& s = client_.Settings();
     LocalAdScreen::Options options;
     options.caption = "Rewarded video";
+    options.hint = "Watch to the end for your reward";
     options.countdown = s.countdown;
     auto life = LifeToken();
     options.onWatched = [this, life, reward = Reward{s.rewardType, s.rewardAmount}] {

@@ -36,6 +36,7 @@ class LocalVideoClient::Placement : public PlacementContent, public engine::Trac
     ready_ = false;
     LocalAdScreen::Options options;
     options.caption = rewarded_ ? "Rewarded video" : "Video";
+    options.hint = rewarded_ ? "Watch to the end for your reward" : "Close it whenever you like";
     options.countdown = client_.Settings().countdown;
     auto life = LifeToken();
     options.onClosed = [this, life, finished = std::move(finished)](bool watched) {
