@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <utility>
 
 #include "engine/files.h"
@@ -47,6 +48,14 @@ bool ParseNumber(std::string_view text, T& out) {
   return ec == std::errc() && ptr == end;
 }
 
+// Joins message parts. Built by appending: chains of operator+ on
+// temporaries trip a false -Wrestrict warning of GCC 12 in optimised builds.
+std::string Join(std::initializer_list<std::string_view> parts) {
+  std::string out;
+  for (std::string_view p : parts) out.append(p);
+  return out;
+}
+
 std::optional<Key> ParseKey(std::string_view name) {
   for (Key k : {Key::A, Key::D, Key::Escape, Key::Back})
     if (name == KeyName(k)) return k;
@@ -57,14 +66,14 @@ std::optional<Key> ParseKey(std::string_view name) {
 // what is wrong.
 std::string ParseLine(const std::vector<std::string_view>& w, ScriptEntry& entry) {
   if (!ParseNumber(w[0], entry.frame) || entry.frame < 0)
-    return "'" + std::string(w[0]) + "' is not a frame number (a whole number from 0)";
+    return Join({"'", w[0], "' is not a frame number (a whole number from 0)"});
   if (w.size() < 2) return "a frame number needs an action: tap X Y, key NAME or click NAME";
   const std::string_view action = w[1];
   if (action == "tap") {
     if (w.size() != 4) return "tap needs two coordinates: FRAME tap X Y";
     float x = 0, y = 0;
     if (!ParseNumber(w[2], x) || !ParseNumber(w[3], y))
-      return "tap coordinates must be numbers, got '" + std::string(w[2]) + "' '" + std::string(w[3]) + "'";
+      return Join({"tap coordinates must be numbers, got '", w[2], "' '", w[3], "'"});
     entry.kind = ScriptEntry::Kind::Tap;
     entry.position = {x, y};
     return {};
@@ -72,7 +81,7 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScriptEntry& entry
   if (action == "key") {
     if (w.size() != 3) return "key needs one key name: FRAME key A|D|Escape|Back";
     const auto key = ParseKey(w[2]);
-    if (!key) return "unknown key '" + std::string(w[2]) + "' (A, D, Escape or Back)";
+    if (!key) return Join({"unknown key '", w[2], "' (A, D, Escape or Back)"});
     entry.kind = ScriptEntry::Kind::Key;
     entry.key = *key;
     return {};
@@ -83,7 +92,7 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScriptEntry& entry
     entry.name = std::string(w[2]);
     return {};
   }
-  return "unknown action '" + std::string(action) + "' (tap, key or click)";
+  return Join({"unknown action '", action, "' (tap, key or click)"});
 }
 
 }  // namespace
@@ -109,7 +118,7 @@ std::optional<std::vector<ScriptEntry>> ParseScript(std::string_view text, std::
     entry.line = lineNumber;
     const std::string fault = ParseLine(words, entry);
     if (!fault.empty()) {
-      if (error) *error = std::string(source) + " line " + std::to_string(lineNumber) + ": " + fault;
+      if (error) *error = Join({source, " line ", std::to_string(lineNumber), ": ", fault});
       return std::nullopt;
     }
     entries.push_back(std::move(entry));
@@ -124,7 +133,7 @@ bool LoadScript(const std::filesystem::path& path, std::string* error) {
   std::string readError;
   const auto text = files::ReadText(path, &readError);
   if (!text) {
-    if (error) *error = "cannot read input script " + path.string() + ": " + readError;
+    if (error) *error = Join({"cannot read input script ", path.string(), ": ", readError});
     return false;
   }
   auto entries = ParseScript(*text, path.string(), error);
