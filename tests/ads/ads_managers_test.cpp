@@ -157,6 +157,8 @@ TEST_F(AdsManagersTest, RewardedThenClosedHandsTheGiftOverOnce) {
   Offer(facade, 2);
   ASSERT_TRUE(facade.CheckAdsAlive(1));
   facade.ShowVideoRewarded();
+  EXPECT_EQ(primary->rewarded.OnAdRewarded.LiveHandlers(), 1u);  // the re-request attaches nothing more
+  EXPECT_EQ(primary->rewarded.OnAdClosed.LiveHandlers(), 1u);
   primary->rewarded.OnAdRewarded.Raise(ads::Reward{"coins", 5});
   primary->rewarded.OnAdClosed.Raise();
   EXPECT_THAT(overlay.granted, ElementsAre(2));
@@ -165,6 +167,18 @@ TEST_F(AdsManagersTest, RewardedThenClosedHandsTheGiftOverOnce) {
   EXPECT_EQ(overlay.giftRecived, 0);
   EXPECT_TRUE(log.Contains(engine::log::Level::Info, "HandleRewardBasedVideoRewarded event received for 5 coins"));
   EXPECT_TRUE(log.Contains(engine::log::Level::Info, "HandleRewardBasedVideoClosed event received"));
+}
+
+TEST_F(AdsManagersTest, ClosedAfterARewardLeavesAnOfferThatIsStillUp) {
+  primary->rewarded.fills = true;
+  overlay.clearsOnGift = false;
+  auto& facade = StartFacade();
+  Offer(facade, 2);
+  facade.ShowVideoRewarded();
+  primary->rewarded.OnAdRewarded.Raise(ads::Reward{"coins", 1});
+  primary->rewarded.OnAdClosed.Raise();
+  EXPECT_EQ(overlay.giftRecived, 2);  // the gift was handed over: nothing is withdrawn
+  EXPECT_THAT(overlay.dialogs, ElementsAre("Thank you for help."));
 }
 
 TEST_F(AdsManagersTest, ClosedWithoutRewardWithdrawsTheOfferAndALaterRewardGivesNothing) {

@@ -140,13 +140,14 @@ struct RecordingOverlay : ads::GiftSink, engine::Tracked {
   void SetGiftRecived(int code) override { giftRecived = code; }
   void AdsGift() override {
     if (giftRecived >= 1 && giftRecived <= 4) granted.push_back(giftRecived);
-    giftRecived = 0;
+    if (clearsOnGift) giftRecived = 0;
     ++saves;
     onMainThread = onMainThread && std::this_thread::get_id() == mainThread;
   }
   void DialogShow(const std::string& text) override { dialogs.push_back(text); }
 
   int giftRecived = 0;
+  bool clearsOnGift = true;  // false: a gift whose grant leaves an offer up
   std::vector<int> granted;
   std::vector<std::string> dialogs;
   int saves = 0;
