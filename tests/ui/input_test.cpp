@@ -26,16 +26,17 @@ TEST(InputScriptParse, GoodLines) {
       "12 key Back\n"
       "45 key Escape\n"
       "60 click btnPlay\n"
+      "61 click Grid  Button 3 \n"
       "5 tap 12.5 -3\n"
       "\t# indented comment\n"
       "30 key A";  // no final newline
   std::string error;
   const auto entries = engine::input::ParseScript(text, "run.txt", &error);
   ASSERT_TRUE(entries) << error;
-  ASSERT_EQ(entries->size(), 7u);
+  ASSERT_EQ(entries->size(), 8u);
   // Sorted by frame, file order kept within a frame.
-  const std::int64_t frames[] = {5, 12, 12, 30, 30, 45, 60};
-  for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ((*entries)[i].frame, frames[i]) << i;
+  const std::int64_t frames[] = {5, 12, 12, 30, 30, 45, 60, 61};
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ((*entries)[i].frame, frames[i]) << i;
   EXPECT_EQ((*entries)[0].kind, ScriptEntry::Kind::Tap);
   EXPECT_EQ((*entries)[0].position, (engine::Vec2{12.5f, -3}));
   EXPECT_EQ((*entries)[1].key, Key::D);
@@ -44,6 +45,7 @@ TEST(InputScriptParse, GoodLines) {
   EXPECT_EQ((*entries)[3].line, 2);
   EXPECT_EQ((*entries)[4].key, Key::A);
   EXPECT_EQ((*entries)[6].name, "btnPlay");
+  EXPECT_EQ((*entries)[7].name, "Grid  Button 3");  // inner spaces kept, the line's end trimmed
   EXPECT_TRUE(engine::input::ParseScript("", "empty.txt", &error)->empty());
 }
 
@@ -63,8 +65,8 @@ TEST(InputScriptParse, MalformedLinesNameTheFileTheLineAndTheFault) {
       {"10 key", "key needs one key name"},
       {"10 key W", "unknown key 'W'"},
       {"10 key d", "unknown key 'd'"},
-      {"10 click", "click needs one object name"},
-      {"10 click two words", "click needs one object name"},
+      {"10 click", "click needs an object name"},
+      {"10 click   ", "click needs an object name"},
       {"10 swipe 1 2", "unknown action 'swipe'"},
   };
   for (const Case& c : cases) {

@@ -87,9 +87,11 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScriptEntry& entry
     return {};
   }
   if (action == "click") {
-    if (w.size() != 3) return "click needs one object name without spaces: FRAME click NAME";
+    if (w.size() < 3) return "click needs an object name: FRAME click NAME";
+    // The name is the rest of the line, so names with spaces work too.
+    const std::string_view last = w.back();
     entry.kind = ScriptEntry::Kind::Click;
-    entry.name = std::string(w[2]);
+    entry.name = std::string(w[2].data(), static_cast<std::size_t>(last.data() + last.size() - w[2].data()));
     return {};
   }
   return Join({"unknown action '", action, "' (tap, key or click)"});

@@ -2,6 +2,7 @@
 //   FRAME tap X Y      a press and release at screen pixel (X, Y)
 //   FRAME key NAME     key A, D, Escape or Back goes down
 //   FRAME click NAME   the button of the active object named NAME is pressed
+//                      (NAME is the rest of the line and may hold spaces)
 // FRAME is the frame number (0 is the first frame); blank lines and lines
 // starting with '#' are ignored. Entries are applied in the input phase of
 // their frame, in file order within a frame.
