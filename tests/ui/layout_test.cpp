@@ -116,6 +116,23 @@ TEST_F(LayoutTest, ADirectLocalMoveBecomesAnAnchoredMove) {
   EXPECT_NEAR(knob.GetTransform().LocalPosition().y, 780 + 20, 1e-3f);
 }
 
+TEST_F(LayoutTest, AReparentThatKeepsTheWorldPlaceKeepsTheScreenRect) {
+  GameObject& panel = engine::ui::CreateElement(world, "Panel", &canvasObject->GetTransform());
+  RectOf(panel).Place({0, 1}, {50, -60}, {300, 300});
+  GameObject& blur = engine::ui::CreateElement(world, "Blur", &canvasObject->GetTransform());
+  RectOf(blur).Place({0.5f, 0.5f}, {30, -40}, {120, 80});
+  const Rect before = RectOf(blur).ScreenRect();
+  blur.GetTransform().SetParent(&panel.GetTransform(), true);
+  canvas->Layout();
+  const Rect after = RectOf(blur).ScreenRect();
+  EXPECT_NEAR(after.x, before.x, 1e-3f);
+  EXPECT_NEAR(after.y, before.y, 1e-3f);
+  EXPECT_NEAR(after.width, before.width, 1e-3f);
+  // Measured from the panel's centre now: canvas (390, 600) less (200, 1070).
+  EXPECT_NEAR(RectOf(blur).AnchoredPosition().x, 190, 1e-3f);
+  EXPECT_NEAR(RectOf(blur).AnchoredPosition().y, -470, 1e-3f);
+}
+
 class GridTest : public ui_test::UiFixture {
  protected:
   GridTest() {

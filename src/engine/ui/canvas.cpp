@@ -72,6 +72,10 @@ bool Canvas::Nested() const {
 
 void Canvas::Layout() {
   RectTransform& self = RectOf(Object());
+  auto adopt = [](GameObject& object, const Affine2D&) {
+    if (auto* rect = object.GetComponent<RectTransform>()) rect->Adopt();
+  };
+  Walk(GetTransform(), Affine2D{}, adopt);
   if (!Nested()) {
     const Vec2 size = Size();
     if (self.AnchorMin() != Vec2{0, 0} || self.AnchorMax() != Vec2{0, 0}) self.SetAnchors({0, 0}, {0, 0});

@@ -14,8 +14,11 @@ Component* RectTransform::CloneTo(GameObject& target) const {
 }
 
 Vec2 RectTransform::Adopted() const {
-  const Vec3 local = GetTransform().LocalPosition();
-  return anchoredPosition_ + (local.xy() - written_);
+  const Vec2 local = GetTransform().LocalPosition().xy();
+  if (local == written_) return anchoredPosition_;
+  // Measured from the present parent, so a re-parent that kept the world
+  // place (SetParent(parent, true)) keeps the element where it was.
+  return local - AnchorReference(ParentRect());
 }
 
 Vec2 RectTransform::AnchoredPosition() const { return Adopted(); }
@@ -98,10 +101,17 @@ Rect RectTransform::ParentRect() const {
   return rect ? rect->LocalRect() : Rect{};
 }
 
-Vec2 RectTransform::PivotPointIn(const Rect& parent) const {
+Vec2 RectTransform::AnchorReference(const Rect& parent) const {
   const Vec2 boxMin{parent.x + anchorMin_.x * parent.width, parent.y + anchorMin_.y * parent.height};
   const Vec2 boxSize{(anchorMax_.x - anchorMin_.x) * parent.width, (anchorMax_.y - anchorMin_.y) * parent.height};
-  return {boxMin.x + pivot_.x * boxSize.x + anchoredPosition_.x, boxMin.y + pivot_.y * boxSize.y + anchoredPosition_.y};
+  return {boxMin.x + pivot_.x * boxSize.x, boxMin.y + pivot_.y * boxSize.y};
+}
+
+Vec2 RectTransform::PivotPointIn(const Rect& parent) const { return AnchorReference(parent) + anchoredPosition_; }
+
+void RectTransform::Adopt() {
+  anchoredPosition_ = Adopted();
+  written_ = GetTransform().LocalPosition().xy();
 }
 
 void RectTransform::Apply() {

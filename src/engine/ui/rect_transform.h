@@ -11,8 +11,8 @@
 // turn and grow the element about its pivot. The anchored position is the
 // truth: when the parent's rectangle changes, the element follows its
 // anchors. A local position written directly (Transform::SetLocalPosition,
-// SetParent keeping the world place) is taken over as a move of the anchored
-// position by the same amount the next time the element is read or laid out.
+// SetParent keeping the world place) is taken over, measured from the present
+// parent's anchors, the next time the element is read or laid out.
 #pragma once
 
 #include "engine/component.h"
@@ -72,9 +72,14 @@ class RectTransform : public Component {
   // Writes the pivot point to the local position, after taking over any
   // direct write (see the header comment). Layout passes call it top-down.
   void Apply();
+  // Takes over a direct write of the local position now, against the
+  // present parent; the canvas does so for every element before it resizes
+  // anything, so a write is measured against the rect it was made in.
+  void Adopt();
 
  private:
   Vec2 Adopted() const;  // anchoredPosition_ with a pending direct write
+  Vec2 AnchorReference(const Rect& parent) const;  // the pivot point at anchoredPosition 0
   Vec2 PivotPointIn(const Rect& parent) const;
 
   Vec2 anchorMin_{0.5f, 0.5f};
