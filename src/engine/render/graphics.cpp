@@ -59,7 +59,8 @@ void BoxPass(const std::uint32_t* in, std::uint32_t* out, int length, int rows, 
 
 std::size_t Graphics::SpriteKeyHash::operator()(const SpriteKey& k) const noexcept {
   std::size_t h = std::hash<const void*>()(k.sprite);
-  h ^= (static_cast<std::size_t>(k.w) * 0x9E3779B1u) + (static_cast<std::size_t>(k.h) << 20) + (k.silhouette ? 1u : 0u);
+  h ^= (static_cast<std::size_t>(k.w) * 0x9E3779B1u) + (static_cast<std::size_t>(k.h) << 20) + (k.silhouette ? 1u : 0u) +
+       (k.mirrored ? 2u : 0u);
   return h;
 }
 
@@ -125,10 +126,14 @@ int Graphics::QuantiseSize(int pixels) {
 }
 
 SDL_Texture* Graphics::SpriteTexture(const Sprite& sprite, int widthPx, int heightPx, bool silhouette) {
+  return Raster(sprite, widthPx, heightPx, silhouette, false);
+}
+
+SDL_Texture* Graphics::Raster(const Sprite& sprite, int widthPx, int heightPx, bool silhouette, bool mirrored) {
   if (!sprite.Valid()) return nullptr;
   const int w = QuantiseSize(std::clamp(widthPx, 1, 4096));
   const int h = QuantiseSize(std::clamp(heightPx, 1, 4096));
-  const SpriteKey key{&sprite, w, h, silhouette};
+  const SpriteKey key{&sprite, w, h, silhouette, mirrored};
   if (auto it = sprites_.find(key); it != sprites_.end()) {
     it->second.lastUsed = frame_;
     return it->second.texture;
@@ -146,11 +151,13 @@ SDL_Texture* Graphics::SpriteTexture(const Sprite& sprite, int widthPx, int heig
     log::Error("sprite '" + sprite.Id() + "': cannot rasterise " + sprite.Path().string() + " at " +
                std::to_string(w) + "x" + std::to_string(h) + " (" + IMG_GetError() + "); it is drawn as a magenta box");
   } else {
-    if (silhouette) {
+    if (silhouette || mirrored) {
       SDL_LockSurface(surface);
       for (int y = 0; y < surface->h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) + y * surface->pitch);
-        for (int x = 0; x < surface->w; ++x) row[x] |= 0x00ffffffu;
+        if (silhouette)
+          for (int x = 0; x < surface->w; ++x) row[x] |= 0x00ffffffu;
+        if (mirrored) std::reverse(row, row + surface->w);
       }
       SDL_UnlockSurface(surface);
     }
@@ -225,12 +232,40 @@ void Graphics::Copy(SDL_Texture* texture, const Quad& quad, Color tint, SDL_Blen
   const int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
   if (quad.rotation == 0 && flip == 0) {
     SDL_RenderCopyF(renderer_, texture, &src, &quad.dst);
+  } else if (software_) {
+    // The software renderer turns a whole surface per RenderCopyEx; two
+    // textured triangles cost a fraction of that.
+    CopyTurned(texture, quad, tint);
   } else {
     const SDL_FPoint centre{quad.pivot.x * quad.dst.w, quad.pivot.y * quad.dst.h};
     // SDL turns clockwise on screen; ours is counter-clockwise like the world.
     SDL_RenderCopyExF(renderer_, texture, &src, &quad.dst, -static_cast<double>(quad.rotation), &centre,
                       static_cast<SDL_RendererFlip>(flip));
   }
+}
+
+void Graphics::CopyTurned(SDL_Texture* texture, const Quad& quad, Color tint) {
+  const SDL_FRect& d = quad.dst;
+  const float px = d.x + quad.pivot.x * d.w, py = d.y + quad.pivot.y * d.h;
+  const float r = quad.rotation * kDegToRad, cs = std::cos(r), sn = std::sin(r);
+  float u0 = quad.uv.u0, u1 = quad.uv.u1, v0 = quad.uv.v0, v1 = quad.uv.v1;
+  if (quad.flipX) std::swap(u0, u1);
+  if (quad.flipY) std::swap(v0, v1);
+  const SDL_Color col{Channel(tint.r), Channel(tint.g), Channel(tint.b), Channel(tint.a)};
+  const float xs[4] = {d.x, d.x + d.w, d.x + d.w, d.x};
+  const float ys[4] = {d.y, d.y, d.y + d.h, d.y + d.h};
+  const float us[4] = {u0, u1, u1, u0};
+  const float vs[4] = {v0, v0, v1, v1};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    const float dx = xs[i] - px, dy = ys[i] - py;
+    // Counter-clockwise on a y-down screen.
+    v[i] = SDL_Vertex{{px + dx * cs + dy * sn, py - dx * sn + dy * cs}, col, {us[i], vs[i]}};
+  }
+  static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
 }
 
 void Graphics::DrawTexture(SDL_Texture* texture, const Quad& quad) {
@@ -276,7 +311,10 @@ void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rast
   }
   if (w <= 0 || h <= 0) return;
   const bool blink = shader == Shader::Blink;
-  SDL_Texture* texture = SpriteTexture(sprite, w, h, blink);
+  // The software renderer mirrors only by turning a surface per draw (slow);
+  // an upright mirrored sprite uses a mirrored texture instead.
+  const bool mirror = software_ && quad.flipX && !quad.flipY && quad.rotation == 0;
+  SDL_Texture* texture = Raster(sprite, w, h, blink, mirror);
   if (!texture) {
     Quad box = quad;
     box.tint = {1, 0, 1, 0.85f * quad.tint.a};
@@ -285,7 +323,16 @@ void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rast
     return;
   }
   // The flash is pure white whatever the tint's colour; its alpha still fades it.
-  Copy(texture, quad, blink ? Color{1, 1, 1, quad.tint.a} : quad.tint, SDL_BLENDMODE_BLEND);
+  const Color tint = blink ? Color{1, 1, 1, quad.tint.a} : quad.tint;
+  if (mirror) {
+    Quad upright = quad;
+    upright.flipX = false;
+    upright.uv.u0 = 1 - quad.uv.u1;
+    upright.uv.u1 = 1 - quad.uv.u0;
+    Copy(texture, upright, tint, SDL_BLENDMODE_BLEND);
+    return;
+  }
+  Copy(texture, quad, tint, SDL_BLENDMODE_BLEND);
 }
 
 void Graphics::FillRect(const Quad& quad) {

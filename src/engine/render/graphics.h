@@ -111,6 +111,7 @@ class Graphics {
     const Sprite* sprite;
     int w, h;
     bool silhouette;
+    bool mirrored;
     bool operator==(const SpriteKey&) const = default;
   };
   struct SpriteKeyHash {
@@ -127,8 +128,10 @@ class Graphics {
     std::uint64_t lastUsed = 0;
   };
 
+  SDL_Texture* Raster(const Sprite& sprite, int widthPx, int heightPx, bool silhouette, bool mirrored);
   void DrawBlur(const Quad& quad);
   void Copy(SDL_Texture* texture, const Quad& quad, Color tint, SDL_BlendMode blend);
+  void CopyTurned(SDL_Texture* texture, const Quad& quad, Color tint);
   void Evict();
 
   SDL_Renderer* renderer_;
