@@ -10,6 +10,7 @@
 
 #include "engine/log.h"
 #include "engine/render/graphics.h"
+#include "engine/render/material.h"
 #include "engine/ui/label.h"
 #include "ui_fixture.h"
 
@@ -105,6 +106,30 @@ TEST_F(DrawTest, LaterSiblingsAreDrawnOverEarlierOnesAndInactiveOnesNotAtAll) {
   back.Object().SetActive(false);
   Draw();
   EXPECT_EQ(Pixel(250, 1280 - 200), 0x0000FFu);
+}
+
+TEST_F(DrawTest, AnImageWithTheBlurMaterialBlursWhatIsDrawnBehindIt) {
+  // Vertical stripes, 4 px red and 4 px blue, under the left half of a blur
+  // image; the right half of the stripes stays sharp.
+  for (int i = 0; i < 50; ++i) {
+    Image& stripe = *Box("Stripe", {100.0f + 8 * i, 600}, {4, 200}).GetComponent<Image>();
+    stripe.color = {1, 0, 0, 1};
+    stripe.raycastTarget = false;
+  }
+  Image& blur = *Box("Blur", {100, 600}, {200, 200}).GetComponent<Image>();
+  blur.material = engine::Material::Create("test blur", engine::Shader::Blur);
+  blur.material->SetFloat("_Size", 2.5f);
+  Draw();
+  const int y = 1280 - 700;
+  // Sharp: red on the stripe, black beside it.
+  EXPECT_EQ(Pixel(405, y), 0xFF0000u);
+  EXPECT_EQ(Pixel(401, y), 0u);
+  // Blurred: stripe and gap look alike, neither full red nor black.
+  for (int x : {201, 205}) {
+    const std::uint32_t red = Pixel(x, y) >> 16;
+    EXPECT_GT(red, 0x30u) << x;
+    EXPECT_LT(red, 0xD0u) << x;
+  }
 }
 
 TEST_F(DrawTest, ALabelDrawsInsideItsBoxInItsColours) {
