@@ -13,7 +13,9 @@ AnimationClip& AnimationClip::Add(std::string path, AnimatedProperty property, s
     log::Error("Animation clip \"" + name_ + "\": a track of \"" + path + "\" has no keys and is left out");
     return *this;
   }
-  std::stable_sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Insertion sort: keys are few, and keys at one time keep their order (a jump).
+  for (std::size_t i = 1; i < keys.size(); ++i)
+    for (std::size_t j = i; j > 0 && keys[j].first < keys[j - 1].first; --j) std::swap(keys[j], keys[j - 1]);
   Track track{std::move(path), property, {}, {}, {}};
   for (const auto& [time, value] : keys) {
     track.times.push_back(std::max(0.0f, time));

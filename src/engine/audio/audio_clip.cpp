@@ -51,11 +51,11 @@ std::shared_ptr<const AudioClip> Read(const std::filesystem::path& path, std::st
     size = static_cast<std::size_t>(cvt.len_cvt);
   }
   std::vector<std::int16_t> samples(size / sizeof(std::int16_t));
-  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
   if (samples.size() < channels) {
     Fail(error, "WAV file " + where + " holds no samples");
     return nullptr;
   }
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
   return std::make_shared<const AudioClip>(path.filename().string(), std::move(samples), channels, spec.freq);
 }
 
