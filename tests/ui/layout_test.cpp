@@ -162,7 +162,11 @@ TEST_F(GridTest, PlacesActiveChildrenRowByRowInsideTheMargins) {
   std::vector<GameObject*> cells;
   for (int i = 0; i < 7; ++i) cells.push_back(&Cell(i));
   cells[1]->SetActive(false);  // skipped: the next one takes its place
+  GameObject& leaving = Cell(99);
+  leaving.GetTransform().SetAsFirstSibling();
+  world.Destroy(leaving);  // gone at the end of the frame; takes no cell now
   grid->Apply();
+  EXPECT_EQ(grid->PlacedChildCount(), 6);
   // Columns at x 100 + 5 + k * 110; rows at y 1000 - 30 - k * 70.
   const Vec2 expect[] = {{105, 970}, {0, 0}, {215, 970}, {325, 970}, {105, 900}, {215, 900}, {325, 900}};
   for (int i = 0; i < 7; ++i) {

@@ -8,6 +8,16 @@
 
 namespace engine::ui {
 
+namespace {
+
+// A child that takes a cell: active, an element, and not on its way out (a
+// rebuilt list destroys its old children at the end of the frame).
+bool Placed(const GameObject& child) {
+  return child.ActiveSelf() && !child.IsBeingDestroyed() && child.GetComponent<RectTransform>();
+}
+
+}  // namespace
+
 Component* GridLayout::CloneTo(GameObject& target) const { return &target.AddComponent<GridLayout>(*this); }
 
 int GridLayout::Columns(int childCount) const {
@@ -37,7 +47,7 @@ Vec2 GridLayout::PreferredSize(int childCount) const {
 int GridLayout::PlacedChildCount() const {
   int n = 0;
   for (Transform* child : GetTransform().Children())
-    if (child->Object().ActiveSelf() && child->Object().GetComponent<RectTransform>()) ++n;
+    if (Placed(child->Object())) ++n;
   return n;
 }
 
@@ -59,9 +69,8 @@ void GridLayout::Apply() {
   int i = 0;
   for (Transform* child : GetTransform().Children()) {
     GameObject& object = child->Object();
-    if (!object.ActiveSelf()) continue;
+    if (!Placed(object)) continue;
     auto* rect = object.GetComponent<RectTransform>();
-    if (!rect) continue;
     const int column = i % columns, row = i / columns;
     ++i;
     const Vec2 topLeft{left + column * (cellSize.x + spacing.x), top + row * (cellSize.y + spacing.y)};

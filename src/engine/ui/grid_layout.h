@@ -1,7 +1,7 @@
-// Places the active children of its element in a grid of equal cells, row by
-// row from the top-left, in child order: fixed cell size, spacing between
-// cells, inner margins on the four sides, a fixed number of columns (0: as
-// many as fit the width). The block of cells sits in the space inside the
+// Places the active children of its element (not those being destroyed) in
+// a grid of equal cells, row by row from the top-left, in child order: fixed
+// cell size, spacing between cells, inner margins on the four sides, a fixed
+// number of columns (0: as many as fit the width). The block of cells sits in the space inside the
 // margins by `childAlignment`. Each placed child is anchored at the top-left
 // and gets the cell's size. The Canvas lays grids out every frame
 // before drawing and before presses are delivered; Apply does it at once.
@@ -36,7 +36,7 @@ class GridLayout : public Component {
   int Rows(int childCount) const;
   // Width and height that hold `childCount` children with margins.
   Vec2 PreferredSize(int childCount) const;
-  // Number of active children with a RectTransform (the ones placed).
+  // Number of children placed: active elements not being destroyed.
   int PlacedChildCount() const;
 
   // Places the children now.

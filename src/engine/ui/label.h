@@ -8,6 +8,9 @@
 // so a label that does not change costs no allocation per frame. Glyphs are
 // rasterised at font size × canvas scale; the element's own scale (a panel
 // popping open) stretches the cached runs rather than re-rendering them.
+//
+// Unlike images, labels catch no presses unless `raycastTarget` is set: a
+// score or a caption over the tap area must not swallow the player's taps.
 #pragma once
 
 #include <cstdint>
