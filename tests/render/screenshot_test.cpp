@@ -4,6 +4,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +16,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-int RunGame(const std::string& arguments) {
-  const std::string command = std::string(KO_GAME_EXE) + " " + arguments + " > /dev/null 2>&1";
+int RunGame(const std::string& arguments, const std::string& environment = "") {
+  const std::string command = environment + " " + std::string(KO_GAME_EXE) + " " + arguments + " > /dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -54,6 +57,53 @@ TEST_F(Screenshots, LastFrameAndNumberedFramesAreWrittenAtTheAskedSize) {
   EXPECT_GT(fs::file_size(last), 1000u);  // a drawn scene, not an empty image
   EXPECT_EQ(PngSize(last), (std::pair{360, 640}));
   EXPECT_EQ(PngSize(early), (std::pair{360, 640}));
+}
+
+TEST_F(Screenshots, TheWindowedRendererDrawsWhatTheHeadlessOneDraws) {
+  // SDL's offscreen video driver gives a window without a display; its
+  // renderer is the accelerated one where the machine has one, else SDL's
+  // software fallback. Either way the picture matches the headless surface.
+  const fs::path windowed = dir_ / "windowed.png", headless = dir_ / "headless.png";
+  const std::string common = "--scene Gallery --frames 6 --fixed-dt 0.02 --size 360x640 --data-dir " +
+                             (dir_ / "data").string() + " --screenshot ";
+  ASSERT_EQ(RunGame(common + windowed.string(), "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null"), 0);
+  ASSERT_EQ(RunGame("--headless " + common + headless.string()), 0);
+  SDL_Surface* a = IMG_Load(windowed.string().c_str());
+  SDL_Surface* b = IMG_Load(headless.string().c_str());
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  SDL_Surface* ca = SDL_ConvertSurfaceFormat(a, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* cb = SDL_ConvertSurfaceFormat(b, SDL_PIXELFORMAT_ARGB8888, 0);
+  ASSERT_EQ(ca->w, cb->w);
+  ASSERT_EQ(ca->h, cb->h);
+  // Compare 8 x 8 pixel block averages: the renderers place edges up to half
+  // a pixel apart, which averages out, while a missing or misplaced picture
+  // changes whole blocks.
+  constexpr int kBlock = 8;
+  double total = 0, worst = 0;
+  int blocks = 0;
+  for (int by = 0; by + kBlock <= ca->h; by += kBlock)
+    for (int bx = 0; bx + kBlock <= ca->w; bx += kBlock) {
+      double sum[2][3] = {};
+      for (int y = by; y < by + kBlock; ++y)
+        for (int x = bx; x < bx + kBlock; ++x)
+          for (int i = 0; i < 2; ++i) {
+            const SDL_Surface* s = i ? cb : ca;
+            const auto p = static_cast<const std::uint32_t*>(s->pixels)[y * s->pitch / 4 + x];
+            for (int c = 0; c < 3; ++c) sum[i][c] += (p >> (8 * c)) & 0xff;
+          }
+      double d = 0;
+      for (int c = 0; c < 3; ++c) d += std::abs(sum[0][c] - sum[1][c]) / (kBlock * kBlock);
+      total += d / 3;
+      worst = std::max(worst, d / 3);
+      ++blocks;
+    }
+  EXPECT_LT(total / blocks, 1.5);
+  EXPECT_LT(worst, 40);
+  SDL_FreeSurface(ca);
+  SDL_FreeSurface(cb);
+  SDL_FreeSurface(a);
+  SDL_FreeSurface(b);
 }
 
 TEST_F(Screenshots, AnUnwritablePathFailsTheRunWithoutCrashing) {

@@ -231,7 +231,15 @@ void Graphics::Copy(SDL_Texture* texture, const Quad& quad, Color tint, SDL_Blen
   SDL_SetTextureBlendMode(texture, blend);
   const int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
   if (quad.rotation == 0 && flip == 0) {
-    SDL_RenderCopyF(renderer_, texture, &src, &quad.dst);
+    if (software_) {
+      // The software renderer truncates float rectangles; round the edges so
+      // pictures sit where the accelerated renderers put them.
+      const float x0 = std::round(quad.dst.x), y0 = std::round(quad.dst.y);
+      const SDL_FRect snapped{x0, y0, std::round(quad.dst.x + quad.dst.w) - x0, std::round(quad.dst.y + quad.dst.h) - y0};
+      SDL_RenderCopyF(renderer_, texture, &src, &snapped);
+    } else {
+      SDL_RenderCopyF(renderer_, texture, &src, &quad.dst);
+    }
   } else if (software_) {
     // The software renderer turns a whole surface per RenderCopyEx; two
     // textured triangles cost a fraction of that.
