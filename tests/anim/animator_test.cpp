@@ -282,6 +282,23 @@ TEST_F(AnimatorTest, HidingItsOwnObjectFromAClipEndsTheUpdateSafely) {
   EXPECT_FALSE(boxer.ActiveSelf());
 }
 
+TEST_F(AnimatorTest, ClonedAnimatorPlaysOnTheCopysOwnChildren) {
+  auto& arm = world.CreateObject("Arm", &boxer.GetTransform());
+  auto swing = std::make_shared<engine::AnimationClip>("swing");
+  swing->KeyRotation("Arm", {{0, 0}, {0.1f, 50}});
+  engine::AnimatorControllerBuilder b("Swing");
+  b.State("Swing", swing);
+  Attach(b);
+  auto& copy = world.Clone(boxer);
+  Frames(3);
+  ASSERT_EQ(copy.GetTransform().ChildCount(), 1u);
+  EXPECT_FLOAT_EQ(copy.GetTransform().Child(0).LocalRotation(), 50.0f);
+  EXPECT_FLOAT_EQ(arm.GetTransform().LocalRotation(), 50.0f);
+  auto* a = copy.GetComponent<engine::Animator>();
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->Controller(), boxer.GetComponent<engine::Animator>()->Controller());
+}
+
 TEST_F(AnimatorTest, BuilderLeavesOutEntriesWithUnknownNames) {
   engine::log::Capture capture;
   engine::AnimatorControllerBuilder b("Broken");

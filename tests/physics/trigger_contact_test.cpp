@@ -225,6 +225,23 @@ TEST_F(TriggerContactTest, DestroyedColliderIsForgotten) {
   EXPECT_TRUE(boxer.seen.empty());
 }
 
+TEST_F(TriggerContactTest, ClonedCollidersTouchLikeTheirOriginal) {
+  Spy& boxer = Make("boxer", "Player", Kind::TriggerBox, 0);
+  auto& weapon = world.CreateObject("weapon");
+  weapon.SetTag("Weapon");
+  weapon.GetTransform().SetPosition({4, 0, 0});
+  weapon.AddComponent<engine::CircleCollider2D>(0.4f, engine::Vec2{0.1f, 0}, true);
+  Frames(1);
+  auto& copy = world.Clone(weapon);  // a pool's spare
+  copy.GetTransform().SetPosition({0.3f, 0, 0});
+  auto* collider = copy.GetComponent<engine::CircleCollider2D>();
+  ASSERT_NE(collider, nullptr);
+  EXPECT_FLOAT_EQ(collider->radius, 0.4f);
+  EXPECT_TRUE(collider->isTrigger);
+  Frames(1);
+  EXPECT_EQ(boxer.seen, std::vector<std::string>{"weapon:Weapon"});
+}
+
 TEST_F(TriggerContactTest, KinematicBodyCarriesItsTriggerOntoAnother) {
   auto& piece = world.CreateObject("piece");
   piece.SetTag("Weapon");

@@ -22,16 +22,16 @@ void Fail(std::string* error, const std::string& text) {
 // Reads a WAV file and converts it to 16-bit samples with one or two channels.
 std::shared_ptr<const AudioClip> Read(const std::filesystem::path& path, std::string* error) {
   const std::string where = path.string();
-  SDL_AudioSpec spec;
+  SDL_AudioSpec layout;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(where.c_str(), &spec, &data, &length)) {
+  if (!SDL_LoadWAV(where.c_str(), &layout, &data, &length)) {
     Fail(error, "WAV file " + where + " cannot be read: " + SDL_GetError());
     return nullptr;
   }
-  const Uint8 channels = spec.channels >= 2 ? 2 : 1;
+  const Uint8 channels = layout.channels >= 2 ? 2 : 1;
   SDL_AudioCVT cvt;
-  const int need = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, channels, spec.freq);
+  const int need = SDL_BuildAudioCVT(&cvt, layout.format, layout.channels, layout.freq, AUDIO_S16SYS, channels, layout.freq);
   if (need < 0) {
     SDL_FreeWAV(data);
     Fail(error, "WAV file " + where + " has a sample layout that cannot be converted: " + SDL_GetError());
@@ -56,7 +56,7 @@ std::shared_ptr<const AudioClip> Read(const std::filesystem::path& path, std::st
     return nullptr;
   }
   std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(std::int16_t));
-  return std::make_shared<const AudioClip>(path.filename().string(), std::move(samples), channels, spec.freq);
+  return std::make_shared<const AudioClip>(path.filename().string(), std::move(samples), channels, layout.freq);
 }
 
 }  // namespace
