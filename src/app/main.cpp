@@ -24,7 +24,9 @@
 #include "engine/time.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/ui_system.h"
+#include "engine/anim/animator_system.h"
 #include "engine/world.h"
+#include "scenes/managers.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -96,6 +98,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  scenes::autoplay = options.autoplay;
   scenes::RegisterGameScenes();
   int status = 0;
   {
@@ -103,6 +106,7 @@ int main(int argc, char** argv) {
     // Systems run in this order within each phase (system.h).
     engine::ui::AddInterfaceSystems(world);  // input, then presses on the interface
     world.AddSystem<engine::PhysicsSystem>();
+    world.AddSystem<engine::AnimatorSystem>();
     world.AddSystem<engine::TweenSystem>();
     world.AddSystem<engine::AudioSystem>(options.headless ? engine::AudioOutput::None : engine::AudioOutput::Device);
     world.AddSystem<engine::RenderSystem>(platform.GetGraphics());

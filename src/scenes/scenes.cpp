@@ -2,6 +2,9 @@
 
 #include "scenes/gallery.h"
 #include "scenes/kit_scene.h"
+#include "scenes/main_scene.h"
+
+#include "engine/world.h"
 
 namespace scenes {
 
@@ -9,6 +12,7 @@ namespace scenes {
 void RegisterGameScenes() {
   RegisterGallery();
   RegisterKit();
+  engine::World::RegisterScene("Main", BuildMainScene);
 }
 
 }  // namespace scenes

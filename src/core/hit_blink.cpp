@@ -1,0 +1,31 @@
+#include "core/hit_blink.h"
+
+#include "data/game_manager_data.h"
+#include "engine/render/particle_renderer.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace core {
+
+void HitBlink::Active() {
+  if (const data::GameManagerData* store = data::GameManagerData::Instance()) {
+    matDefault = store->defaultSprite;
+    matBlink = store->blinkSprite;
+  }
+  if (sr) sr->SetMaterial(matBlink);
+  Invoke(&HitBlink::Reset, 0.1f);
+}
+
+void HitBlink::Reset() {
+  if (sr) sr->SetMaterial(matDefault);
+}
+
+void HitBlinkParticle::Active() {
+  if (sr) sr->SetMaterial(matBlink);
+  Invoke(&HitBlinkParticle::Reset, 0.1f);
+}
+
+void HitBlinkParticle::Reset() {
+  if (sr) sr->SetMaterial(matDefault);
+}
+
+}  // namespace core

@@ -1,0 +1,60 @@
+// The boxer: a tap on either side moves him there and strikes; every strike
+// scores, refills the attack bar a little and refreshes the column. He dies
+// when a weapon on the column touches him or when the draining bar reaches
+// zero; the first death of a run offers a continue.
+#pragma once
+
+#include <vector>
+
+#include "core/animation_info.h"
+#include "core/hp_bar.h"
+#include "engine/component.h"
+#include "engine/math.h"
+#include "engine/single_instance.h"
+#include "engine/template.h"
+
+namespace engine {
+class Animator;
+}
+
+namespace core {
+
+class Player : public engine::Component, public engine::SingleInstance<Player> {
+ public:
+  enum class Status : int { IDLE = 0, PLAY = 1, DEAD = 2 };
+
+  int attack = 0;  // strike animation playing, 1 .. maxAttack - 1; 0 for none
+  Status currentStatus = Status::IDLE;
+  const AnimationInfo* animInfo = nullptr;  // the target kind's strike table
+  int maxAttack = 3;                        // exclusive bound of the strike number
+  HPbar barAttack;
+  float maxBar = 100;
+  float speedBar = 10;                 // bar units per second before the "Timer" reduction
+  std::vector<float> speedBar1{4};     // increments of speedBar, one every 25 strikes; the last repeats
+  const engine::Template* hitEffect = nullptr;  // the hit flash at the fist
+  engine::Vec2 posHit;                 // local position of the hit flash
+  bool reborn = false;
+  float currentBar = 100;
+  int countAttack = 0;                 // strikes since the scene loaded
+  engine::Animator* anim = nullptr;
+
+  // True while dead, or while the game is over or paused.
+  bool CanNotTouch() const;
+  virtual void TapLeft();
+  virtual void TapRight();
+  // The continue: standing again with a full bar that waits for the next strike.
+  virtual void Reborn();
+
+ protected:
+  void Wake() override { RegisterInstance(engine::DuplicatePolicy::KeepFirst); }
+  void FirstFrame() override;
+  void Tick() override;
+  void TriggerBegin(engine::Collider2D& other) override;
+
+ private:
+  void Attack();
+  void AttackBar();
+  void Dead();
+};
+
+}  // namespace core

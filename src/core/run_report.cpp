@@ -1,0 +1,60 @@
+#include "core/run_report.h"
+
+#include "core/gmcore.h"
+#include "core/object_manager.h"
+#include "core/player.h"
+#include "data/game_manager_data.h"
+#include "engine/summary.h"
+#include "ui/hud/gmui.h"
+
+namespace core {
+namespace {
+
+const char* StatusName(int s) {
+  switch (s) {
+    case 0: return "BeforeGameStart";
+    case 1: return "GameInProgress";
+    case 2: return "Paused";
+    case 3: return "GameOver";
+    default: return "Unknown";
+  }
+}
+
+const char* BoxerName(int s) {
+  switch (s) {
+    case 0: return "IDLE";
+    case 1: return "PLAY";
+    case 2: return "DEAD";
+    default: return "none";
+  }
+}
+
+template <class T>
+bool Changed(T& last, T now) {
+  if (last == now) return false;
+  last = now;
+  return true;
+}
+
+}  // namespace
+
+void RunReport::LateTick() {
+  namespace summary = engine::summary;
+  if (const GMCORE* gc = GMCORE::Instance(); gc && Changed(status_, static_cast<int>(gc->currentStatus)))
+    summary::Set("status", StatusName(status_));
+  if (const Player* boxer = Player::Instance()) {
+    if (Changed(strikes_, boxer->countAttack)) summary::Set("strikes", static_cast<long long>(strikes_));
+    if (Changed(boxer_, static_cast<int>(boxer->currentStatus))) summary::Set("boxer", BoxerName(boxer_));
+  }
+  if (const hud::GMUI* display = hud::GMUI::Instance()) {
+    if (Changed(score_, display->score)) summary::Set("score", static_cast<long long>(score_));
+    if (Changed(coins_, display->coinEarn)) summary::Set("coins", static_cast<long long>(coins_));
+  }
+  if (const data::GameManagerData* store = data::GameManagerData::Instance())
+    if (Changed(gold_, store->GetGold(0))) summary::Set("gold", static_cast<long long>(gold_));
+  if (const ObjectManager* column = ObjectManager::Instance())
+    if (column->TheObject && Changed(kind_, static_cast<const void*>(column->TheObject)))
+      summary::Set("target", column->TheObject->name);
+}
+
+}  // namespace core

@@ -1,0 +1,22 @@
+// Keeps the run's facts for the --summary line up to date: scene, status,
+// strikes, score, coins picked up, gold, the target kind and the boxer's
+// state. Writes only what changed, so a steady frame allocates nothing.
+#pragma once
+
+#include <string>
+
+#include "engine/component.h"
+
+namespace core {
+
+class RunReport : public engine::Component {
+ protected:
+  void LateTick() override;
+  void FirstFrame() override { LateTick(); }
+
+ private:
+  int status_ = -1, strikes_ = -1, score_ = -1, coins_ = -1, gold_ = -1, boxer_ = -1;
+  const void* kind_ = nullptr;
+};
+
+}  // namespace core

@@ -1,0 +1,251 @@
+#include "scenes/main_hud.h"
+
+#include <string>
+#include <vector>
+
+#include "core/bar_script.h"
+#include "core/handle_input.h"
+#include "core/player.h"
+#include "core/state_behaviours.h"
+#include "engine/anim/animation_clip.h"
+#include "engine/anim/animator.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/world.h"
+#include "ui/hud/gmui.h"
+
+namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Sprite;
+using engine::Vec2;
+using engine::ui::Alignment;
+using engine::ui::Image;
+using engine::ui::Label;
+using engine::ui::RectOf;
+
+constexpr Color kInk{0.17f, 0.11f, 0.18f, 1};
+constexpr Color kCream{1, 0.97f, 0.9f, 1};
+
+std::vector<std::string> DigitIds() {
+  std::vector<std::string> ids;
+  for (int d = 0; d <= 9; ++d) ids.push_back("ui/digits/digit_" + std::to_string(d));
+  return ids;
+}
+
+GameObject& Element(engine::World& w, const char* name, engine::Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+  GameObject& e = engine::ui::CreateElement(w, name, parent);
+  RectOf(e).Place(anchor, pos, size);
+  return e;
+}
+
+Image& Picture(engine::World& w, const char* name, engine::Transform* parent, const char* sprite, Vec2 anchor, Vec2 pos,
+               Vec2 size) {
+  GameObject& e = Element(w, name, parent, anchor, pos, size);
+  auto& image = e.AddComponent<Image>(sprite ? Sprite::Get(sprite) : nullptr);
+  image.raycastTarget = false;
+  return image;
+}
+
+Label& Text(engine::World& w, const char* name, engine::Transform* parent, std::string_view text, float fontSize,
+            Vec2 anchor, Vec2 pos, Vec2 size, Color color = kInk) {
+  GameObject& e = Element(w, name, parent, anchor, pos, size);
+  auto& label = e.AddComponent<Label>(text);
+  label.SetFontSize(fontSize);
+  label.SetAlignment(Alignment::MiddleCenter);
+  label.color = color;
+  label.raycastTarget = false;
+  return label;
+}
+
+// A labelled button on one of the kit's button pictures.
+engine::ui::Button& LabelledButton(engine::World& w, const char* name, engine::Transform* parent, const char* sprite,
+                                   std::string_view caption, Vec2 anchor, Vec2 pos, Vec2 size) {
+  GameObject& e = Element(w, name, parent, anchor, pos, size);
+  e.AddComponent<Image>(Sprite::Get(sprite));
+  auto& button = e.AddComponent<engine::ui::Button>();
+  auto& text = Text(w, "label", &e.GetTransform(), caption, size.y * 0.42f, {0.5f, 0.5f}, {0, 4}, size, kCream);
+  text.SetBold(true);
+  return button;
+}
+
+engine::ui::Button& IconButton(engine::World& w, const char* name, engine::Transform* parent, const char* round,
+                               const char* icon, Vec2 anchor, Vec2 pos, float size) {
+  GameObject& e = Element(w, name, parent, anchor, pos, {size, size});
+  e.AddComponent<Image>(Sprite::Get(round));
+  auto& button = e.AddComponent<engine::ui::Button>();
+  Picture(w, "icon", &e.GetTransform(), icon, {0.5f, 0.5f}, {0, 2}, {size * 0.6f, size * 0.6f});
+  return button;
+}
+
+// A dimmed screen under a panel; it catches every press behind the panel.
+GameObject& Overlay(engine::World& w, const char* name, engine::Transform* canvas) {
+  GameObject& dim = engine::ui::CreateElement(w, name, canvas);
+  RectOf(dim).Stretch();
+  dim.AddComponent<Image>().color = {0.08f, 0.05f, 0.1f, 0.6f};  // catches presses behind the panel
+  return dim;
+}
+
+GameObject& PanelBody(engine::World& w, GameObject& overlay, const char* title, Vec2 size, const char* sprite = "ui/panel") {
+  auto& panel = Picture(w, "panel", &overlay.GetTransform(), sprite, {0.5f, 0.5f}, {0, 0}, size);
+  panel.raycastTarget = true;
+  auto& ribbon = Picture(w, "ribbon", &panel.GetTransform(), "ui/ribbon", {0.5f, 1}, {0, -10}, {520, 120});
+  auto& heading = Text(w, "title", &ribbon.GetTransform(), title, 56, {0.5f, 0.5f}, {0, 8}, {480, 100}, kCream);
+  heading.SetBold(true);
+  return panel.Object();
+}
+
+// The resume countdown: 3, 2, 1 over 2.7 s, then play goes on and the panel
+// hides itself.
+std::shared_ptr<const engine::AnimatorController> CounterController() {
+  static const auto controller = [] {
+    auto count = std::make_shared<engine::AnimationClip>("Count");
+    count->KeySprite("digit", {{0, Sprite::Get("ui/digits/digit_3")},
+                               {0.9f, Sprite::Get("ui/digits/digit_2")},
+                               {1.8f, Sprite::Get("ui/digits/digit_1")}});
+    count->KeyScale("digit", {{0, {1.4f, 1.4f, 1}}, {0.2f, {1, 1, 1}}, {0.9f, {1.4f, 1.4f, 1}}, {1.1f, {1, 1, 1}},
+                              {1.8f, {1.4f, 1.4f, 1}}, {2.0f, {1, 1, 1}}});
+    count->SetLength(2.7f);
+    auto done = std::make_shared<engine::AnimationClip>("Done");
+    done->KeyActive("", {{0, false}});
+    engine::AnimatorControllerBuilder b("Counter");
+    b.State("Count", count);
+    b.State("Done", done)
+        .Behaviour(std::make_shared<core::BE_ChangeState>(core::GMCORE::GameStatus::GameInProgress, true));
+    b.Transition("Count", "Done").AtExitTime(1);
+    return b.Build();
+  }();
+  return controller;
+}
+
+// The score bounces a little on every point.
+std::shared_ptr<const engine::AnimatorController> PopController(const char* trigger) {
+  auto pop = std::make_shared<engine::AnimationClip>("Pop");
+  pop->KeyScale("", {{0, {1.25f, 1.25f, 1}}, {0.12f, {1, 1, 1}}});
+  auto rest = std::make_shared<engine::AnimationClip>("Rest");
+  engine::AnimatorControllerBuilder b(std::string("Pop ") + trigger);
+  b.Trigger(trigger);
+  b.State("Rest", rest);
+  b.State("Pop", pop);
+  b.AnyTransition("Pop").WhenTrigger(trigger).AllowSelf();
+  b.Transition("Pop", "Rest").AtExitTime(1);
+  return b.Build();
+}
+
+}  // namespace
+
+void BuildMainHud(engine::World& w) {
+  auto& canvasObject = w.CreateObject("Canvas");
+  canvasObject.AddComponent<engine::ui::Canvas>();
+  engine::Transform* canvas = &canvasObject.GetTransform();
+  auto& hud = canvasObject.AddComponent<hud::GMUI>();
+
+  // Every press on the screen is a tap, unless a control lies over it.
+  GameObject& tapArea = engine::ui::CreateElement(w, "TapArea", canvas);
+  RectOf(tapArea).Stretch();
+  tapArea.AddComponent<Image>().color = Color::Clear();
+  tapArea.AddComponent<core::HandleInput>();
+
+  // Score and level.
+  Label& score = Text(w, "Score", canvas, "<sprite=0>", 110, {0.5f, 1}, {0, -120}, {420, 130});
+  score.SetSpriteSet(DigitIds());
+  score.Object().AddComponent<engine::Animator>(PopController("addtext"));
+  hud.scoreText = &score;
+
+  Image& badge = Picture(w, "LevelBadge", canvas, "ui/level_badge", {0, 1}, {92, -92}, {140, 140});
+  Label& level = Text(w, "Level", &badge.GetTransform(), "Level\n<b>1</b>", 30, {0.5f, 0.5f}, {0, 0}, {130, 110}, kCream);
+  level.Object().AddComponent<engine::Animator>(PopController("trigger"));
+  hud.textLevel = &level;
+
+  hud.btnPause = &IconButton(w, "Pause", canvas, "ui/button_round_secondary", "ui/icons/pause", {1, 1}, {-80, -88}, 110);
+
+  // The attack bar under the score.
+  GameObject& bar = Element(w, "AttackBar", canvas, {0.5f, 1}, {20, -236}, {560, 56});
+  bar.AddComponent<Image>(Sprite::Get("ui/bar_back")).raycastTarget = false;
+  auto& barScript = bar.AddComponent<core::BarScript>();
+  Image& trail = Picture(w, "Trail", &bar.GetTransform(), "ui/bar_trail", {0.5f, 0.5f}, {0, 0}, {540, 40});
+  trail.type = engine::ui::ImageType::Filled;
+  Image& fill = Picture(w, "Fill", &bar.GetTransform(), "ui/bar_fill", {0.5f, 0.5f}, {0, 0}, {540, 40});
+  fill.type = engine::ui::ImageType::Filled;
+  Picture(w, "Shine", &bar.GetTransform(), "ui/bar_shine", {0.5f, 0.5f}, {0, 0}, {540, 40}).color = {1, 1, 1, 0.6f};
+  Picture(w, "Frame", &bar.GetTransform(), "ui/bar_frame", {0.5f, 0.5f}, {0, 0}, {580, 76});
+  Picture(w, "Icon", &bar.GetTransform(), "ui/bar_icon", {0, 0.5f}, {-30, 0}, {90, 90});
+  barScript.content = &fill;
+  barScript.content2 = &trail;
+  barScript.lerpSpeed = 8;
+  barScript.fullColor = {0.38f, 0.84f, 0.3f, 1};
+  barScript.lowColor = {0.93f, 0.27f, 0.2f, 1};
+  barScript.remainColor = {1, 0.83f, 0.32f, 1};
+  if (core::Player* boxer = core::Player::Instance()) boxer->barAttack.bar = &barScript;
+
+  // Pause.
+  GameObject& pause = Overlay(w, "PanPause", canvas);
+  GameObject& pauseBody = PanelBody(w, pause, "PAUSED", {600, 460}, "ui/panel_small");
+  hud.btnClosePause = &LabelledButton(w, "Resume", &pauseBody.GetTransform(), "ui/button_primary", "RESUME", {0.5f, 0.5f},
+                                      {0, 10}, {360, 120});
+  hud.btnMenu = &LabelledButton(w, "Menu", &pauseBody.GetTransform(), "ui/button_secondary_small", "MENU", {0.5f, 0.5f},
+                                {0, -130}, {240, 96});
+  hud.panPause = &pause;
+
+  // Resume countdown.
+  GameObject& counter = engine::ui::CreateElement(w, "PanCounter", canvas);
+  RectOf(counter).Stretch();
+  Image& plate = Picture(w, "digit", &counter.GetTransform(), "ui/digits/digit_3", {0.5f, 0.5f}, {0, 120}, {160, 220});
+  (void)plate;
+  counter.AddComponent<engine::Animator>(CounterController());
+  hud.panCounter = &counter;
+
+  // Continue offer.
+  GameObject& offer = Overlay(w, "PanContinues", canvas);
+  GameObject& offerBody = PanelBody(w, offer, "CONTINUE?", {600, 700});
+  Picture(w, "ring", &offerBody.GetTransform(), "ui/countdown_ring", {0.5f, 0.5f}, {0, 110}, {220, 220});
+  Label& countdown = Text(w, "Countdown", &offerBody.GetTransform(), "<sprite=9>", 120, {0.5f, 0.5f}, {0, 110}, {200, 160});
+  countdown.SetSpriteSet(DigitIds());
+  hud.textContinues = &countdown;
+  hud.btnContinues = &LabelledButton(w, "Continue", &offerBody.GetTransform(), "ui/button_green", "CONTINUE",
+                                     {0.5f, 0.5f}, {0, -90}, {360, 120});
+  Picture(w, "video", &hud.btnContinues->GetTransform(), "ui/icons/video_coin", {0, 0.5f}, {20, 4}, {70, 70});
+  hud.btnGiveUp = &LabelledButton(w, "GiveUp", &offerBody.GetTransform(), "ui/button_red_small", "NO THANKS",
+                                  {0.5f, 0.5f}, {0, -225}, {240, 96});
+  hud.panContinues = &offer;
+
+  // Game over.
+  GameObject& over = Overlay(w, "GameOver", canvas);
+  GameObject& overBody = PanelBody(w, over, "GAME OVER", {640, 880});
+  engine::Transform* body = &overBody.GetTransform();
+  hud.imageRank = &Picture(w, "Rank", body, "ui/rank_0", {0.5f, 1}, {0, -250}, {200, 200});
+  for (int i = 0; i < 4; ++i) hud.spriteRank[static_cast<std::size_t>(i)] = Sprite::Get("ui/rank_" + std::to_string(i));
+  Text(w, "ScoreCaption", body, "SCORE", 34, {0.5f, 1}, {-150, -390}, {240, 50});
+  hud.textScoreOver = &Text(w, "ScoreValue", body, "0", 70, {0.5f, 1}, {-150, -450}, {240, 80});
+  hud.textScoreOver->SetBold(true);
+  Text(w, "BestCaption", body, "BEST", 34, {0.5f, 1}, {150, -390}, {240, 50});
+  hud.textHighOver = &Text(w, "BestValue", body, "0", 70, {0.5f, 1}, {150, -450}, {240, 80});
+  hud.textHighOver->SetBold(true);
+  Picture(w, "CoinPlate", body, "ui/counter_plate", {0.5f, 1}, {0, -535}, {240, 72});
+  Picture(w, "CoinIcon", body, "ui/icons/coin", {0.5f, 1}, {-85, -535}, {64, 64});
+  hud.textEarn = &Text(w, "Earned", body, "0", 44, {0.5f, 1}, {20, -535}, {150, 60}, kCream);
+  hud.btnGetFree = &LabelledButton(w, "GetFree", body, "ui/button_green_small", "", {0.5f, 1}, {0, -640}, {240, 96});
+  Picture(w, "video", &hud.btnGetFree->GetTransform(), "ui/icons/video_coin", {0, 0.5f}, {34, 2}, {60, 60});
+  // The amount on the free-coin button is its first child's label (the
+  // caption made with the button).
+  hud.btnGetFree->GetTransform().Child(0).Object().GetComponent<Label>()->SetText("+20");
+  hud.btnRetry = &LabelledButton(w, "Retry", body, "ui/button_primary", "RETRY", {0.5f, 0}, {0, 150}, {360, 120});
+  hud.btnMenuGO = &LabelledButton(w, "MenuGO", body, "ui/button_secondary_small", "MENU", {0.5f, 0}, {0, 50}, {240, 96});
+  hud.gameoverObj = &over;
+
+  // Panels wait hidden until the HUD opens them. Without a menu scene in
+  // this build the menu buttons have nowhere to go.
+  for (GameObject* panel : {&pause, &counter, &offer, &over}) panel->SetActive(false);
+  if (!engine::World::HasScene("Menu")) {
+    hud.btnMenu->Object().SetActive(false);
+    hud.btnMenuGO->Object().SetActive(false);
+  }
+}
+
+}  // namespace scenes

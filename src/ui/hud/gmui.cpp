@@ -1,0 +1,220 @@
+#include "ui/hud/gmui.h"
+
+#include <cstdio>
+#include <string>
+
+#include "ads/ads_managers.h"
+#include "core/gm_scene.h"
+#include "core/gmcore.h"
+#include "core/object_manager.h"
+#include "core/player.h"
+#include "data/game_manager_data.h"
+#include "engine/anim/animator.h"
+#include "engine/game_object.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+
+namespace hud {
+namespace {
+
+using core::GMCORE;
+
+void Fire(engine::ui::Label* label, const char* trigger) {
+  if (!label) return;
+  if (auto* animator = label->Object().GetComponent<engine::Animator>()) animator->SetTrigger(trigger);
+}
+
+void SetNumber(engine::ui::Label* label, int value) {
+  if (label) label->SetText(std::to_string(value));
+}
+
+void Wire(engine::ui::Button* button, std::function<void()> action) {
+  if (button) button->onClick.AddListener(std::move(action));
+}
+
+}  // namespace
+
+void GMUI::FirstFrame() {
+  if (GMCORE* gc = GMCORE::Instance()) gc->SetStatus(GMCORE::GameStatus::BeforeGameStart);
+  engine::time::SetScale(1);
+  Wire(btnPause, [this] { PauseGame(); });
+  Wire(btnMenu, [] {
+    if (auto* scenes = core::GM_Scene::Instance()) scenes->menuScene();
+  });
+  Wire(btnMenuGO, [] {
+    if (auto* scenes = core::GM_Scene::Instance()) scenes->menuScene();
+  });
+  Wire(btnRetry, [] {
+    if (auto* scenes = core::GM_Scene::Instance()) scenes->restartScene();
+  });
+  Wire(btnGiveUp, [this] { BtnGiveUp(); });
+  Wire(btnContinues, [this] { BtnContinues(); });
+  Wire(btnGetFree, [this] { Offer(2); });
+  Wire(btnClosePause, [this] { PauseGame(); });
+  if (auto* store = data::GameManagerData::Instance()) PlayAchi = &store->GetAchivement();
+  if (!ads::GiftSink::Current()) ads::GiftSink::Register(*this, *this);
+}
+
+void GMUI::ScoreTags(int value, char* out, std::size_t size) {
+  // Most significant digit first: hundreds (which may exceed 9 above 999),
+  // tens, ones.
+  if (value >= 100)
+    std::snprintf(out, size, "<sprite=%d><sprite=%d><sprite=%d>", value / 100, value % 100 / 10, value % 10);
+  else if (value >= 10)
+    std::snprintf(out, size, "<sprite=%d><sprite=%d>", value / 10, value % 10);
+  else
+    std::snprintf(out, size, "<sprite=%d>", value);
+}
+
+int GMUI::RankOf(int value) {
+  if (value >= 300) return 3;
+  if (value >= 200) return 2;
+  if (value >= 100) return 1;
+  return 0;
+}
+
+void GMUI::AddScore(int num) {
+  score += num;
+  if (scoreText) {
+    char tags[64];
+    ScoreTags(score, tags, sizeof tags);
+    scoreText->SetText(tags);
+  }
+  Fire(scoreText, "addtext");
+  if (score % 30 == 0) {
+    currentlevel += 1;
+    Fire(textLevel, "trigger");
+    if (textLevel) textLevel->SetText("Level\n<b>" + std::to_string(currentlevel) + "</b>");
+  }
+}
+
+void GMUI::PauseGame() {
+  GMCORE* gc = GMCORE::Instance();
+  const auto status = gc ? gc->currentStatus : GMCORE::GameStatus::BeforeGameStart;
+  if (status == GMCORE::GameStatus::GameOver) return;
+  if (pause) return;
+  if (status == GMCORE::GameStatus::Paused) {
+    pause = true;
+    OpenPanel(panPause, false, 0.4f);
+    if (auto* ads = ads::AdsManagers::Instance()) ads->HideBanner();
+    if (panCounter) panCounter->SetActive(true);
+    Invoke(&GMUI::ResetPaused, 2.8f);
+    return;
+  }
+  OpenPanel(panPause, true, 0.4f);
+  if (gc) gc->PauseGame();
+}
+
+void GMUI::ResetPaused() {
+  if (panCounter) panCounter->SetActive(false);
+  pause = false;
+}
+
+void GMUI::PanCountinues() {
+  OpenPanel(panContinues, true, 0.5f);
+  counter_ = StartSequence(counter());
+}
+
+engine::Sequence GMUI::counter() {
+  int t = 10;
+  for (;;) {
+    t -= 1;
+    if (textContinues) {
+      char tag[24];
+      std::snprintf(tag, sizeof tag, "<sprite=%d>", t);
+      textContinues->SetText(tag);
+    }
+    co_await engine::WaitSeconds{1.0f};
+    if (t <= 0) break;
+  }
+  GameOver();
+}
+
+void GMUI::BtnContinues() {
+  Offer(1);
+  counter_.Stop();
+}
+
+void GMUI::BtnGiveUp() {
+  GameOver();
+  counter_.Stop();
+}
+
+void GMUI::Continues() {
+  OpenPanel(panContinues, false, 0.5f);
+  if (panCounter) panCounter->SetActive(true);
+  if (auto* boxer = core::Player::Instance()) boxer->Reborn();
+  if (auto* column = core::ObjectManager::Instance()) column->Reborn();
+}
+
+void GMUI::GameOver() {
+  if (PlayAchi && PlayAchi->highScore < score) PlayAchi->highScore = score;
+  SetNumber(textHighOver, PlayAchi ? PlayAchi->highScore : score);
+  SetNumber(textScoreOver, score);
+  SetNumber(textEarn, coinEarn);
+  const GMCORE* gc = GMCORE::Instance();
+  if (btnGetFree) {
+    if (gc && gc->cntGoldFree > 4) {
+      btnGetFree->Object().SetActive(false);
+    } else {
+      coinFree = engine::random::Range(15, 31);
+      auto& t = btnGetFree->GetTransform();
+      if (t.ChildCount() > 0)
+        if (auto* amount = t.Child(0).Object().GetComponentInChildren<engine::ui::Label>(true))
+          amount->SetText(std::to_string(coinFree));
+    }
+  } else {
+    coinFree = engine::random::Range(15, 31);
+  }
+  if (PlayAchi) PlayAchi->dead += 1;
+  engine::time::SetScale(1);
+  OpenPanel(gameoverObj, true, 0.4f);
+  if (imageRank) imageRank->sprite = spriteRank[static_cast<std::size_t>(RankOf(score))];
+  if (auto* store = data::GameManagerData::Instance()) {
+    if (PlayAchi && PlayAchi != &store->GetAchivement()) store->SetAchivement(*PlayAchi);
+    store->WriteData();
+  }
+}
+
+void GMUI::FreeCoin() {
+  auto* store = data::GameManagerData::Instance();
+  if (store) store->SetGold(0, coinFree, true);
+  SetNumber(textEarn, coinEarn + coinFree);
+  if (GMCORE* gc = GMCORE::Instance()) gc->cntGoldFree += 1;
+  if (btnGetFree) btnGetFree->interactable = false;
+  if (store) store->WriteData();
+}
+
+void GMUI::OpenPanel(engine::GameObject* panel, bool open, float /*time*/) {
+  // Without the panel animator of the in-game interface the panel simply
+  // shows or hides.
+  if (panel) panel->SetActive(open);
+}
+
+void GMUI::Offer(int gift) {
+  ads::GiftSink* sink = ads::GiftSink::Current();
+  if (sink) sink->SetGiftRecived(gift);
+  if (auto* adsManager = ads::AdsManagers::Instance()) {
+    adsManager->received = false;
+    if (adsManager->CheckAdsAlive(1))
+      adsManager->ShowVideoRewarded();
+    else
+      DialogShow("No video is ready yet, try again in a moment.");
+  }
+}
+
+void GMUI::AdsGift() {
+  const int gift = giftRecived_;
+  giftRecived_ = 0;
+  if (gift == 1) Continues();
+  if (gift == 2) FreeCoin();
+  if (auto* store = data::GameManagerData::Instance()) store->WriteData();
+}
+
+void GMUI::DialogShow(const std::string& text) { engine::log::Info("Message to the player: " + text); }
+
+}  // namespace hud

@@ -1,0 +1,95 @@
+// The heads-up display of a run and everything between a death and the next
+// run: the score as digit sprites with a level badge every 30 points, pause
+// and resume, the continue offer under a ten-second countdown after the first
+// death, and the game-over panel that updates the statistics and saves.
+// One per scene load: a retry reloads the scene and so starts a fresh HUD.
+//
+// Panels are shown and hidden directly. Until the scene has an overlay of
+// gift offers, the HUD takes that role for its own two gifts (1 continue,
+// 2 free coins): it registers as the advertising layer's gift sink, keeps the
+// code on offer and grants it when a rewarded video was watched to the end.
+#pragma once
+
+#include <array>
+
+#include "ads/gift_sink.h"
+#include "data/my_achievement.h"
+#include "engine/component.h"
+#include "engine/sequence.h"
+#include "engine/single_instance.h"
+
+namespace engine {
+class GameObject;
+class Sprite;
+namespace ui {
+class Button;
+class Image;
+class Label;
+}  // namespace ui
+}  // namespace engine
+
+namespace hud {
+
+class GMUI : public engine::Component, public engine::SingleInstance<GMUI>, public ads::GiftSink {
+ public:
+  engine::ui::Label* scoreText = nullptr;      // its object may carry an animator with "addtext"
+  int currentlevel = 1;
+  int score = 0;
+  engine::GameObject* gameoverObj = nullptr;
+  engine::GameObject* panContinues = nullptr;
+  engine::ui::Label* textContinues = nullptr;
+  engine::GameObject* panCounter = nullptr;
+  engine::ui::Label* textScoreOver = nullptr;
+  engine::ui::Label* textHighOver = nullptr;
+  engine::ui::Label* textLevel = nullptr;      // its object may carry an animator with "trigger"
+  engine::GameObject* panPause = nullptr;
+  engine::ui::Button* btnPause = nullptr;
+  engine::ui::Button* btnMenu = nullptr;
+  engine::ui::Button* btnMenuGO = nullptr;
+  engine::ui::Button* btnRetry = nullptr;
+  engine::ui::Button* btnContinues = nullptr;
+  engine::ui::Button* btnGiveUp = nullptr;
+  engine::ui::Button* btnGetFree = nullptr;    // its first child holds the amount label
+  engine::ui::Button* btnClosePause = nullptr;
+  std::array<const engine::Sprite*, 4> spriteRank{};
+  engine::ui::Image* imageRank = nullptr;
+  engine::ui::Label* textEarn = nullptr;
+  int coinEarn = 0;
+  int coinFree = 0;
+  data::MyAchievement* PlayAchi = nullptr;  // the loaded profile's statistics, not a copy
+  bool pause = false;
+
+  virtual void Continues();
+  virtual void PanCountinues();
+  virtual void AddScore(int num);
+  virtual void GameOver();
+  virtual void FreeCoin();
+  void PauseGame();
+  void ResetPaused();
+  void BtnContinues();
+  void BtnGiveUp();
+
+  // The gift sink, while no overlay is registered.
+  int GiftRecived() const override { return giftRecived_; }
+  void SetGiftRecived(int code) override { giftRecived_ = code; }
+  void AdsGift() override;
+  void DialogShow(const std::string& text) override;
+
+  // The score label's text for a score (one sprite tag per digit).
+  static void ScoreTags(int score, char* out, std::size_t size);
+  // The rank badge index for a final score.
+  static int RankOf(int score);
+
+ protected:
+  void Wake() override { RegisterInstance(engine::DuplicatePolicy::KeepFirst); }
+  void FirstFrame() override;
+
+ private:
+  engine::Sequence counter();
+  void OpenPanel(engine::GameObject* panel, bool open, float time);
+  void Offer(int gift);
+  engine::SequenceHandle counter_;
+  int giftRecived_ = 0;
+};
+
+}  // namespace hud

@@ -1,0 +1,91 @@
+// The gameplay scene played by the bot through the real tap road: the safe
+// bot survives long runs in every target kind; tapping at random dies fast.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "core/auto_player.h"
+#include "core/object_manager.h"
+#include "core/player.h"
+#include "data/catalogue.h"
+#include "engine/anim/animator_system.h"
+#include "engine/files.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_system.h"
+#include "engine/random.h"
+#include "engine/settings_store.h"
+#include "engine/ui/ui_system.h"
+#include "engine/world.h"
+#include "gtest/gtest.h"
+#include "scenes/main_scene.h"
+#include "scenes/managers.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class AutoplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / "ko_autoplay";
+    engine::World::RegisterScene("Main", scenes::BuildMainScene);
+  }
+
+  // Plays one run until death or `limit` strikes; returns the strikes.
+  int Play(int kind, std::uint64_t seed, core::AutoPlayer::Policy policy, int limit) {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    engine::files::SetDataDir(dir_);
+    engine::SettingsStore::Reset();
+    engine::input::Reset();
+    engine::random::Seed(seed);
+    scenes::autoplay = true;
+    core::ObjectManager::forcedKind = kind;
+    int strikes = 0;
+    {
+      engine::World world;
+      engine::ui::AddInterfaceSystems(world);
+      world.AddSystem<engine::PhysicsSystem>();
+      world.AddSystem<engine::AnimatorSystem>();
+      EXPECT_TRUE(world.LoadSceneNow("Main"));
+      world.RunFrame(1.0f / 60);
+      auto* bot = world.Find("AutoPlayer")->GetComponent<core::AutoPlayer>();
+      bot->policy = policy;
+      core::Player* boxer = core::Player::Instance();
+      for (int frame = 0; frame < limit * 40; ++frame) {
+        world.RunFrame(1.0f / 60);
+        if (boxer->currentStatus == core::Player::Status::DEAD || boxer->countAttack >= limit) break;
+      }
+      strikes = boxer->countAttack;
+      if (strikes < limit && policy == core::AutoPlayer::Policy::Safe)
+        std::printf("kind %d: died at strike %d with the bar at %.1f\n", kind, strikes, boxer->currentBar);
+    }
+    scenes::autoplay = false;
+    core::ObjectManager::forcedKind = -1;
+    engine::SettingsStore::Reset();
+    fs::remove_all(dir_);
+    return strikes;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(AutoplayTest, SafeBotSurvivesAThousandStrikesInEveryTargetKind) {
+  const int kinds = static_cast<int>(data::SharedCatalogue().listObject.size());
+  ASSERT_GE(kinds, 3);
+  for (int kind = 0; kind < kinds; ++kind) EXPECT_GE(Play(kind, 100 + kind, core::AutoPlayer::Policy::Safe, 1000), 1000) << kind;
+}
+
+TEST_F(AutoplayTest, RandomTappingDiesWithinAHundredStrikesInNearlyEveryRun) {
+  const int kinds = static_cast<int>(data::SharedCatalogue().listObject.size());
+  std::vector<int> lengths;
+  for (int seed = 1; seed <= 20; ++seed) lengths.push_back(Play(seed % kinds, seed, core::AutoPlayer::Policy::Random, 300));
+  std::sort(lengths.begin(), lengths.end());
+  std::printf("random bot, strikes before death over 20 seeded runs:");
+  for (int n : lengths) std::printf(" %d", n);
+  std::printf("\n");
+  const auto within = std::count_if(lengths.begin(), lengths.end(), [](int n) { return n <= 100; });
+  EXPECT_GE(within, 18);
+}
+
+}  // namespace

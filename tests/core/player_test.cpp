@@ -1,0 +1,165 @@
+// The boxer: strikes, the draining bar with its speed steps, death by weapon
+// and by an empty bar, and which states refuse input.
+#include "core_fixture.h"
+
+namespace {
+
+using core::GMCORE;
+using core::Player;
+using Status = GMCORE::GameStatus;
+
+class PlayerTest : public core_testing::CoreWorld {
+};
+
+TEST_F(PlayerTest, TapsMoveTheBoxerAndEveryStrikeCounts) {
+  Build(0);
+  const auto stand = column->TheObject->posPlay;
+  boxer->TapRight();
+  EXPECT_FLOAT_EQ(boxer->GetTransform().Position().x, stand.x);
+  EXPECT_FLOAT_EQ(boxer->GetTransform().LocalScale().x, -1);
+  EXPECT_EQ(boxer->currentStatus, Player::Status::PLAY);
+  boxer->TapLeft();
+  EXPECT_FLOAT_EQ(boxer->GetTransform().Position().x, -stand.x);
+  EXPECT_FLOAT_EQ(boxer->GetTransform().LocalScale().x, 1);
+  EXPECT_EQ(boxer->countAttack, 2);
+  EXPECT_EQ(column->countWea, 2);
+  EXPECT_GE(boxer->attack, 1);
+  EXPECT_LT(boxer->attack, boxer->maxAttack);
+}
+
+TEST_F(PlayerTest, DrainSpeedStepsAtStrikesOneTwentySixAndFiftyOne) {
+  Build(0);
+  boxer->speedBar = 10;
+  boxer->speedBar1 = {4, 1};
+  const std::pair<int, float> expected[] = {{1, 14}, {25, 14}, {26, 15}, {50, 15}, {51, 16}, {76, 17}};
+  int strikes = 0;
+  for (const auto& [upTo, speed] : expected) {
+    while (strikes < upTo) {
+      boxer->currentBar = 50;  // keep him alive between strikes
+      column->Reborn();
+      boxer->TapLeft();
+      ++strikes;
+    }
+    EXPECT_FLOAT_EQ(boxer->speedBar, speed) << "after strike " << upTo;
+  }
+  EXPECT_EQ(boxer->speedBar1.size(), 1u);  // the last increment stays and repeats
+}
+
+TEST_F(PlayerTest, BarAboveFullAfterAStrikeIsClampedAtTheNextDrainStep) {
+  Build(0);
+  boxer->TapLeft();
+  column->Reborn();
+  boxer->currentBar = 99;
+  boxer->TapLeft();
+  column->Reborn();
+  EXPECT_FLOAT_EQ(boxer->currentBar, 102);
+  Step();
+  EXPECT_FLOAT_EQ(boxer->currentBar, 100);
+  EXPECT_FLOAT_EQ(boxer->barAttack.currentVal, 100);
+}
+
+TEST_F(PlayerTest, EmptyBarKillsInTheSameFrameAndTimerAtHundredNeverDrains) {
+  Build(0);
+  boxer->TapLeft();
+  column->Reborn();
+  boxer->currentBar = 0.0001f;
+  Step();
+  EXPECT_EQ(boxer->currentStatus, Player::Status::DEAD);
+  EXPECT_EQ(core->currentStatus, Status::GameOver);
+
+  TearDown();
+  SetUp();
+  Build(0);
+  auto& levels = store->statusTimer.status;
+  ASSERT_FALSE(levels.empty());
+  levels[0].status = 100;  // the profile starts at level 0
+  boxer->TapLeft();
+  column->Reborn();
+  Step();  // the strike's +3 is clamped here
+  const float bar = boxer->currentBar;
+  Step(120);
+  EXPECT_FLOAT_EQ(boxer->currentBar, bar);
+}
+
+TEST_F(PlayerTest, BarWaitsForTheFirstStrike) {
+  Build(0);
+  Step(60);
+  EXPECT_EQ(boxer->currentStatus, Player::Status::IDLE);
+  EXPECT_FLOAT_EQ(boxer->currentBar, 100);
+  boxer->TapLeft();
+  column->Reborn();
+  Step(60);
+  EXPECT_LT(boxer->currentBar, 100);
+}
+
+TEST_F(PlayerTest, KeysDAndAInOneFrameStrikeTwiceRightFirst) {
+  Build(0);
+  engine::input::InjectKey(engine::input::Key::D);
+  engine::input::InjectKey(engine::input::Key::A);
+  Step();
+  EXPECT_EQ(boxer->countAttack, 2);
+  // Right first, then left: he ends on the left.
+  EXPECT_FLOAT_EQ(boxer->GetTransform().LocalScale().x, 1);
+}
+
+TEST_F(PlayerTest, TapsInPausedAndGameOverDoNothing) {
+  for (Status s : {Status::Paused, Status::GameOver}) {
+    TearDown();
+    SetUp();
+    Build(0);
+    core->SetStatus(s);
+    const auto at = boxer->GetTransform().Position();
+    boxer->TapRight();
+    engine::input::InjectKey(engine::input::Key::D);
+    Step();
+    EXPECT_EQ(boxer->countAttack, 0);
+    EXPECT_EQ(boxer->GetTransform().Position(), at);
+  }
+}
+
+TEST_F(PlayerTest, WeaponOnHisSideAtHisHeightKillsHim) {
+  Build(0);
+  boxer->TapLeft();
+  column->Reborn();
+  Step();
+  ASSERT_EQ(boxer->currentStatus, Player::Status::PLAY);
+  PlaceWeapon(1, +1);  // the other side: harmless
+  Step(2);
+  EXPECT_EQ(boxer->currentStatus, Player::Status::PLAY);
+  PlaceWeapon(1, -1);  // his side, at his fists
+  Step(2);
+  EXPECT_EQ(boxer->currentStatus, Player::Status::DEAD);
+  EXPECT_EQ(core->currentStatus, Status::GameOver);
+}
+
+TEST_F(PlayerTest, CoinContactPaysOneGold) {
+  Build(0);
+  const int gold = store->GetGold(0);
+  engine::GameObject* coin = column->listPoolCoin.front();
+  column->listPoolCoin.erase(column->listPoolCoin.begin());
+  core::ObjectManager::InstantObj(*coin, boxer->GetTransform().Position() + engine::Vec3{0, 1, -5});
+  column->ListCoin.push_back(coin);
+  Step(2);
+  EXPECT_EQ(store->GetGold(0), gold + 1);
+  EXPECT_FALSE(coin->ActiveSelf());
+  EXPECT_TRUE(column->ListCoin.empty());
+}
+
+TEST_F(PlayerTest, RebornStandsWithAFullBarThatWaitsForTheNextStrike) {
+  Build(0);
+  boxer->TapLeft();
+  column->Reborn();
+  boxer->currentBar = 0.0001f;
+  Step();
+  ASSERT_EQ(boxer->currentStatus, Player::Status::DEAD);
+  const float speed = boxer->speedBar;
+  boxer->Reborn();
+  EXPECT_TRUE(boxer->reborn);
+  EXPECT_EQ(boxer->currentStatus, Player::Status::IDLE);
+  core->SetStatus(Status::GameInProgress);
+  Step(30);
+  EXPECT_FLOAT_EQ(boxer->currentBar, 100);
+  EXPECT_FLOAT_EQ(boxer->speedBar, speed);
+}
+
+}  // namespace
