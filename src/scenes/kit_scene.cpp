@@ -65,10 +65,10 @@ constexpr float kTitleBand = 104;   // title height at the top of every page
 constexpr float kMargin = 12;
 
 constexpr Color kBackground{0.10f, 0.09f, 0.15f, 1};
-constexpr Color kCard{0.23f, 0.21f, 0.31f, 1};
+constexpr Color kCard{0.31f, 0.29f, 0.41f, 1};
 constexpr Color kTitleInk{1.0f, 0.84f, 0.31f, 1};
 constexpr Color kTextInk{0.96f, 0.95f, 1.0f, 1};
-constexpr Color kDimInk{0.66f, 0.63f, 0.78f, 1};
+constexpr Color kDimInk{0.76f, 0.73f, 0.88f, 1};
 constexpr Color kWarnInk{1.0f, 0.35f, 0.35f, 1};
 
 // The sheet's layout rectangle in canvas units and the camera that draws the
@@ -322,12 +322,12 @@ void BuildDressedPage(const Layout& layout, GameObject& page, GameObject& worldP
     if (look.color) {
       GameObject& swatch = Box(world, "Colour", caption, {cardWidth - 34, 58}, {22, 22});
       auto& image = swatch.AddComponent<Image>(Sprite::Get("ui/swatch"));
-      image.color = tinted ? look.color->myColor : Color::White();
+      image.color = look.color->myColor;
       image.raycastTarget = false;
     }
     const std::string colour = !look.color ? "no colour"
                                : tinted    ? "colour " + std::to_string(look.color->index)
-                                           : "own colours";
+                                           : "colour " + std::to_string(look.color->index) + ", not tinted";
     Label& hat = Text(world, caption, {10, 30}, {cardWidth - 20, 24},
                       (look.hat ? look.hat->name : std::string("no hat")) + "  ·  " + colour, 19,
                       Alignment::MiddleLeft, kDimInk);
@@ -528,7 +528,13 @@ std::vector<std::string> KitSpriteIds() {
     }
     if (ec) engine::log::Warning("Kit: cannot list " + art.string() + ": " + ec.message());
   }
-  return {ids.begin(), ids.end()};
+  // Grouped by folder (a folder's own files before its subfolders), then by name.
+  std::vector<std::string> out(ids.begin(), ids.end());
+  std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+    const std::string fa = Folder(a), fb = Folder(b);
+    return fa != fb ? fa < fb : Stem(a) < Stem(b);
+  });
+  return out;
 }
 
 void RegisterKit() { World::RegisterScene("Kit", BuildKit); }

@@ -24,7 +24,8 @@ inline constexpr int kKitSkinsPerPage = 3;
 inline constexpr int kKitLooksPerSkin = 3;
 
 // The id ("fx/coin") of every .svg file under the art folder of each asset
-// root, each id once, sorted.
+// root, each id once, grouped by folder (its own files before its subfolders)
+// and sorted by name within a folder.
 std::vector<std::string> KitSpriteIds();
 
 // Registers the scene builder under the name "Kit".
