@@ -131,6 +131,18 @@ TEST_F(TweenTest, KilledTweenStopsWhereItIsWithoutCompletion) {
   EXPECT_EQ(completions, 0);
 }
 
+TEST_F(TweenTest, SetterMayKillItsOwnTween) {
+  engine::Tween self;
+  int writes = 0;
+  self = engine::tween::FromTo<float>(panel, [&](float v) {
+    ++writes;
+    if (v >= 0.5f) self.Kill();
+  }, 0.0f, 1.0f, 1.0f);
+  RunUntil(1.5);
+  EXPECT_EQ(writes, 10);  // 0.05 … 0.5, then no more
+  EXPECT_FALSE(self.IsRunning());
+}
+
 TEST_F(TweenTest, UnscaledTweenGoesOnAtTimeScaleZero) {
   auto& other = world.CreateObject("other");
   engine::tween::LocalScale(panel, {2, 2, 2}, 0.2f).SetUnscaled();

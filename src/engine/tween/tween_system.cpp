@@ -110,6 +110,9 @@ void TweenSystem::Release(Slot& s) {
   // The slot goes back to the free list when the order list is compacted, so
   // a slot is never reused within the walk that ended it.
   s.live = false;
+  // A setter that kills its own tween must not destroy itself while it runs;
+  // Step lets go of its functions once it returns.
+  if (&s == stepping_) return;
   s.life.reset();
   s.get.Reset();
   s.set.Reset();
@@ -138,7 +141,15 @@ bool TweenSystem::Step(std::uint32_t index, float dt) {
   if (!s.started) {
     if (s.elapsed + kTimeSlack < s.delay) return true;
     s.started = true;
-    if (!s.hasFrom) s.get(s.from);
+    if (!s.hasFrom) {
+      stepping_ = &s;
+      s.get(s.from);
+      stepping_ = nullptr;
+      if (!s.live) {
+        Release(s);
+        return false;
+      }
+    }
   }
   const double run = s.elapsed - s.delay;
   const bool end = run + kTimeSlack >= s.duration;
@@ -149,7 +160,13 @@ bool TweenSystem::Step(std::uint32_t index, float dt) {
     const float k = ApplyEase(s.ease, static_cast<float>(run / s.duration));
     for (int c = 0; c < s.width; ++c) value[c] = s.from[c] + (s.to[c] - s.from[c]) * k;
   }
+  stepping_ = &s;
   s.set(value);
+  stepping_ = nullptr;
+  if (!s.live) {  // killed by its own setter
+    Release(s);
+    return false;
+  }
   if (!end) return true;
   // The slot is released before the completion action, which may make tweens.
   TweenCallback done = std::move(s.done);

@@ -154,6 +154,7 @@ class TweenSystem : public System {
   std::deque<Slot> slots_;           // a deque: slots stay put while a callback makes tweens
   std::vector<std::uint32_t> order_;  // live tweens, oldest first
   std::vector<std::uint32_t> free_;
+  Slot* stepping_ = nullptr;  // the slot whose getter or setter runs now
 };
 
 }  // namespace engine
