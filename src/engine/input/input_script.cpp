@@ -126,8 +126,10 @@ std::optional<std::vector<ScriptEntry>> ParseScript(std::string_view text, std::
     entries.push_back(std::move(entry));
     if (end == text.size()) break;
   }
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const ScriptEntry& a, const ScriptEntry& b) { return a.frame < b.frame; });
+  // By frame, then by line: file order within a frame.
+  std::sort(entries.begin(), entries.end(), [](const ScriptEntry& a, const ScriptEntry& b) {
+    return a.frame != b.frame ? a.frame < b.frame : a.line < b.line;
+  });
   return entries;
 }
 
