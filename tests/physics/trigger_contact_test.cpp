@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,7 @@ class TriggerContactTest : public ::testing::Test {
 struct PairCase {
   const char* label;
   Kind boxer, weapon;
+  friend void PrintTo(const PairCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class TriggerPairTest : public TriggerContactTest, public ::testing::WithParamInterface<PairCase> {};
@@ -100,6 +102,19 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TriggerPairTest,
                                            PairCase{"TriggerCircleOnSolidCircle", Kind::TriggerCircle,
                                                     Kind::SolidCircle}),
                          [](const auto& info) { return std::string(info.param.label); });
+
+TEST_F(TriggerContactTest, SolidWeaponRidingDownOntoTheStandingBoxerBegins) {
+  Spy& boxer = Make("boxer", "Player", Kind::TriggerBox, 0);
+  Spy& weapon = Make("weapon", "Weapon", Kind::SolidBox, 0.5f);
+  weapon.GetTransform().SetPosition({0.5f, 3, 0});
+  Frames(60);  // the boxer has stood still long enough to fall asleep, were it allowed to
+  for (float y = 3; y > -0.01f; y -= 0.5f) {
+    weapon.GetTransform().SetPosition({0.5f, y, 0});  // the column drops one piece
+    Frames(1);
+  }
+  EXPECT_EQ(boxer.seen, std::vector<std::string>{"weapon:Weapon"});
+  EXPECT_EQ(weapon.seen, std::vector<std::string>{"boxer:Player"});
+}
 
 TEST_F(TriggerContactTest, TwoSolidCollidersReportNothing) {
   Spy& a = Make("a", "Player", Kind::SolidBox, -3);
