@@ -13,10 +13,18 @@ namespace {
 
 constexpr const char* kFallbackFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-std::map<std::pair<int, FontStyle>, TTF_Font*>& Open() {
-  static std::map<std::pair<int, FontStyle>, TTF_Font*> fonts;
-  return fonts;
+// The open fonts; whatever is still open closes at exit, with the font
+// library, so no run ends with fonts the library never freed.
+struct OpenFonts {
+  std::map<std::pair<int, FontStyle>, TTF_Font*> fonts;
+  bool initialised = false;  // TTF_Init ran for these fonts
+  ~OpenFonts() { Fonts::CloseAll(); }
+};
+OpenFonts& Registry() {
+  static OpenFonts registry;
+  return registry;
 }
+std::map<std::pair<int, FontStyle>, TTF_Font*>& Open() { return Registry().fonts; }
 
 // The font file named by the README: the path after "display:", else the
 // first word ending in ".ttf". Relative names are looked up in fonts/.
@@ -81,10 +89,13 @@ TTF_Font* Fonts::Get(int pixelSize, FontStyle style) {
   auto& open = Open();
   const auto key = std::make_pair(pixelSize, style);
   if (auto it = open.find(key); it != open.end()) return it->second;
-  if (!TTF_WasInit() && TTF_Init() != 0) {
-    log::Error(std::string("cannot start the font library: ") + TTF_GetError());
-    open.emplace(key, nullptr);
-    return nullptr;
+  if (!Registry().initialised) {
+    if (TTF_Init() != 0) {
+      log::Error(std::string("cannot start the font library: ") + TTF_GetError());
+      open.emplace(key, nullptr);
+      return nullptr;
+    }
+    Registry().initialised = true;
   }
   const std::filesystem::path& path = DisplayFontPath();
   TTF_Font* font = TTF_OpenFont(path.string().c_str(), pixelSize);
@@ -102,9 +113,12 @@ TTF_Font* Fonts::Get(int pixelSize, FontStyle style) {
 }
 
 void Fonts::CloseAll() {
-  for (auto& [key, font] : Open())
+  OpenFonts& registry = Registry();
+  for (auto& [key, font] : registry.fonts)
     if (font) TTF_CloseFont(font);
-  Open().clear();
+  registry.fonts.clear();
+  if (registry.initialised) TTF_Quit();
+  registry.initialised = false;
 }
 
 }  // namespace engine

@@ -20,7 +20,8 @@ class Fonts {
   static TTF_Font* Get(int pixelSize, FontStyle style = FontStyle::Regular);
   // The file the display font is read from.
   static const std::filesystem::path& DisplayFontPath();
-  // Closes every font (before TTF_Quit, tests).
+  // Closes every font and the font library (at exit on its own; the next Get
+  // opens them again). Glyph runs made from the closed fonts must be gone.
   static void CloseAll();
 };
 
