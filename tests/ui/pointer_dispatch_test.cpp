@@ -211,6 +211,22 @@ TEST_F(ButtonTest, HeldAndDisabledLooksTintTheImage) {
   EXPECT_EQ(image->color, engine::Color::White());  // the own colour is left for tweens
 }
 
+TEST_F(ButtonTest, ACloneIsAButtonOfItsOwnWithTheSameActions) {
+  GameObject& copy = world.Clone(button->Object());
+  engine::ui::RectOf(copy).SetAnchoredPosition({400, 600});
+  auto* copied = copy.GetComponent<engine::ui::Button>();
+  ASSERT_NE(copied, nullptr);
+  ASSERT_NE(copy.GetComponent<engine::ui::Image>(), nullptr);
+  EXPECT_EQ(copied->onClick.ListenerCount(), 1u);
+  Tap({450, 650});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(engine::ui::RectOf(button->Object()).AnchoredPosition(), (Vec2{100, 100}));
+  copied->onClick.RemoveAllListeners();
+  Tap({450, 650});
+  Tap({150, 150});
+  EXPECT_EQ(clicks, 2);  // the original kept its action
+}
+
 TEST_F(ButtonTest, AButtonDeactivatedWhileHeldHearsNoRelease) {
   Down(1, {150, 150});
   Frame();

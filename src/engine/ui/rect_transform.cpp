@@ -8,10 +8,7 @@
 
 namespace engine::ui {
 
-Component* RectTransform::CloneTo(GameObject& target) const {
-  if (auto* existing = target.GetComponent<RectTransform>()) return existing;
-  return &target.AddComponent<RectTransform>(*this);
-}
+Component* RectTransform::CloneTo(GameObject& target) const { return &target.AddComponent<RectTransform>(*this); }
 
 Vec2 RectTransform::Adopted() const {
   const Vec2 local = GetTransform().LocalPosition().xy();
