@@ -22,6 +22,15 @@ std::shared_ptr<AnimationClip> Idle() {
   clip->KeyRotation(JointPath("rightArm"), {{0, kRightArm}, {0.4f, kRightArm - 6}, {0.8f, kRightArm}});
   clip->KeyRotation(JointPath("leftArm"), {{0, kLeftArm}, {0.4f, kLeftArm + 5}, {0.8f, kLeftArm}});
   clip->KeyRotation(JointPath("head"), {{0, 0}, {0.4f, -2}, {0.8f, 0}});
+  // Every joint another clip turns or moves is keyed here too, so coming
+  // back to idle (after a fall, say) puts the whole body in guard again.
+  clip->KeyRotation(JointPath("body"), {{0, 0}});
+  clip->KeyPosition(JointPath("rightArm"), {{0, kRightShoulder}});
+  clip->KeyPosition(JointPath("leftArm"), {{0, kLeftShoulder}});
+  clip->KeyRotation(JointPath("leftLeg"), {{0, -13}});
+  clip->KeyRotation(JointPath("rightLeg"), {{0, 11}});
+  clip->KeyRotation(JointPath("leftLeg2"), {{0, 9}});
+  clip->KeyRotation(JointPath("rightLeg2"), {{0, -9}});
   return clip;
 }
 

@@ -210,7 +210,9 @@ void BuildMainHud(engine::World& w) {
   hud.textContinues = &countdown;
   hud.btnContinues = &LabelledButton(w, "Continue", &offerBody.GetTransform(), "ui/button_green", "CONTINUE",
                                      {0.5f, 0.5f}, {0, -90}, {360, 120});
-  Picture(w, "video", &hud.btnContinues->GetTransform(), "ui/icons/video_coin", {0, 0.5f}, {20, 4}, {70, 70});
+  Picture(w, "video", &hud.btnContinues->GetTransform(), "ui/icons/video_coin", {0, 0.5f}, {48, 4}, {64, 64});
+  // The caption moves right of the video mark.
+  engine::ui::RectOf(hud.btnContinues->GetTransform().Child(0).Object()).SetAnchoredPosition({28, 4});
   hud.btnGiveUp = &LabelledButton(w, "GiveUp", &offerBody.GetTransform(), "ui/button_red_small", "NO THANKS",
                                   {0.5f, 0.5f}, {0, -225}, {240, 96});
   hud.panContinues = &offer;
