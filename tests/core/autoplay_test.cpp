@@ -2,7 +2,10 @@
 // bot survives long runs in every target kind; tapping at random dies fast.
 #include <algorithm>
 #include <cstdio>
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "core/auto_player.h"
 #include "core/object_manager.h"
@@ -27,7 +30,9 @@ namespace fs = std::filesystem;
 class AutoplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / "ko_autoplay";
+    dir_ = fs::temp_directory_path() /
+           ("ko_autoplay_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(::getpid()));
     engine::World::RegisterScene("Main", scenes::BuildMainScene);
   }
 
