@@ -286,7 +286,7 @@ void BuildDressedPage(const Layout& layout, GameObject& page, GameObject& worldP
                       const data::Catalogue& catalogue, bool withColours, int pageIndex, int pageCount) {
   World& world = layout.world;
   TitleBand(world, page, "Dressed boxers",
-            "skins 0–3 tinted with the body colour · skins above 3 in their own colours · tattoo ink by colour",
+            "colour tints skins 0–3 · ink by colour · skin 0 wears no tattoo in play",
             pageIndex, pageCount);
 
   const float top = kSheet.y - kTitleBand - 8;
