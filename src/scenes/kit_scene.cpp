@@ -71,13 +71,12 @@ constexpr Color kTextInk{0.96f, 0.95f, 1.0f, 1};
 constexpr Color kDimInk{0.76f, 0.73f, 0.88f, 1};
 constexpr Color kWarnInk{1.0f, 0.35f, 0.35f, 1};
 
-// The sheet's layout rectangle in canvas units and the camera that draws the
-// world part, for placing boxers under interface cards.
+// Where the sheet lies in the canvas, and the camera that draws the world
+// part, for placing boxers under interface captions.
 struct Layout {
   World& world;
   engine::ui::Canvas& canvas;
   engine::Camera& camera;
-  GameObject& sheet;
   Vec2 sheetOrigin;  // canvas point of the sheet's bottom-left corner
 
   // The world point shown at sheet point `p`.
@@ -314,7 +313,6 @@ void BuildDressedPage(const Layout& layout, GameObject& page, GameObject& worldP
     placed.push_back({rig, DrawnBox(*rig.root), cardMin});
 
     GameObject& caption = Box(world, "Caption", page, cardMin, {cardWidth, kCaption});
-    const bool tinted = look.skin->id <= 3;
     Label& who = Text(world, caption, {10, 56}, {cardWidth - 48, 26},
                       look.skin->name + "  (skin " + std::to_string(look.skin->id) + ")", 22, Alignment::MiddleLeft,
                       kTextInk, true);
@@ -325,9 +323,8 @@ void BuildDressedPage(const Layout& layout, GameObject& page, GameObject& worldP
       image.color = look.color->myColor;
       image.raycastTarget = false;
     }
-    const std::string colour = !look.color ? "no colour"
-                               : tinted    ? "colour " + std::to_string(look.color->index)
-                                           : "colour " + std::to_string(look.color->index) + ", not tinted";
+    // Skins above 3 are drawn untinted; their colour still picks the tattoo ink.
+    const std::string colour = look.color ? "colour " + std::to_string(look.color->index) : "no colour";
     Label& hat = Text(world, caption, {10, 30}, {cardWidth - 20, 24},
                       (look.hat ? look.hat->name : std::string("no hat")) + "  ·  " + colour, 19,
                       Alignment::MiddleLeft, kDimInk);
@@ -467,7 +464,7 @@ void BuildKit(World& world) {
   const Vec2 canvasSize = canvas.Size();
   GameObject& sheet = engine::ui::CreateElement(world, "Sheet", &canvasObject.GetTransform());
   RectOf(sheet).Place({0.5f, 0.5f}, {0, 0}, kSheet);
-  const Layout layout{world, canvas, camera, sheet, (canvasSize - kSheet) * 0.5f};
+  const Layout layout{world, canvas, camera, (canvasSize - kSheet) * 0.5f};
 
   const std::vector<std::string> ids = KitSpriteIds();
   const data::Catalogue& catalogue = data::SharedCatalogue();
