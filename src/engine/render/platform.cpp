@@ -64,8 +64,10 @@ bool Platform::Start(const PlatformConfig& config) {
       return false;
     }
     const auto [w, h] = config.size ? *config.size : FitToDesktop();
+    // High-DPI: the drawable has the display's real pixels (sprites are
+    // rasterised for them); window units stay the desktop's points.
     window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                               SDL_WINDOW_RESIZABLE);
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
       log::Error(std::string("cannot open the window: ") + SDL_GetError());
       return false;

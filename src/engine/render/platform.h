@@ -29,8 +29,8 @@ class EventListener {
 
 struct PlatformConfig {
   bool headless = false;
-  // Window or offscreen size; empty: the reference scaled to fit the desktop
-  // (window) or exactly 720x1280 (headless).
+  // Window size (in desktop points) or offscreen size (pixels); empty: the
+  // reference scaled to fit the desktop (window) or 720x1280 (headless).
   std::optional<std::pair<int, int>> size;
   std::string title = "Knockout Tower";
 };
