@@ -261,7 +261,7 @@ SpriteRenderer::Box DrawnBox(GameObject& root) {
 
 std::string Hex(Color c) {
   auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "%02X%02X%02X", byte(c.r), byte(c.g), byte(c.b));
   return text;
 }
