@@ -398,6 +398,77 @@ TEST(RasterSize, BlinkUsesItsOwnSilhouetteTexture) {
   EXPECT_EQ(screen.Graphics().RasterCount(), 2u);  // normal and silhouette, each once
 }
 
+// --- screen layers and screen quads ---
+
+// Fills the screen with one colour; the UI's canvases draw the same way.
+class FillLayer : public engine::ScreenLayer {
+ public:
+  explicit FillLayer(engine::Color c) : color(c) {}
+  void DrawScreen(engine::Graphics& graphics) override {
+    engine::Quad quad;
+    quad.dst = {0, 0, static_cast<float>(graphics.Width()), static_cast<float>(graphics.Height())};
+    quad.tint = color;
+    graphics.FillRect(quad);
+  }
+  engine::Color color;
+};
+
+TEST(ScreenLayers, DrawAfterTheWorldInTreeOrderAndSkipInactiveOnes) {
+  AssetFolder assets;
+  const auto* red = assets.Add("layers/red", SolidSvg(400, 400, "#ff0000"));
+  Screen screen(100, 100);
+  screen.AddCamera(1);
+  auto& green = screen.World().CreateObject("green").AddComponent<FillLayer>(engine::Color{0, 1, 0, 1});
+  auto& blue = screen.World().CreateObject("blue").AddComponent<FillLayer>(engine::Color{0, 0, 1, 1});
+  screen.AddSprite(red, {0, 0}, 1000);  // made last, with a high order: still behind the layers
+  screen.Frame();
+  EXPECT_TRUE(Near(screen.Pixel(50, 50), kBlue));
+  green.Object().GetTransform().SetAsLastSibling();
+  screen.Frame();
+  EXPECT_TRUE(Near(screen.Pixel(50, 50), {0, 255, 0}));
+  green.Object().SetActive(false);
+  screen.Frame();
+  EXPECT_TRUE(Near(screen.Pixel(50, 50), kBlue));
+  blue.SetEnabled(false);
+  screen.Frame();
+  EXPECT_TRUE(Near(screen.Pixel(50, 50), kRed));
+  EXPECT_EQ(screen.System().LastScreenLayerCount(), 0u);
+}
+
+class QuadLayer : public engine::ScreenLayer {
+ public:
+  void DrawScreen(engine::Graphics& graphics) override {
+    if (sprite) graphics.DrawSprite(*sprite, quad);
+  }
+  const engine::Sprite* sprite = nullptr;
+  engine::Quad quad;
+};
+
+TEST(ScreenQuads, SourceRectangleRotationAndTintInScreenPixels) {
+  AssetFolder assets;
+  const auto* halves = assets.Add("quads/halves", kHalves);
+  Screen screen(100, 100);
+  auto& layer = screen.World().CreateObject("ui").AddComponent<QuadLayer>();
+  layer.sprite = halves;
+  // A fill of 0.5 from the left: the left (red) half of the picture only,
+  // in the left half of the rectangle.
+  layer.quad.dst = {20, 20, 30, 60};
+  layer.quad.uv = {0, 0, 0.5f, 1};
+  screen.Frame();
+  EXPECT_TRUE(Near(screen.Pixel(22, 50), kRed));
+  EXPECT_TRUE(Near(screen.Pixel(47, 50), kRed));
+  EXPECT_TRUE(Near(screen.Pixel(53, 50), kBlack));
+  // Turned a quarter counter-clockwise about its centre; tinted half.
+  layer.quad.dst = {20, 20, 60, 60};
+  layer.quad.uv = {};
+  layer.quad.rotation = 90;
+  layer.quad.tint = {0.5f, 0.5f, 0.5f, 1};
+  screen.Frame();
+  EXPECT_TRUE(Near(screen.Pixel(50, 70), {128, 0, 0}));  // red half below
+  EXPECT_TRUE(Near(screen.Pixel(50, 30), {0, 0, 128}));  // blue half above
+  EXPECT_EQ(screen.System().LastDrawList().size(), 0u);  // no camera: no world, layers still drawn
+}
+
 // --- steady frame ---
 
 class TextLayer : public engine::ScreenLayer {
