@@ -21,6 +21,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_renderer.h"
+#include "engine/render/screen.h"
 #include "engine/render/screen_layer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
@@ -91,7 +92,10 @@ void BuildGallery(World& world) {
   cameraObject.SetTag("MainCamera");
   cameraObject.GetTransform().SetLocalPosition({0, 0, -10});
   auto& camera = cameraObject.AddComponent<engine::Camera>();
-  camera.SetOrthographicSize(5);
+  // Half-height 5 at the 720 x 1280 reference, widened on other aspect
+  // ratios so the designed width always fits (as the game's camera does).
+  const engine::Vec2 screen = engine::screen::Size();
+  camera.SetOrthographicSize(std::max(5.0f, 5.0f * 720.0f * screen.y / (1280.0f * screen.x)));
   camera.SetBackgroundColor({0.16f, 0.13f, 0.24f, 1});
 
   // A backdrop behind the world half, so blur and flash have something to
