@@ -186,6 +186,35 @@ TEST(Bounds, FollowScaleRotationPivotAndFlip) {
   EXPECT_NEAR(box.center.x, 0, 1e-5);
 }
 
+TEST(Cloning, CopiesEveryDrawingFieldAndSharesTheMaterial) {
+  AssetFolder assets;
+  const auto* wide = assets.Add("clone/wide", SolidSvg(200, 100, "#ffffff"));
+  engine::World world;
+  auto& layer = world.CreateObject("layer");
+  auto& tile = world.CreateObject("tile", &layer.GetTransform());
+  tile.GetTransform().SetLocalScale({-1, 1, 1});
+  auto& r = tile.AddComponent<engine::SpriteRenderer>(wide);
+  r.color = {0.5f, 0.25f, 1, 0.75f};
+  r.sortingOrder = -3;
+  r.flipY = true;
+  r.pivot = engine::Vec2{0.25f, 0};
+  r.SetMaterial(engine::Material::Shared("blink"));
+  // The parallax tiling: a copy placed one width further, under the same layer.
+  const auto box = r.Bounds();
+  auto& copy = world.Clone(tile);
+  copy.GetTransform().SetLocalPosition({box.center.x + box.extents.x * -1, box.center.y, 0});
+  auto* c = copy.GetComponent<engine::SpriteRenderer>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->sprite, wide);
+  EXPECT_EQ(c->color, r.color);
+  EXPECT_EQ(c->sortingOrder, -3);
+  EXPECT_TRUE(c->flipY);
+  EXPECT_EQ(c->pivot, r.pivot);
+  EXPECT_EQ(c->GetMaterial(), r.GetMaterial());
+  EXPECT_TRUE(c->DrawnMirrored());
+  EXPECT_EQ(copy.GetTransform().Parent(), &layer.GetTransform());
+}
+
 // --- materials ---
 
 TEST(Materials, BlinkDrawsAWhiteSilhouetteFadedByTheTintAlpha) {
