@@ -136,6 +136,10 @@ int main(int argc, char** argv) {
         if (options.screenshot && (finalFrame || !running) && !WriteScreenshot(platform, *options.screenshot)) status = 1;
         platform.Present();
       }
+      for (const auto& [at, path] : options.screenshotsAt)
+        if (at > engine::time::Frame())
+          std::fprintf(stderr, "knockout: no screenshot %s: the run ended before frame %lld\n", path.c_str(),
+                       static_cast<long long>(at));
       engine::summary::Set("scene", world.ActiveSceneName());
       engine::summary::Set("frames", static_cast<long long>(engine::time::Frame() + 1));
     }
