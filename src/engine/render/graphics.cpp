@@ -67,7 +67,10 @@ std::size_t Graphics::SpriteKeyHash::operator()(const SpriteKey& k) const noexce
 Graphics::Graphics(SDL_Renderer* renderer, int width, int height)
     : renderer_(renderer), width_(width), height_(height) {
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) == 0) software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    targets_ = !software_ && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+  }
   sprites_.reserve(256);
   texts_.reserve(64);
   screen::SetSize(width_, height_);
@@ -79,6 +82,8 @@ Graphics::~Graphics() {
   for (auto& entry : texts_)
     if (entry->run.texture) SDL_DestroyTexture(entry->run.texture);
   if (blurTexture_) SDL_DestroyTexture(blurTexture_);
+  if (frameTarget_) SDL_DestroyTexture(frameTarget_);
+  if (smallTarget_) SDL_DestroyTexture(smallTarget_);
 }
 
 void Graphics::SetOutputSize(int width, int height) {
@@ -90,9 +95,34 @@ void Graphics::SetOutputSize(int width, int height) {
 void Graphics::BeginFrame(Color clear) {
   ++frame_;
   if (frame_ % 60 == 0) Evict();
+  if (targets_) {
+    if (!frameTarget_ || frameW_ != width_ || frameH_ != height_) {
+      if (frameTarget_) SDL_DestroyTexture(frameTarget_);
+      frameTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width_, height_);
+      frameW_ = width_;
+      frameH_ = height_;
+      if (!frameTarget_) {
+        log::Warning(std::string("no frame texture (") + SDL_GetError() + "); the blur reads the screen back instead");
+        targets_ = false;
+      } else {
+        SDL_SetTextureScaleMode(frameTarget_, SDL_ScaleModeLinear);
+      }
+    }
+    if (frameTarget_ && SDL_SetRenderTarget(renderer_, frameTarget_) == 0) inFrame_ = true;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
   SDL_RenderClear(renderer_);
+}
+
+void Graphics::EndFrame() {
+  if (!inFrame_) return;
+  inFrame_ = false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_SetTextureBlendMode(frameTarget_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(frameTarget_, 255, 255, 255);
+  SDL_SetTextureAlphaMod(frameTarget_, 255);
+  SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);
 }
 
 void Graphics::Evict() {
@@ -380,6 +410,58 @@ void Graphics::DrawText(const TextRun& run, float x, float y, Color color) {
   Copy(run.texture, quad, color, SDL_BLENDMODE_BLEND);
 }
 
+bool Graphics::ReduceOnGpu(const SDL_Rect& area, int sw, int sh) {
+  if (!inFrame_) return false;
+  if (!smallTarget_ || smallW_ < sw || smallH_ < sh) {
+    if (smallTarget_) SDL_DestroyTexture(smallTarget_);
+    smallW_ = std::max(smallW_, sw);
+    smallH_ = std::max(smallH_, sh);
+    smallTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, smallW_, smallH_);
+    if (!smallTarget_) {
+      smallW_ = smallH_ = 0;
+      return false;
+    }
+  }
+  // The GPU filters the part behind down to the small size; only that small
+  // picture is read back.
+  const SDL_Rect part{0, 0, sw, sh};
+  bool ok = SDL_SetRenderTarget(renderer_, smallTarget_) == 0;
+  if (ok) {
+    SDL_SetTextureBlendMode(frameTarget_, SDL_BLENDMODE_NONE);
+    SDL_SetTextureColorMod(frameTarget_, 255, 255, 255);
+    SDL_SetTextureAlphaMod(frameTarget_, 255);
+    ok = SDL_RenderCopy(renderer_, frameTarget_, &area, &part) == 0 &&
+         SDL_RenderReadPixels(renderer_, &part, SDL_PIXELFORMAT_ARGB8888, small_.data(), sw * 4) == 0;
+  }
+  SDL_SetRenderTarget(renderer_, frameTarget_);
+  return ok;
+}
+
+bool Graphics::ReduceOnCpu(const SDL_Rect& area, int sw, int sh) {
+  grab_.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
+  if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, grab_.data(), area.w * 4) != 0) return false;
+  // Box-average f x f blocks.
+  const int f = kBlurDownsample;
+  for (int y = 0; y < sh; ++y) {
+    for (int x = 0; x < sw; ++x) {
+        unsigned r = 0, g = 0, b = 0, n = 0;
+        for (int yy = y * f; yy < std::min(y * f + f, area.h); ++yy) {
+          const std::uint32_t* row = grab_.data() + static_cast<std::size_t>(yy) * static_cast<std::size_t>(area.w);
+          for (int xx = x * f; xx < std::min(x * f + f, area.w); ++xx) {
+            const std::uint32_t p = row[xx];
+            r += (p >> 16) & 0xff;
+            g += (p >> 8) & 0xff;
+            b += p & 0xff;
+            ++n;
+          }
+        }
+        small_[static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x)] =
+            0xff000000u | ((r / n) << 16) | ((g / n) << 8) | (b / n);
+      }
+    }
+  return true;
+}
+
 void Graphics::DrawBlur(const Quad& quad) {
   const Material* material = quad.material;
   const float size = std::clamp(material->BlurSize(), 0.0f, 2.5f);
@@ -401,32 +483,13 @@ void Graphics::DrawBlur(const Quad& quad) {
   if (blurAlpha > 0) {
     const int f = kBlurDownsample;
     const int sw = (area.w + f - 1) / f, sh = (area.h + f - 1) / f;
-    grab_.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
     small_.resize(static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh));
     temp_.resize(small_.size());
-    if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, grab_.data(), area.w * 4) != 0) {
+    if (!ReduceOnGpu(area, sw, sh) && !ReduceOnCpu(area, sw, sh)) {
       static bool reported = false;
       if (!reported) log::Error(std::string("blur: cannot read back the screen: ") + SDL_GetError());
       reported = true;
       return;
-    }
-    // Box-average f x f blocks.
-    for (int y = 0; y < sh; ++y) {
-      for (int x = 0; x < sw; ++x) {
-        unsigned r = 0, g = 0, b = 0, n = 0;
-        for (int yy = y * f; yy < std::min(y * f + f, area.h); ++yy) {
-          const std::uint32_t* row = grab_.data() + static_cast<std::size_t>(yy) * static_cast<std::size_t>(area.w);
-          for (int xx = x * f; xx < std::min(x * f + f, area.w); ++xx) {
-            const std::uint32_t p = row[xx];
-            r += (p >> 16) & 0xff;
-            g += (p >> 8) & 0xff;
-            b += p & 0xff;
-            ++n;
-          }
-        }
-        small_[static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x)] =
-            0xff000000u | ((r / n) << 16) | ((g / n) << 8) | (b / n);
-      }
     }
     // Two box passes each way approximate a gaussian of the asked radius.
     const float radius = size * kBlurPixelsPerSize * (static_cast<float>(height_) / 1280.0f) /

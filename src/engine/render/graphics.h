@@ -69,8 +69,11 @@ class Graphics {
   bool IsSoftware() const { return software_; }
 
   // --- frame ---
-  // Clears the output to `color` and ages the caches.
+  // Clears the output to `color` and ages the caches. Accelerated renderers
+  // draw the frame into a texture (so a blur can sample what is behind it);
+  // EndFrame copies it to the output, before a screenshot or present.
   void BeginFrame(Color clear);
+  void EndFrame();
   // Number of the current frame (for cache ageing).
   std::uint64_t FrameCount() const { return frame_; }
 
@@ -130,6 +133,10 @@ class Graphics {
 
   SDL_Texture* Raster(const Sprite& sprite, int widthPx, int heightPx, bool silhouette, bool mirrored);
   void DrawBlur(const Quad& quad);
+  // Fill small_ (sw x sh) with `area` of the frame reduced; false when the
+  // frame cannot be read.
+  bool ReduceOnGpu(const SDL_Rect& area, int sw, int sh);
+  bool ReduceOnCpu(const SDL_Rect& area, int sw, int sh);
   void Copy(SDL_Texture* texture, const Quad& quad, Color tint, SDL_BlendMode blend);
   void CopyTurned(SDL_Texture* texture, const Quad& quad, Color tint);
   void Evict();
@@ -148,6 +155,14 @@ class Graphics {
   std::vector<std::uint32_t> temp_;
   SDL_Texture* blurTexture_ = nullptr;
   int blurTexW_ = 0, blurTexH_ = 0;
+  // Accelerated path: the frame's texture and the small target the blur
+  // reduces its part of the frame into on the GPU before reading it back.
+  bool targets_ = false;
+  SDL_Texture* frameTarget_ = nullptr;
+  int frameW_ = 0, frameH_ = 0;
+  bool inFrame_ = false;
+  SDL_Texture* smallTarget_ = nullptr;
+  int smallW_ = 0, smallH_ = 0;
 };
 
 }  // namespace engine

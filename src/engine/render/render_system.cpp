@@ -76,6 +76,7 @@ void RenderSystem::Render(World& world) {
     }
   }
   for (ScreenLayer* layer : layers_) layer->DrawScreen(graphics_);
+  graphics_.EndFrame();
 }
 
 void RenderSystem::DrawSprite(const SpriteRenderer& renderer, const Camera& camera) {
