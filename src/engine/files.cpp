@@ -73,6 +73,12 @@ const std::vector<fs::path>& AssetRoots() {
   Folders& state = State();
   if (!state.rootsSet) {
     state.assetRoots.push_back(ExecutableDir() / "assets");
+    // An installed game keeps its assets in share/knockout beside bin/.
+    state.assetRoots.push_back(ExecutableDir() / ".." / "share" / "knockout" / "assets");
+#ifdef KO_BUILT_ASSETS
+    // Test and benchmark programs of a build tree find its built sounds.
+    state.assetRoots.push_back(fs::path(KO_BUILT_ASSETS));
+#endif
 #ifdef KO_SOURCE_ASSETS
     state.assetRoots.push_back(fs::path(KO_SOURCE_ASSETS));
 #endif

@@ -21,7 +21,9 @@ void SetDataDir(const std::filesystem::path& dir);
 const std::string& AppVersion();
 
 // Folders searched for assets, first match wins. By default the folder
-// "assets" beside the executable (built assets) and the source tree's assets.
+// "assets" beside the executable (built assets), an installed game's
+// share/knockout/assets, and in a build tree its built assets and the source
+// tree's assets.
 void SetAssetRoots(std::vector<std::filesystem::path> roots);
 const std::vector<std::filesystem::path>& AssetRoots();
 // Full path of an asset given by its path relative to an asset root

@@ -1,6 +1,5 @@
 // After the first strikes of a run, a strike and a steady frame allocate
 // nothing on the heap.
-#define KO_ALLOC_COUNTER_DEFINE
 #include "support/alloc_counter.h"
 
 #include "core_fixture.h"

@@ -1,5 +1,4 @@
 // A steady frame of a busy scene makes no heap allocation.
-#define KO_ALLOC_COUNTER_DEFINE
 #include "support/alloc_counter.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // Counts heap allocations made by the current thread, for tests that pin
 // allocation-free paths. Exactly one file of a test program includes this
-// header after `#define KO_ALLOC_COUNTER_DEFINE`, which replaces the global
+// header after `#define KO_ALLOC_COUNTER_DEFINE` (in a file of its own,
+// alloc_counter_define.cpp), which replaces the global
 // allocation functions; every other file just includes it.
 #pragma once
 
