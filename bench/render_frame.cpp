@@ -1,7 +1,7 @@
 // One software-rendered 720 x 1280 frame as the game draws it headless: 200
-// sprites of the game's art (a third of them turned, some mirrored), three
-// rich-text labels on a canvas and, optionally, a full-screen blur backdrop
-// at its strongest, as behind an open panel.
+// sprites of the game's art (with `turned`, a third of them turned and some
+// mirrored), three rich-text labels on a canvas and, optionally, a
+// full-screen blur backdrop at its strongest, as behind an open panel.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,7 @@ struct Scene {
   std::unique_ptr<engine::Graphics> graphics;
   std::unique_ptr<engine::World> world;
 
-  Scene(bool blur, bool labels) {
+  Scene(bool blur, bool labels, bool turned) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(surface);
     graphics = std::make_unique<engine::Graphics>(renderer, 720, 1280);
@@ -44,8 +44,8 @@ struct Scene {
       auto& o = world->CreateObject("sprite");
       o.GetTransform().SetLocalPosition({static_cast<float>(i % 10) * 0.56f - 2.5f,
                                          static_cast<float>(i / 10) * 0.5f - 4.7f, static_cast<float>(i % 3)});
-      o.GetTransform().SetLocalScale({i % 7 == 0 ? -0.8f : 0.8f, 0.8f, 1});
-      if (i % 3 == 0) o.GetTransform().SetLocalRotation(static_cast<float>(i * 11 % 360));
+      o.GetTransform().SetLocalScale({turned && i % 7 == 0 ? -0.8f : 0.8f, 0.8f, 1});
+      if (turned && i % 3 == 0) o.GetTransform().SetLocalRotation(static_cast<float>(i * 11 % 360));
       auto& r = o.AddComponent<engine::SpriteRenderer>(engine::Sprite::Get(kArt[i % 8]));
       r.sortingOrder = i % 5;
     }
@@ -80,15 +80,16 @@ struct Scene {
 };
 
 void BM_SoftwareFrame(benchmark::State& state) {
-  Scene scene(state.range(0) != 0, state.range(1) != 0);
+  Scene scene(state.range(0) != 0, state.range(1) != 0, state.range(2) != 0);
   for (auto _ : state) scene.world->RunFrame(1.0f / 60);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_SoftwareFrame)
-    ->ArgNames({"blur", "labels"})
-    ->Args({1, 1})
-    ->Args({0, 1})
-    ->Args({0, 0})
+    ->ArgNames({"blur", "labels", "turned"})
+    ->Args({1, 1, 1})
+    ->Args({0, 1, 1})
+    ->Args({0, 0, 1})
+    ->Args({0, 0, 0})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
