@@ -221,24 +221,26 @@ void BuildMainHud(engine::World& w) {
   GameObject& over = Overlay(w, "GameOver", canvas);
   GameObject& overBody = PanelBody(w, over, "GAME OVER", {640, 880});
   engine::Transform* body = &overBody.GetTransform();
-  hud.imageRank = &Picture(w, "Rank", body, "ui/rank_0", {0.5f, 1}, {0, -250}, {200, 200});
+  // Positions are of each element's top edge below the panel's top.
+  hud.imageRank = &Picture(w, "Rank", body, "ui/rank_0", {0.5f, 1}, {0, -140}, {200, 200});
   for (int i = 0; i < 4; ++i) hud.spriteRank[static_cast<std::size_t>(i)] = Sprite::Get("ui/rank_" + std::to_string(i));
-  Text(w, "ScoreCaption", body, "SCORE", 34, {0.5f, 1}, {-150, -390}, {240, 50});
-  hud.textScoreOver = &Text(w, "ScoreValue", body, "0", 70, {0.5f, 1}, {-150, -450}, {240, 80});
+  Text(w, "ScoreCaption", body, "SCORE", 34, {0.5f, 1}, {-150, -360}, {240, 50});
+  hud.textScoreOver = &Text(w, "ScoreValue", body, "0", 70, {0.5f, 1}, {-150, -405}, {240, 80});
   hud.textScoreOver->SetBold(true);
-  Text(w, "BestCaption", body, "BEST", 34, {0.5f, 1}, {150, -390}, {240, 50});
-  hud.textHighOver = &Text(w, "BestValue", body, "0", 70, {0.5f, 1}, {150, -450}, {240, 80});
+  Text(w, "BestCaption", body, "BEST", 34, {0.5f, 1}, {150, -360}, {240, 50});
+  hud.textHighOver = &Text(w, "BestValue", body, "0", 70, {0.5f, 1}, {150, -405}, {240, 80});
   hud.textHighOver->SetBold(true);
-  Picture(w, "CoinPlate", body, "ui/counter_plate", {0.5f, 1}, {0, -535}, {240, 72});
-  Picture(w, "CoinIcon", body, "ui/icons/coin", {0.5f, 1}, {-85, -535}, {64, 64});
-  hud.textEarn = &Text(w, "Earned", body, "0", 44, {0.5f, 1}, {20, -535}, {150, 60}, kCream);
-  hud.btnGetFree = &LabelledButton(w, "GetFree", body, "ui/button_green_small", "", {0.5f, 1}, {0, -640}, {240, 96});
+  Picture(w, "CoinPlate", body, "ui/counter_plate", {0.5f, 1}, {0, -505}, {240, 72});
+  Picture(w, "CoinIcon", body, "ui/icons/coin", {0.5f, 1}, {-85, -509}, {64, 64});
+  hud.textEarn = &Text(w, "Earned", body, "0", 44, {0.5f, 1}, {20, -511}, {150, 60}, kCream);
+  hud.btnGetFree = &LabelledButton(w, "GetFree", body, "ui/button_green_small", "", {0.5f, 1}, {0, -595}, {240, 96});
   Picture(w, "video", &hud.btnGetFree->GetTransform(), "ui/icons/video_coin", {0, 0.5f}, {34, 2}, {60, 60});
   // The amount on the free-coin button is its first child's label (the
   // caption made with the button).
   hud.btnGetFree->GetTransform().Child(0).Object().GetComponent<Label>()->SetText("+20");
-  hud.btnRetry = &LabelledButton(w, "Retry", body, "ui/button_primary", "RETRY", {0.5f, 0}, {0, 150}, {360, 120});
-  hud.btnMenuGO = &LabelledButton(w, "MenuGO", body, "ui/button_secondary_small", "MENU", {0.5f, 0}, {0, 50}, {240, 96});
+  engine::ui::RectOf(hud.btnGetFree->GetTransform().Child(0).Object()).SetAnchoredPosition({26, 4});
+  hud.btnRetry = &LabelledButton(w, "Retry", body, "ui/button_primary", "RETRY", {0.5f, 0}, {0, 60}, {360, 120});
+  hud.btnMenuGO = &IconButton(w, "MenuGO", body, "ui/button_round_secondary", "ui/icons/home", {1, 0}, {-40, 60}, 110);
   hud.gameoverObj = &over;
 
   // Panels wait hidden until the HUD opens them. Without a menu scene in
