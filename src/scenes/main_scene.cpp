@@ -61,6 +61,23 @@ SpriteRenderer& AddSprite(GameObject& o, const char* id, int order, Color tint =
   return sr;
 }
 
+// One picture that swells and fades where it appears (a flash, a star).
+engine::ParticleRenderer& AddFlash(GameObject& o, const char* sprite, float life, float fromSize, float toSize,
+                                   float spin, int order) {
+  auto& fx = o.AddComponent<engine::ParticleRenderer>();
+  fx.sprites = {Sprite::Get(sprite)};
+  fx.count = 1;
+  fx.speedMin = fx.speedMax = 0;
+  fx.gravity = 0;
+  fx.lifetime = life;
+  fx.lifetimeJitter = 0;
+  fx.startSize = fromSize;
+  fx.endSize = toSize;
+  fx.spinDegrees = spin;
+  fx.sortingOrder = order;
+  return fx;
+}
+
 // The weapon of the target kind this scene shows: the picture beside the
 // kind's background ("targets/wood/bg" → "targets/wood/weapon").
 const Sprite* WeaponPicture() {
@@ -128,18 +145,8 @@ engine::Template MakeBurst(const char* name, const char* material) {
     fx.startSize = 0.34f;
     fx.endSize = 0.16f;
     fx.sortingOrder = kEffects;
-    auto& star = root.GetWorld().CreateObject("star", &root.GetTransform());
-    auto& flash = star.AddComponent<engine::ParticleRenderer>();
-    flash.sprites = {Sprite::Get("fx/burst_star")};
-    flash.count = 1;
-    flash.speedMin = flash.speedMax = 0;
-    flash.gravity = 0;
-    flash.lifetime = 0.14f;
-    flash.lifetimeJitter = 0;
-    flash.startSize = 0.7f;
-    flash.endSize = 1.1f;
-    flash.spinDegrees = 0;
-    flash.sortingOrder = kEffects + 1;
+    AddFlash(root.GetWorld().CreateObject("star", &root.GetTransform()), "fx/burst_star", 0.14f, 0.7f, 1.1f, 0,
+             kEffects + 1);
     root.AddComponent<core::ObjectPool>().time = 0.5f;
     auto& blink = root.AddComponent<core::HitBlinkParticle>();
     blink.sr = &fx;
@@ -150,17 +157,7 @@ engine::Template MakeBurst(const char* name, const char* material) {
 
 const engine::Template& HitFlashTemplate() {
   static const engine::Template t("HitFlash", [](GameObject& root) {
-    auto& fx = root.AddComponent<engine::ParticleRenderer>();
-    fx.sprites = {Sprite::Get("fx/hit_flash")};
-    fx.count = 1;
-    fx.speedMin = fx.speedMax = 0;
-    fx.gravity = 0;
-    fx.lifetime = 0.12f;
-    fx.lifetimeJitter = 0;
-    fx.startSize = 0.55f;
-    fx.endSize = 0.8f;
-    fx.spinDegrees = 90;
-    fx.sortingOrder = kEffects + 2;
+    AddFlash(root, "fx/hit_flash", 0.12f, 0.55f, 0.8f, 90, kEffects + 2);
     root.AddComponent<core::ObjectPool>().time = 0.15f;
   });
   return t;
