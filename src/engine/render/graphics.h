@@ -78,8 +78,9 @@ class Graphics {
   std::uint64_t FrameCount() const { return frame_; }
 
   // --- drawing ---
-  // A texture (may be null: a solid rectangle of `tint`). Blink draws the
-  // texture's white silhouette; Blur draws the blurred background of `dst`.
+  // A texture (may be null: a solid rectangle of `tint`). Blink adds the
+  // texture onto itself in white (a flash; sprites get a true silhouette via
+  // DrawSprite); Blur draws the blurred background of `dst` instead.
   void DrawTexture(SDL_Texture* texture, const Quad& quad);
   // A sprite rasterised at the pixel size of `quad.dst` (magenta box when
   // the sprite is not valid). Honours the material like DrawTexture.
@@ -101,7 +102,8 @@ class Graphics {
   SDL_Texture* SpriteTexture(const Sprite& sprite, int widthPx, int heightPx, bool silhouette = false);
   // The size a request is rounded up to (exposed for tests and layout).
   static int QuantiseSize(int pixels);
-  // The cached glyph run of `utf8` in `font` (rendered white, blended).
+  // The cached glyph run of `utf8` in `font` (rendered white, blended); ask
+  // again each frame: runs unused for a while are released in BeginFrame.
   const TextRun& Text(TTF_Font* font, std::string_view utf8);
   // An SDL texture made from `surface` (not freed; caller owns the texture).
   SDL_Texture* Upload(SDL_Surface* surface);
