@@ -65,7 +65,9 @@ std::filesystem::path FontFromReadme() {
   return chosen;
 }
 
-std::filesystem::path ChooseFont() {
+}  // namespace
+
+std::filesystem::path Fonts::ResolveDisplayFont() {
   std::filesystem::path named = FontFromReadme();
   std::error_code ec;
   if (!named.empty() && std::filesystem::is_regular_file(named, ec)) return named;
@@ -77,10 +79,8 @@ std::filesystem::path ChooseFont() {
   return kFallbackFont;
 }
 
-}  // namespace
-
 const std::filesystem::path& Fonts::DisplayFontPath() {
-  static const std::filesystem::path path = ChooseFont();
+  static const std::filesystem::path path = ResolveDisplayFont();
   return path;
 }
 

@@ -18,8 +18,11 @@ class Fonts {
   // The display font at `pixelSize` (its em height in pixels); Bold is the
   // same face emboldened. Null only when no font at all can be opened (logged).
   static TTF_Font* Get(int pixelSize, FontStyle style = FontStyle::Regular);
-  // The file the display font is read from.
+  // The file the display font is read from (resolved once).
   static const std::filesystem::path& DisplayFontPath();
+  // Reads fonts/README.md from the asset roots now and answers the font file
+  // it names, or the fallback (with a warning naming what is missing).
+  static std::filesystem::path ResolveDisplayFont();
   // Closes every font and the font library (at exit on its own; the next Get
   // opens them again). Glyph runs made from the closed fonts must be gone.
   static void CloseAll();
