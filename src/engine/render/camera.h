@@ -13,8 +13,8 @@ class Camera : public Component {
   Camera() = default;
   Camera(const Camera&) = default;
 
-  // The camera tagged "MainCamera", else the first active camera in creation
-  // order; null when the current world has none.
+  // The camera tagged "MainCamera", else the camera that became active first;
+  // null when the current world has none.
   static Camera* Main();
 
   float OrthographicSize() const { return orthographicSize_; }
