@@ -1,7 +1,6 @@
 // Sprites on a software screen: drawing order, mirroring and rotation,
 // materials, missing files, raster size and caching, and the allocation-free
 // steady frame. Pixels are read back from the surface.
-#define KO_ALLOC_COUNTER_DEFINE
 #include "support/alloc_counter.h"
 
 #include <gtest/gtest.h>
