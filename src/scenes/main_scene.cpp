@@ -170,7 +170,9 @@ void BuildCamera(engine::World& world) {
   auto& camera = cam.AddComponent<engine::Camera>();
   camera.SetBackgroundColor({0.98f, 0.85f, 0.6f, 1});
   auto& fit = cam.AddComponent<core::ScreenScale>();
-  fit.size = 5;
+  // A little wider than the column needs, so the weapons on the far side of
+  // the column stay in view while the camera stands over the boxer.
+  fit.size = 5.8f;
   fit.screensize = {720, 1280};
   auto& follow = cam.AddComponent<core::CameraFollow>();
   follow.yMin = follow.yMax = kCameraY;
@@ -269,6 +271,9 @@ void BuildMainScene(engine::World& world) {
   auto& map = world.CreateObject("Map");
   auto& bg = world.CreateObject("BG", &map.GetTransform());
   bg.GetTransform().SetLocalPosition({0, 0.6f, 10});
+  // Wide enough that its edges stay out of view with the camera over either
+  // side of the column on the widest phones.
+  bg.GetTransform().SetLocalScale({1.14f, 1, 1});
   AddSprite(bg, "targets/wood/bg", kBackground);
   column.map = &map.GetTransform();
 
