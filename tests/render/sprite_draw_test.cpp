@@ -236,6 +236,26 @@ TEST(Materials, BlinkDrawsAWhiteSilhouetteFadedByTheTintAlpha) {
   EXPECT_TRUE(Near(screen.Pixel(50, 50), kRed));
 }
 
+TEST(Materials, TintMultipliesColourAndAlphaAtEverySize) {
+  // Small pictures are modulated when drawn; large ones on the software
+  // renderer use a copy with the tint multiplied in. Both must agree.
+  AssetFolder assets;
+  const auto* grey = assets.Add("tint/grey", SolidSvg(100, 100, "#808080"));
+  Screen screen(256, 256);
+  auto& camera = screen.AddCamera(1, 0, 0, {0, 0, 1, 1});  // blue behind
+  auto& sprite = screen.AddSprite(grey, {0, 0});
+  sprite.color = {1, 0.5f, 0, 0.5f};
+  for (float size : {0.2f, 1.0f, 1.8f}) {  // the picture 640, 128 and 71 px wide
+    camera.SetOrthographicSize(size);
+    screen.Frame();
+    // grey (128) x (1, 0.5, 0) at half alpha over blue (0, 0, 255).
+    EXPECT_TRUE(Near(screen.Pixel(128, 128), {64, 32, 128}, 4)) << "camera size " << size;
+  }
+  sprite.color = {0.25f, 1, 1, 1};
+  screen.Frame();
+  EXPECT_TRUE(Near(screen.Pixel(128, 128), {32, 128, 128}, 4));
+}
+
 TEST(Materials, SharedByNameWithBlurDefaultsAndUnknownNamesWarn) {
   EXPECT_EQ(engine::Material::Shared("blink"), engine::Material::Shared("blink"));
   EXPECT_EQ(engine::Material::Shared("blink")->GetShader(), engine::Shader::Blink);

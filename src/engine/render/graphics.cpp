@@ -64,6 +64,10 @@ std::size_t Graphics::SpriteKeyHash::operator()(const SpriteKey& k) const noexce
   return h;
 }
 
+std::size_t Graphics::TintKeyHash::operator()(const TintKey& k) const noexcept {
+  return SpriteKeyHash()(k.base) ^ (static_cast<std::size_t>(k.rgba) * 0x9E3779B97F4A7C15ull);
+}
+
 Graphics::Graphics(SDL_Renderer* renderer, int width, int height)
     : renderer_(renderer), width_(width), height_(height) {
   SDL_RendererInfo info{};
@@ -77,8 +81,11 @@ Graphics::Graphics(SDL_Renderer* renderer, int width, int height)
 }
 
 Graphics::~Graphics() {
-  for (auto& [key, cached] : sprites_)
+  for (auto& [key, cached] : sprites_) {
     if (cached.texture) SDL_DestroyTexture(cached.texture);
+    if (cached.pixels) SDL_FreeSurface(cached.pixels);
+  }
+  for (auto& [key, cached] : tinted_) SDL_DestroyTexture(cached.texture);
   for (auto& entry : texts_)
     if (entry->run.texture) SDL_DestroyTexture(entry->run.texture);
   if (blurTexture_) SDL_DestroyTexture(blurTexture_);
@@ -95,6 +102,13 @@ void Graphics::SetOutputSize(int width, int height) {
 void Graphics::BeginFrame(Color clear) {
   ++frame_;
   if (frame_ % 60 == 0) Evict();
+  // Tinted copies follow animated colours, so they go after half a second.
+  if (frame_ % 30 == 0)
+    std::erase_if(tinted_, [&](const auto& entry) {
+      if (entry.second.lastUsed + 30 >= frame_) return false;
+      SDL_DestroyTexture(entry.second.texture);
+      return true;
+    });
   if (targets_) {
     if (!frameTarget_ || frameW_ != width_ || frameH_ != height_) {
       if (frameTarget_) SDL_DestroyTexture(frameTarget_);
@@ -132,6 +146,7 @@ void Graphics::Evict() {
     // Failed rasterisations stay, so their error is not logged again.
     if (it->second.texture && it->second.lastUsed < oldest) {
       SDL_DestroyTexture(it->second.texture);
+      if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
       it = sprites_.erase(it);
     } else {
       ++it;
@@ -156,18 +171,21 @@ int Graphics::QuantiseSize(int pixels) {
 }
 
 SDL_Texture* Graphics::SpriteTexture(const Sprite& sprite, int widthPx, int heightPx, bool silhouette) {
-  return Raster(sprite, widthPx, heightPx, silhouette, false);
+  const SpriteEntry* entry = Raster(sprite, widthPx, heightPx, silhouette, false);
+  return entry ? entry->second.texture : nullptr;
 }
 
-SDL_Texture* Graphics::Raster(const Sprite& sprite, int widthPx, int heightPx, bool silhouette, bool mirrored) {
+Graphics::SpriteEntry* Graphics::Raster(const Sprite& sprite, int widthPx, int heightPx, bool silhouette,
+                                        bool mirrored) {
   if (!sprite.Valid()) return nullptr;
   const int w = QuantiseSize(std::clamp(widthPx, 1, 4096));
   const int h = QuantiseSize(std::clamp(heightPx, 1, 4096));
   const SpriteKey key{&sprite, w, h, silhouette, mirrored};
   if (auto it = sprites_.find(key); it != sprites_.end()) {
     it->second.lastUsed = frame_;
-    return it->second.texture;
+    return &*it;
   }
+  SDL_Surface* kept = nullptr;
   SDL_Texture* texture = nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(sprite.Source().data(), static_cast<int>(sprite.Source().size()));
   SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
@@ -192,7 +210,10 @@ SDL_Texture* Graphics::Raster(const Sprite& sprite, int widthPx, int heightPx, b
       SDL_UnlockSurface(surface);
     }
     texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
+    if (software_ && texture)
+      kept = surface;
+    else
+      SDL_FreeSurface(surface);
     if (!texture) {
       log::Error("sprite '" + sprite.Id() + "': cannot make a texture of " + sprite.Path().string() + " (" +
                  SDL_GetError() + ")");
@@ -202,7 +223,37 @@ SDL_Texture* Graphics::Raster(const Sprite& sprite, int widthPx, int heightPx, b
     }
     ++rasterCount_;
   }
-  sprites_.emplace(key, Cached{texture, frame_});
+  return &*sprites_.emplace(key, Cached{texture, frame_, kept}).first;
+}
+
+SDL_Texture* Graphics::Tinted(const SpriteEntry& base, Color tint) {
+  const std::uint32_t rgba = (static_cast<std::uint32_t>(Channel(tint.r)) << 24) |
+                             (static_cast<std::uint32_t>(Channel(tint.g)) << 16) |
+                             (static_cast<std::uint32_t>(Channel(tint.b)) << 8) | Channel(tint.a);
+  const TintKey key{base.first, rgba};
+  if (auto it = tinted_.find(key); it != tinted_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+  }
+  const SDL_Surface* from = base.second.pixels;
+  SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, from->w, from->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!copy) return nullptr;
+  const std::uint32_t m[4] = {rgba >> 24, (rgba >> 16) & 0xff, (rgba >> 8) & 0xff, rgba & 0xff};
+  for (int y = 0; y < from->h; ++y) {
+    const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(from->pixels) + y * from->pitch);
+    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(copy->pixels) + y * copy->pitch);
+    for (int x = 0; x < from->w; ++x) {
+      const std::uint32_t p = in[x];
+      out[x] = (((p >> 24) * m[3] / 255) << 24) | ((((p >> 16) & 0xff) * m[0] / 255) << 16) |
+               ((((p >> 8) & 0xff) * m[1] / 255) << 8) | ((p & 0xff) * m[2] / 255);
+    }
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, copy);
+  SDL_FreeSurface(copy);
+  if (!texture) return nullptr;
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  tinted_.emplace(key, Cached{texture, frame_, nullptr});
   return texture;
 }
 
@@ -262,11 +313,7 @@ void Graphics::Copy(SDL_Texture* texture, const Quad& quad, Color tint, SDL_Blen
   const int flip = (quad.flipX ? SDL_FLIP_HORIZONTAL : 0) | (quad.flipY ? SDL_FLIP_VERTICAL : 0);
   if (quad.rotation == 0 && flip == 0) {
     if (software_) {
-      // The software renderer truncates float rectangles; round the edges so
-      // pictures sit where the accelerated renderers put them.
-      const float x0 = std::round(quad.dst.x), y0 = std::round(quad.dst.y);
-      const SDL_FRect snapped{x0, y0, std::round(quad.dst.x + quad.dst.w) - x0, std::round(quad.dst.y + quad.dst.h) - y0};
-      SDL_RenderCopyF(renderer_, texture, &src, &snapped);
+      CopyClipped(texture, src, quad.dst);
     } else {
       SDL_RenderCopyF(renderer_, texture, &src, &quad.dst);
     }
@@ -304,6 +351,27 @@ void Graphics::CopyTurned(SDL_Texture* texture, const Quad& quad, Color tint) {
   SDL_SetTextureColorMod(texture, 255, 255, 255);
   SDL_SetTextureAlphaMod(texture, 255);
   SDL_RenderGeometry(renderer_, texture, v, 4, kIndices, 6);
+}
+
+void Graphics::CopyClipped(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst) {
+  // The software renderer truncates float rectangles, and a scaled copy that
+  // crosses the screen's edge is first scaled whole into a temporary surface
+  // (a background several screens wide cost tens of milliseconds). So the
+  // edges are rounded here, as the accelerated renderers place them, and the
+  // copy is clipped to the screen with its source cut to match.
+  const float x0 = std::round(dst.x), y0 = std::round(dst.y);
+  const float x1 = std::round(dst.x + dst.w), y1 = std::round(dst.y + dst.h);
+  if (x1 <= x0 || y1 <= y0) return;
+  const float cx0 = std::max(x0, 0.0f), cy0 = std::max(y0, 0.0f);
+  const float cx1 = std::min(x1, static_cast<float>(width_)), cy1 = std::min(y1, static_cast<float>(height_));
+  if (cx1 <= cx0 || cy1 <= cy0) return;
+  const float kx = static_cast<float>(src.w) / (x1 - x0), ky = static_cast<float>(src.h) / (y1 - y0);
+  SDL_Rect cut{src.x + static_cast<int>(std::lround((cx0 - x0) * kx)), src.y + static_cast<int>(std::lround((cy0 - y0) * ky)),
+               0, 0};
+  cut.w = std::max(1, src.x + static_cast<int>(std::lround((cx1 - x0) * kx)) - cut.x);
+  cut.h = std::max(1, src.y + static_cast<int>(std::lround((cy1 - y0) * ky)) - cut.y);
+  const SDL_FRect onScreen{cx0, cy0, cx1 - cx0, cy1 - cy0};
+  SDL_RenderCopyF(renderer_, texture, &cut, &onScreen);
 }
 
 void Graphics::DrawTexture(SDL_Texture* texture, const Quad& quad) {
@@ -352,7 +420,8 @@ void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rast
   // The software renderer mirrors only by turning a surface per draw (slow);
   // an upright mirrored sprite uses a mirrored texture instead.
   const bool mirror = software_ && quad.flipX && !quad.flipY && quad.rotation == 0;
-  SDL_Texture* texture = Raster(sprite, w, h, blink, mirror);
+  const SpriteEntry* entry = Raster(sprite, w, h, blink, mirror);
+  SDL_Texture* texture = entry ? entry->second.texture : nullptr;
   if (!texture) {
     Quad box = quad;
     box.tint = {1, 0, 1, 0.85f * quad.tint.a};
@@ -361,7 +430,17 @@ void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rast
     return;
   }
   // The flash is pure white whatever the tint's colour; its alpha still fades it.
-  const Color tint = blink ? Color{1, 1, 1, quad.tint.a} : quad.tint;
+  Color tint = blink ? Color{1, 1, 1, quad.tint.a} : quad.tint;
+  // Large tinted pictures on the software renderer: a copy with the tint
+  // multiplied in (small ones, like particles changing colour every frame,
+  // are cheaper modulated).
+  constexpr float kTintCopyArea = 128.0f * 128.0f;
+  if (entry->second.pixels && tint != Color::White() && std::fabs(quad.dst.w * quad.dst.h) >= kTintCopyArea) {
+    if (SDL_Texture* tinted = Tinted(*entry, tint)) {
+      texture = tinted;
+      tint = Color::White();
+    }
+  }
   if (mirror) {
     Quad upright = quad;
     upright.flipX = false;

@@ -125,7 +125,21 @@ class Graphics {
   struct Cached {
     SDL_Texture* texture = nullptr;
     std::uint64_t lastUsed = 0;
+    SDL_Surface* pixels = nullptr;  // software renderer: kept to make tinted copies
   };
+  // A software-path copy of a sprite texture with its tint multiplied in:
+  // SDL's software renderer blends colour- or alpha-modulated pictures
+  // several times slower than plain ones, which a full-screen tinted
+  // backdrop made the costliest draw of a frame.
+  struct TintKey {
+    SpriteKey base;
+    std::uint32_t rgba;
+    bool operator==(const TintKey&) const = default;
+  };
+  struct TintKeyHash {
+    std::size_t operator()(const TintKey& k) const noexcept;
+  };
+  using SpriteEntry = std::pair<const SpriteKey, Cached>;
   struct TextEntry {
     TTF_Font* font;
     std::string text;
@@ -133,7 +147,8 @@ class Graphics {
     std::uint64_t lastUsed = 0;
   };
 
-  SDL_Texture* Raster(const Sprite& sprite, int widthPx, int heightPx, bool silhouette, bool mirrored);
+  SpriteEntry* Raster(const Sprite& sprite, int widthPx, int heightPx, bool silhouette, bool mirrored);
+  SDL_Texture* Tinted(const SpriteEntry& base, Color tint);
   void DrawBlur(const Quad& quad);
   // Fill small_ (sw x sh) with `area` of the frame reduced; false when the
   // frame cannot be read.
@@ -141,6 +156,7 @@ class Graphics {
   bool ReduceOnCpu(const SDL_Rect& area, int sw, int sh);
   void Copy(SDL_Texture* texture, const Quad& quad, Color tint, SDL_BlendMode blend);
   void CopyTurned(SDL_Texture* texture, const Quad& quad, Color tint);
+  void CopyClipped(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
   void Evict();
 
   SDL_Renderer* renderer_;
@@ -149,6 +165,7 @@ class Graphics {
   std::uint64_t frame_ = 0;
   std::uint64_t rasterCount_ = 0;
   std::unordered_map<SpriteKey, Cached, SpriteKeyHash> sprites_;
+  std::unordered_map<TintKey, Cached, TintKeyHash> tinted_;
   std::vector<std::unique_ptr<TextEntry>> texts_;  // stable addresses until evicted
   // Blur scratch: read-back pixels, the downsampled buffers and the texture
   // they are uploaded to, all kept at their working size.
