@@ -559,6 +559,7 @@ void Graphics::DrawBlur(const Quad& quad) {
   // tween of "_Size" from 0 starts without a jump.
   constexpr float kFadeIn = 0.25f;
   const float blurAlpha = std::min(size / kFadeIn, 1.0f);
+  const bool tintsColour = tint.r < 1 || tint.g < 1 || tint.b < 1;
   if (blurAlpha > 0) {
     const int f = kBlurDownsample;
     const int sw = (area.w + f - 1) / f, sh = (area.h + f - 1) / f;
@@ -589,18 +590,30 @@ void Graphics::DrawBlur(const Quad& quad) {
       }
       SDL_SetTextureScaleMode(blurTexture_, SDL_ScaleModeLinear);
     }
+    // Fully blurred, the copy covers its area: the tint goes into the small
+    // picture and the copy replaces what is there instead of blending (both
+    // far cheaper than modulating the full-size area afterwards).
+    const bool opaque = blurAlpha >= 1;
+    if (opaque && tintsColour) {
+      const float a = std::clamp(tint.a, 0.0f, 1.0f);
+      const std::uint32_t mr = Channel(1 - a + a * tint.r), mg = Channel(1 - a + a * tint.g), mb = Channel(1 - a + a * tint.b);
+      for (std::uint32_t& p : small_)
+        p = 0xff000000u | ((((p >> 16) & 0xff) * mr / 255) << 16) | ((((p >> 8) & 0xff) * mg / 255) << 8) |
+            ((p & 0xff) * mb / 255);
+    }
     const SDL_Rect part{0, 0, sw, sh};
     SDL_UpdateTexture(blurTexture_, &part, small_.data(), sw * 4);
-    SDL_SetTextureBlendMode(blurTexture_, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(blurTexture_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(blurTexture_, 255, 255, 255);
     SDL_SetTextureAlphaMod(blurTexture_, Channel(blurAlpha));
     const SDL_FRect dst{static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
                         static_cast<float>(area.h)};
     SDL_RenderCopyF(renderer_, blurTexture_, &part, &dst);
+    if (opaque) return;
   }
-  // The tint multiplies what is now behind (blurred or sharp); its alpha says
-  // how much.
-  if (tint.r < 1 || tint.g < 1 || tint.b < 1) {
+  // The tint multiplies what is now behind (partly blurred or sharp); its
+  // alpha says how much.
+  if (tintsColour) {
     const float a = std::clamp(tint.a, 0.0f, 1.0f);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_MOD);
     SDL_SetRenderDrawColor(renderer_, Channel(1 - a + a * tint.r), Channel(1 - a + a * tint.g), Channel(1 - a + a * tint.b), 255);
