@@ -1,7 +1,6 @@
 // The animator under a fixed step: triggers, integer, bool and float
 // conditions, exit times, state behaviours, clips keying children, resets on
 // reactivation, and the controller builder's handling of bad names.
-#define KO_ALLOC_COUNTER_DEFINE
 #include "support/alloc_counter.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,5 @@
 // The sound list as the game reads it: the real catalogue with its built
 // clips, the lookup order the designer relies on, and bad data.
-#define KO_ALLOC_COUNTER_DEFINE
 #include "support/alloc_counter.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // Steady play makes no heap allocation in the physics step: the boxer
 // switching sides onto weapons every frame, coins collected and brought back
 // from the pool, pieces flying off and parked.
-#define KO_ALLOC_COUNTER_DEFINE
 #include "support/alloc_counter.h"
 
 #include <gtest/gtest.h>

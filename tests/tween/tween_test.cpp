@@ -1,7 +1,6 @@
 // The tween runner under a fixed frame step: timing of delay and goal, start
 // values read when the delay ends, tweens sharing a target, targets that die,
 // completion actions, unscaled time and the absence of heap traffic.
-#define KO_ALLOC_COUNTER_DEFINE
 #include "support/alloc_counter.h"
 
 #include <gtest/gtest.h>

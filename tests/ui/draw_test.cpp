@@ -1,6 +1,5 @@
 // What the canvas draws onto a software renderer: fills, labels and their
 // caches; no allocation per frame for an interface that does not change.
-#define KO_ALLOC_COUNTER_DEFINE
 #include "support/alloc_counter.h"
 
 #include <SDL.h>
