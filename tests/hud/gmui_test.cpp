@@ -32,7 +32,8 @@ std::string Tags(int score) {
 TEST(ScoreTagsTest, OneSpriteTagPerDigitMostSignificantFirst) {
   const std::pair<int, const char*> cases[] = {
       {9, "<sprite=9>"}, {10, "<sprite=1><sprite=0>"}, {99, "<sprite=9><sprite=9>"},
-      {100, "<sprite=1><sprite=0><sprite=0>"}, {305, "<sprite=3><sprite=0><sprite=5>"}};
+      {100, "<sprite=1><sprite=0><sprite=0>"}, {305, "<sprite=3><sprite=0><sprite=5>"},
+      {1234, "<sprite=1><sprite=2><sprite=3><sprite=4>"}, {0, "<sprite=0>"}};
   for (const auto& [score, tags] : cases) EXPECT_EQ(Tags(score), tags) << score;
 }
 

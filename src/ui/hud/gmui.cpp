@@ -60,14 +60,18 @@ void GMUI::FirstFrame() {
 }
 
 void GMUI::ScoreTags(int value, char* out, std::size_t size) {
-  // Most significant digit first: hundreds (which may exceed 9 above 999),
-  // tens, ones.
-  if (value >= 100)
-    std::snprintf(out, size, "<sprite=%d><sprite=%d><sprite=%d>", value / 100, value % 100 / 10, value % 10);
-  else if (value >= 10)
-    std::snprintf(out, size, "<sprite=%d><sprite=%d>", value / 10, value % 10);
-  else
-    std::snprintf(out, size, "<sprite=%d>", value);
+  // One tag per decimal digit, most significant first: below 1000 this is
+  // the hundreds, tens and ones split; from 1000 on every digit still gets a
+  // picture of its own (the sprite set holds 0 to 9 only).
+  char digits[16];
+  const int n = std::snprintf(digits, sizeof digits, "%d", value < 0 ? 0 : value);
+  std::size_t used = 0;
+  out[0] = '\0';
+  for (int i = 0; i < n && used < size; ++i) {
+    const int wrote = std::snprintf(out + used, size - used, "<sprite=%c>", digits[i]);
+    if (wrote < 0) break;
+    used += static_cast<std::size_t>(wrote);
+  }
 }
 
 int GMUI::RankOf(int value) {

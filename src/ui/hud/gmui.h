@@ -75,7 +75,7 @@ class GMUI : public engine::Component, public engine::SingleInstance<GMUI>, publ
   void AdsGift() override;
   void DialogShow(const std::string& text) override;
 
-  // The score label's text for a score (one sprite tag per digit).
+  // The score label's text for a score: one sprite tag per decimal digit.
   static void ScoreTags(int score, char* out, std::size_t size);
   // The rank badge index for a final score.
   static int RankOf(int score);
