@@ -182,7 +182,7 @@ def boxer(sheet, rig, items, skin, colour, hat, gloves, tattoo, ox, oy, scale, m
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else "/tmp/contact_sheet.png"
+    out = sys.argv[1] if len(sys.argv) > 1 else "contact_sheet.png"
     scale = 150.0
     if "--scale" in sys.argv:
         scale = float(sys.argv[sys.argv.index("--scale") + 1])
