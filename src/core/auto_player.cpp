@@ -82,7 +82,7 @@ int AutoPlayer::SafeSide(const ObjectManager& column, const std::vector<int>& da
       best = side;
     }
   }
-  return bestSafe == strikes ? best : (bestSafe > 0 ? best : 0);
+  return bestSafe > 0 ? best : 0;
 }
 
 void AutoPlayer::Tick() {

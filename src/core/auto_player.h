@@ -21,9 +21,10 @@ class AutoPlayer : public engine::Component {
   float jitter = 0.04f;        // ± this much, uniformly
   int taps = 0;
 
-  // The side to strike from: -1 left, +1 right; 0 when neither is safe for
-  // every strike the boxer may throw. `danger` lists the slots at which a
-  // weapon on the boxer's side touches him.
+  // The side to strike from, -1 left or +1 right: the one where the most of
+  // the strikes the boxer may throw are safe, the current side on a tie; 0
+  // when no strike is safe on either side. `danger` lists the slots at which
+  // a weapon on the boxer's side touches him.
   static int SafeSide(const ObjectManager& column, const std::vector<int>& danger, int currentSide);
   // Slots at which a weapon reaches the boxer, from the colliders' shapes.
   static std::vector<int> DangerSlots(const ObjectManager& column);
