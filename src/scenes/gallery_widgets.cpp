@@ -42,9 +42,7 @@ constexpr Color kInk{0.10f, 0.08f, 0.16f, 1};
 
 // An element at `anchor` of its parent (pivot there too), offset and sized.
 GameObject& Element(World& world, const char* name, GameObject& parent, Vec2 anchor, Vec2 position, Vec2 size) {
-  GameObject& o = engine::ui::CreateElement(world, name, &parent.GetTransform());
-  RectOf(o).Place(anchor, position, size);
-  return o;
+  return engine::ui::CreateElement(world, name, &parent.GetTransform(), anchor, position, size);
 }
 
 Image& AddImage(GameObject& o, const char* sprite, Color color = Color::White()) {

@@ -40,9 +40,7 @@ std::vector<std::string> DigitIds() {
 }
 
 GameObject& Element(engine::World& w, const char* name, engine::Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-  GameObject& e = engine::ui::CreateElement(w, name, parent);
-  RectOf(e).Place(anchor, pos, size);
-  return e;
+  return engine::ui::CreateElement(w, name, parent, anchor, pos, size);
 }
 
 Image& Picture(engine::World& w, const char* name, engine::Transform* parent, const char* sprite, Vec2 anchor, Vec2 pos,

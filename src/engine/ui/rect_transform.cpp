@@ -179,4 +179,10 @@ GameObject& CreateElement(World& world, std::string name, Transform* parent) {
   return object;
 }
 
+GameObject& CreateElement(World& world, std::string name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+  GameObject& object = world.CreateObject(std::move(name), parent);
+  RectOf(object).Place(anchor, position, size);
+  return object;
+}
+
 }  // namespace engine::ui

@@ -95,5 +95,8 @@ RectTransform& RectOf(GameObject& object);
 
 // A new interface element: an object under `parent` with a RectTransform.
 GameObject& CreateElement(World& world, std::string name, Transform* parent);
+// A new element of fixed `size` placed at anchor point `anchor` of the
+// parent, its pivot there too, offset by `position` (RectTransform::Place).
+GameObject& CreateElement(World& world, std::string name, Transform* parent, Vec2 anchor, Vec2 position, Vec2 size);
 
 }  // namespace engine::ui
