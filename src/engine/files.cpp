@@ -2,12 +2,14 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <new>
+#include <string_view>
 
 #include "engine/log.h"
 
@@ -32,10 +34,6 @@ fs::path ExecutableDir() {
   fs::path dir(base);
   SDL_free(base);
   return dir;
-}
-
-std::string Reason(const char* what, const fs::path& path) {
-  return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
 }  // namespace
@@ -96,56 +94,184 @@ std::optional<fs::path> FindAsset(const fs::path& relative) {
   return std::nullopt;
 }
 
+namespace {
+
+std::string WithReason(const fs::path& path, std::string_view what, int err) {
+  return path.string() + ": " + std::string(what) + " (" + std::strerror(err) + ")";
+}
+
+ReadFault OpenFault(const fs::path& path, int err, std::string& message) {
+  if (err == ENOENT) {
+    message = path.string() + ": no such file";
+    return ReadFault::NotFound;
+  }
+  if (err == ENXIO) {  // a socket, or a FIFO opened from the wrong side
+    message = path.string() + ": is not a file";
+    return ReadFault::NotRegularFile;
+  }
+  message = WithReason(path, "cannot be opened", err);
+  return ReadFault::CannotOpen;
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+ReadFault CheckRegular(const fs::path& path, const struct stat& st, std::size_t maxBytes, std::string& message) {
+  if (!S_ISREG(st.st_mode)) {
+    message = path.string() + ": is " + KindOf(st.st_mode) + ", not a file";
+    return ReadFault::NotRegularFile;
+  }
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) {
+    message = path.string() + ": is " + std::to_string(st.st_size) + " bytes, more than the " +
+              std::to_string(maxBytes) + " it may hold";
+    return ReadFault::TooLarge;
+  }
+  return ReadFault::None;
+}
+
+// Reads into `out` (a byte vector or a string). The checks come before the
+// open and again on the opened descriptor, so a file swapped in between is
+// caught too; O_NONBLOCK keeps a FIFO slipped in from blocking the open.
+template <class Out>
+ReadFault ReadInto(const fs::path& path, std::size_t maxBytes, Out& out, std::string& message) {
+  out.clear();
+  if (const int injected = InjectedFault(FileOp::OpenRead, path)) return OpenFault(path, injected, message);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return OpenFault(path, errno, message);
+  if (ReadFault fault = CheckRegular(path, st, maxBytes, message); fault != ReadFault::None) return fault;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return OpenFault(path, errno, message);
+  ReadFault fault = ::fstat(fd, &st) == 0 ? CheckRegular(path, st, maxBytes, message) : ReadFault::ReadError;
+  if (fault == ReadFault::ReadError) message = WithReason(path, "cannot be read", errno);
+  std::size_t done = 0;
+  try {
+    // The size seen by stat, plus one byte to notice a file that grew since.
+    if (fault == ReadFault::None) out.resize(static_cast<std::size_t>(st.st_size) + 1);
+    while (fault == ReadFault::None) {
+      if (done == out.size()) {
+        if (done > maxBytes) break;
+        out.resize(std::min(std::max<std::size_t>(done * 2, 4096), maxBytes + 1));
+      }
+      const ssize_t n = ::read(fd, reinterpret_cast<char*>(out.data()) + done, out.size() - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        fault = ReadFault::ReadError;
+        message = WithReason(path, "cannot be read", errno);
+      } else if (n == 0) {
+        break;
+      } else {
+        done += static_cast<std::size_t>(n);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    fault = ReadFault::ReadError;
+    message = path.string() + ": cannot be read (out of memory)";
+  }
+  ::close(fd);
+  if (fault == ReadFault::None && done > maxBytes) {
+    fault = ReadFault::TooLarge;
+    message = path.string() + ": grew past the " + std::to_string(maxBytes) + " bytes it may hold";
+  }
+  if (fault != ReadFault::None) {
+    out.clear();
+    return fault;
+  }
+  out.resize(done);
+  return ReadFault::None;
+}
+
+FaultHook& Hook() {
+  static FaultHook hook;
+  return hook;
+}
+
+}  // namespace
+
+FileBytes ReadFile(const fs::path& path, std::size_t maxBytes) {
+  FileBytes result;
+  result.fault = ReadInto(path, maxBytes, result.bytes, result.message);
+  return result;
+}
+
+FileText ReadTextFile(const fs::path& path, std::size_t maxBytes) {
+  FileText result;
+  result.fault = ReadInto(path, maxBytes, result.text, result.message);
+  return result;
+}
+
+const char* FaultName(ReadFault fault) {
+  switch (fault) {
+    case ReadFault::None: return "read";
+    case ReadFault::NotFound: return "not found";
+    case ReadFault::CannotOpen: return "cannot be opened";
+    case ReadFault::NotRegularFile: return "not a regular file";
+    case ReadFault::TooLarge: return "too large";
+    case ReadFault::ReadError: return "read error";
+  }
+  return "unknown";
+}
+
 std::optional<std::vector<std::uint8_t>> ReadAll(const fs::path& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = Reason("cannot open", path);
-    return std::nullopt;
-  }
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    if (error) *error = Reason("cannot read", path);
-    return std::nullopt;
-  }
-  return bytes;
+  FileBytes read = ReadFile(path, kDefaultReadLimit);
+  if (read) return std::move(read.bytes);
+  if (error) *error = std::move(read.message);
+  return std::nullopt;
 }
 
 std::optional<std::string> ReadText(const fs::path& path, std::string* error) {
-  auto bytes = ReadAll(path, error);
-  if (!bytes) return std::nullopt;
-  return std::string(bytes->begin(), bytes->end());
+  FileText read = ReadTextFile(path, kDefaultReadLimit);
+  if (read) return std::move(read.text);
+  if (error) *error = std::move(read.message);
+  return std::nullopt;
+}
+
+void SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
+
+int InjectedFault(FileOp op, const fs::path& path) {
+  const FaultHook& hook = Hook();
+  return hook ? hook(op, path) : 0;
 }
 
 bool WriteAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, std::string* error) {
   const fs::path tmp = fs::path(path).concat(".tmp");
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (error) *error = Reason("cannot create", tmp);
+  const auto fail = [&](const char* what, const fs::path& file, int err) {
+    if (error) *error = std::string(what) + " " + file.string() + ": " + std::strerror(err);
     return false;
-  }
+  };
+  int err = InjectedFault(FileOp::Create, tmp);
+  const int fd = err ? -1 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return fail("cannot create", tmp, err ? err : errno);
   std::size_t done = 0;
   while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    err = InjectedFault(FileOp::Write, tmp);
+    const ssize_t n = err ? -1 : ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
-      if (errno == EINTR) continue;
-      if (error) *error = Reason("cannot write", tmp);
+      if (!err) err = errno;
+      if (err == EINTR) continue;
       ::close(fd);
       ::unlink(tmp.c_str());
-      return false;
+      return fail("cannot write", tmp, err);
     }
     done += static_cast<std::size_t>(n);
   }
   const bool synced = ::fsync(fd) == 0;
+  err = errno;
   const bool closed = ::close(fd) == 0;
   if (!synced || !closed) {
-    if (error) *error = Reason("cannot flush", tmp);
+    if (synced) err = errno;
     ::unlink(tmp.c_str());
-    return false;
+    return fail("cannot flush", tmp, err);
   }
-  if (::rename(tmp.c_str(), path.c_str()) != 0) {
-    if (error) *error = Reason("cannot replace", path);
+  err = InjectedFault(FileOp::Rename, path);
+  if (err || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!err) err = errno;
     ::unlink(tmp.c_str());
-    return false;
+    return fail("cannot replace", path, err);
   }
   // The rename is durable only once the folder entry itself is on disk.
   fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();

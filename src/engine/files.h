@@ -3,8 +3,10 @@
 // store; assets are looked up in the asset roots in order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,7 +32,48 @@ const std::vector<std::filesystem::path>& AssetRoots();
 // ("catalogue/items.json"); nullopt when no root has it.
 std::optional<std::filesystem::path> FindAsset(const std::filesystem::path& relative);
 
-// Reads a whole file; nullopt (and `error` filled) when it cannot be read.
+// Why a bounded read gave no bytes. Only `NotFound` means that nothing is
+// there; every other fault means something stands at the path that must not
+// be replaced without care.
+enum class ReadFault {
+  None,            // the whole file was read
+  NotFound,        // nothing exists at the path (a first start)
+  CannotOpen,      // it exists, or may, but cannot be opened: permissions, an I/O error, a folder that cannot be searched
+  NotRegularFile,  // a folder, FIFO, device or socket stands at the path; it was not opened for reading
+  TooLarge,        // bigger than the reader's bound; nothing was read
+  ReadError,       // opened, but reading failed part-way
+};
+
+// The bytes of a bounded read, or why there are none. Never thrown; the
+// message names the file and the reason in plain words.
+struct FileBytes {
+  std::vector<std::uint8_t> bytes;  // the whole file when `fault` is None
+  ReadFault fault = ReadFault::None;
+  std::string message;  // "<path>: <reason>" when `fault` is not None
+  explicit operator bool() const { return fault == ReadFault::None; }
+};
+
+// As FileBytes, for files read as text.
+struct FileText {
+  std::string text;
+  ReadFault fault = ReadFault::None;
+  std::string message;
+  explicit operator bool() const { return fault == ReadFault::None; }
+};
+
+// Reads the whole regular file at `path` if it holds at most `maxBytes`.
+// Anything else (a folder, a FIFO, a device) is refused without being opened
+// for reading, so a hostile file name cannot block or flood the game; the size
+// is checked before any byte is read. Never throws.
+FileBytes ReadFile(const std::filesystem::path& path, std::size_t maxBytes);
+FileText ReadTextFile(const std::filesystem::path& path, std::size_t maxBytes);
+// A short plain name of the fault ("not found", "too large" …), for messages and tests.
+const char* FaultName(ReadFault fault);
+
+// The bound of ReadAll and ReadText: far above any asset the game ships.
+inline constexpr std::size_t kDefaultReadLimit = std::size_t{64} << 20;
+
+// ReadFile with the default bound; nullopt (and `error` filled) on any fault.
 std::optional<std::vector<std::uint8_t>> ReadAll(const std::filesystem::path& path, std::string* error = nullptr);
 std::optional<std::string> ReadText(const std::filesystem::path& path, std::string* error = nullptr);
 
@@ -39,5 +82,21 @@ std::optional<std::string> ReadText(const std::filesystem::path& path, std::stri
 // disk, renames it over `path` and flushes the folder. False (and `error`
 // filled with the reason) when any step fails; the old file is then untouched.
 bool WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+
+// The file operations a test can make fail on purpose, for failures a machine
+// cannot produce on demand (a root user opens every file; disks are rarely
+// full). Production code never sets a hook.
+enum class FileOp {
+  OpenRead,  // opening a file for a bounded read
+  Create,    // creating the temporary file of an atomic write
+  Write,     // writing its bytes
+  Rename,    // a rename: an atomic write's last step, or keeping a file aside
+};
+// Asked before each operation with the file it concerns: a nonzero errno
+// value makes the operation fail with that error. An empty function removes it.
+using FaultHook = std::function<int(FileOp op, const std::filesystem::path& path)>;
+void SetFaultHook(FaultHook hook);
+// The errno the hook gives for this operation, 0 without a hook.
+int InjectedFault(FileOp op, const std::filesystem::path& path);
 
 }  // namespace engine::files

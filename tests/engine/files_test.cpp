@@ -1,0 +1,132 @@
+// Bounded reads of outside files: every kind of thing that can stand where a
+// file is expected gives its own fault and a message naming the file, never an
+// exception, a block or an unbounded allocation.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "engine/files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::files::FileOp;
+using engine::files::ReadFault;
+
+class FilesReadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("ko_files_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    engine::files::SetFaultHook({});
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  fs::path Put(const std::string& name, const std::string& bytes) {
+    const fs::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+  }
+  fs::path dir_;
+};
+
+TEST_F(FilesReadTest, EachThingInPlaceOfAFileHasItsOwnFault) {
+  struct Case {
+    const char* what;
+    std::function<fs::path()> make;
+    ReadFault fault;
+    const char* inMessage;
+  };
+  const Case cases[] = {
+      {"a missing file", [&] { return dir_ / "missing"; }, ReadFault::NotFound, "no such file"},
+      {"a folder", [&] { fs::create_directory(dir_ / "folder"); return dir_ / "folder"; }, ReadFault::NotRegularFile,
+       "is a folder"},
+      // Opening a FIFO for reading would wait for a writer forever.
+      {"a FIFO", [&] { ::mkfifo((dir_ / "fifo").c_str(), 0644); return dir_ / "fifo"; }, ReadFault::NotRegularFile,
+       "is a FIFO"},
+      {"a device", [] { return fs::path("/dev/zero"); }, ReadFault::NotRegularFile, "is a device"},
+      {"a path through a file", [&] { return Put("plain", "x") / "inside"; }, ReadFault::CannotOpen,
+       "cannot be opened"},
+      {"one byte over the bound", [&] { return Put("big", std::string(17, 'x')); }, ReadFault::TooLarge,
+       "more than the 16"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path path = c.make();
+    const engine::files::FileBytes read = engine::files::ReadFile(path, 16);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(read.fault, c.fault) << engine::files::FaultName(read.fault);
+    EXPECT_TRUE(read.bytes.empty());
+    EXPECT_NE(read.message.find(path.string()), std::string::npos) << read.message;
+    EXPECT_NE(read.message.find(c.inMessage), std::string::npos) << read.message;
+    const engine::files::FileText text = engine::files::ReadTextFile(path, 16);
+    EXPECT_EQ(text.fault, c.fault);
+    EXPECT_EQ(text.message, read.message);
+  }
+}
+
+TEST_F(FilesReadTest, FilesUpToTheBoundReadWhole) {
+  for (const std::string& bytes : {std::string(), std::string("a"), std::string(16, '\0'), std::string("0123456789abcdef")}) {
+    SCOPED_TRACE(bytes.size());
+    const fs::path path = Put("file", bytes);
+    const engine::files::FileBytes read = engine::files::ReadFile(path, 16);
+    ASSERT_TRUE(read) << read.message;
+    EXPECT_EQ(std::string(read.bytes.begin(), read.bytes.end()), bytes);
+    EXPECT_TRUE(read.message.empty());
+    const engine::files::FileText text = engine::files::ReadTextFile(path, 16);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text.text, bytes);
+  }
+}
+
+TEST_F(FilesReadTest, AnInjectedOpenFailureIsToldApartFromAMissingFile) {
+  // A root user opens every file, so permission faults are injected.
+  const fs::path path = Put("profile", "intact");
+  engine::files::SetFaultHook([&](FileOp op, const fs::path& p) { return op == FileOp::OpenRead && p == path ? EACCES : 0; });
+  const engine::files::FileBytes denied = engine::files::ReadFile(path, 64);
+  EXPECT_EQ(denied.fault, ReadFault::CannotOpen);
+  EXPECT_NE(denied.message.find("Permission denied"), std::string::npos) << denied.message;
+  engine::files::SetFaultHook([](FileOp op, const fs::path&) { return op == FileOp::OpenRead ? EIO : 0; });
+  EXPECT_EQ(engine::files::ReadFile(path, 64).fault, ReadFault::CannotOpen);
+  engine::files::SetFaultHook({});
+  EXPECT_TRUE(engine::files::ReadFile(path, 64));
+}
+
+TEST_F(FilesReadTest, ThePlainReadersReportInsteadOfThrowing) {
+  fs::create_directory(dir_ / "folder");
+  std::string error;
+  EXPECT_FALSE(engine::files::ReadAll(dir_ / "folder", &error));
+  EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+  EXPECT_FALSE(engine::files::ReadText(dir_ / "folder", &error));
+  EXPECT_FALSE(engine::files::ReadText("/dev/zero", &error));
+  EXPECT_EQ(*engine::files::ReadText(Put("text", "hello")), "hello");
+}
+
+TEST_F(FilesReadTest, InjectedWriteFailuresLeaveTheOldFileAndNoTemporary) {
+  const fs::path path = Put("profile", "old");
+  const std::vector<std::uint8_t> fresh{'n', 'e', 'w'};
+  for (FileOp op : {FileOp::Create, FileOp::Write, FileOp::Rename}) {
+    SCOPED_TRACE(static_cast<int>(op));
+    engine::files::SetFaultHook([op](FileOp asked, const fs::path&) { return asked == op ? ENOSPC : 0; });
+    std::string error;
+    EXPECT_FALSE(engine::files::WriteAtomic(path, fresh, &error));
+    EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
+    engine::files::SetFaultHook({});
+    EXPECT_EQ(*engine::files::ReadText(path), "old");
+    EXPECT_FALSE(fs::exists(fs::path(path).concat(".tmp")));
+  }
+  EXPECT_TRUE(engine::files::WriteAtomic(path, fresh));
+  EXPECT_EQ(*engine::files::ReadText(path), "new");
+}
+
+}  // namespace
