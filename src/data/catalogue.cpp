@@ -279,7 +279,17 @@ void ReadCreateSkin(Fields& f, CreateSkin& r) {
   f.Sprite("rightArm", r.rightArm);
   f.Sprite("rightLeg", r.rightLeg);
   f.Sprite("rightLeg2", r.rightLeg2);
-  f.Finish({"id", "name", "head", "body", "leftArm", "leftLeg", "leftLeg2", "rightArm", "rightLeg", "rightLeg2"});
+  f.Sprite("headClothes", r.headClothes);
+  f.Sprite("bodyClothes", r.bodyClothes);
+  f.Sprite("leftArmClothes", r.leftArmClothes);
+  f.Sprite("leftLegClothes", r.leftLegClothes);
+  f.Sprite("leftLeg2Clothes", r.leftLeg2Clothes);
+  f.Sprite("rightArmClothes", r.rightArmClothes);
+  f.Sprite("rightLegClothes", r.rightLegClothes);
+  f.Sprite("rightLeg2Clothes", r.rightLeg2Clothes);
+  f.Finish({"id", "name", "head", "body", "leftArm", "leftLeg", "leftLeg2", "rightArm", "rightLeg", "rightLeg2",
+            "headClothes", "bodyClothes", "leftArmClothes", "leftLegClothes", "leftLeg2Clothes", "rightArmClothes",
+            "rightLegClothes", "rightLeg2Clothes"});
 }
 
 void ReadCreateColor(Fields& f, CreateColor& r) {
