@@ -15,6 +15,7 @@ namespace engine::input {
 namespace detail {
 void ApplyScriptFrame(std::int64_t frame);
 void AddToFrame(const PointerEvent& event);
+void AddWheelToFrame(const WheelEvent& event);
 void AddKeyToFrame(Key key);
 }  // namespace detail
 
@@ -31,6 +32,7 @@ struct State {
   // Events of the frame being run, and those waiting for the next one. Both
   // keep their capacity, so steady frames allocate nothing.
   std::vector<PointerEvent> pointers, pendingPointers;
+  std::vector<WheelEvent> wheels, pendingWheels;
   std::array<bool, kKeyCount> keys{}, pendingKeys{};
   bool focused = true, pendingFocused = true;
   bool focusLost = false;
@@ -73,13 +75,28 @@ bool HandleEvent(const SDL_Event& e) {
                                    kMousePointer, MouseToScreen(e.button.x, e.button.y)});
       return true;
     }
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) return false;
+      s.pendingPointers.push_back({PointerPhase::Move, kMousePointer, MouseToScreen(e.motion.x, e.motion.y)});
+      return true;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      const float amount = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.preciseY : e.wheel.preciseY;
+      if (amount == 0) return true;
+      s.pendingWheels.push_back({MouseToScreen(e.wheel.mouseX, e.wheel.mouseY), amount});
+      return true;
+    }
     case SDL_FINGERDOWN:
-    case SDL_FINGERUP: {
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
       if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return false;
       // Finger positions are fractions of the drawn screen.
       const Vec2 size = screen::Size();
-      s.pendingPointers.push_back({e.type == SDL_FINGERDOWN ? PointerPhase::Down : PointerPhase::Up,
-                                   static_cast<std::int64_t>(e.tfinger.fingerId),
+      const PointerPhase phase = e.type == SDL_FINGERDOWN ? PointerPhase::Down
+                                 : e.type == SDL_FINGERUP ? PointerPhase::Up
+                                                          : PointerPhase::Move;
+      s.pendingPointers.push_back({phase, static_cast<std::int64_t>(e.tfinger.fingerId),
                                    {e.tfinger.x * size.x, e.tfinger.y * size.y}});
       return true;
     }
@@ -117,6 +134,8 @@ void BeginFrame(std::int64_t frame) {
   State& s = S();
   s.pointers.clear();
   std::swap(s.pointers, s.pendingPointers);
+  s.wheels.clear();
+  std::swap(s.wheels, s.pendingWheels);
   s.keys = s.pendingKeys;
   s.pendingKeys = {};
   const bool wasFocused = s.focused;
@@ -144,6 +163,8 @@ int PressCount() {
                                         [](const PointerEvent& p) { return p.phase == PointerPhase::Down; }));
 }
 
+std::span<const WheelEvent> WheelEvents() { return S().wheels; }
+
 bool HasFocus() { return S().focused; }
 bool FocusLost() { return S().focusLost; }
 
@@ -168,6 +189,8 @@ void InjectTap(Vec2 position) {
   InjectPointer(PointerPhase::Up, id, position);
 }
 
+void InjectWheel(Vec2 position, float amount) { S().pendingWheels.push_back({position, amount}); }
+
 void InjectKey(Key key) { QueueKey(key); }
 void InjectFocus(bool focused) { QueueFocus(focused); }
 
@@ -175,6 +198,8 @@ void Reset() {
   State& s = S();
   s.pointers.clear();
   s.pendingPointers.clear();
+  s.wheels.clear();
+  s.pendingWheels.clear();
   s.keys = {};
   s.pendingKeys = {};
   s.focused = s.pendingFocused = true;
@@ -196,6 +221,8 @@ const char* KeyName(Key key) {
 namespace detail {
 
 void AddToFrame(const PointerEvent& event) { S().pointers.push_back(event); }
+
+void AddWheelToFrame(const WheelEvent& event) { S().wheels.push_back(event); }
 
 void AddKeyToFrame(Key key) { S().keys[static_cast<std::size_t>(key)] = true; }
 

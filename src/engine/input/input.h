@@ -20,9 +20,11 @@ namespace engine::input {
 
 enum class Key { A, D, Escape, Back };
 
-enum class PointerPhase { Down, Up };
+// Down and Up as the finger or the left mouse button goes; Move while it is
+// down and moves (the mouse with its left button held, a finger on the glass).
+enum class PointerPhase { Down, Up, Move };
 
-// One finger or the mouse going down or up.
+// One finger or the mouse going down, moving or going up.
 struct PointerEvent {
   PointerPhase phase = PointerPhase::Down;
   std::int64_t pointerId = 0;  // the finger; kMousePointer for the mouse
@@ -30,6 +32,13 @@ struct PointerEvent {
 };
 
 inline constexpr std::int64_t kMousePointer = INT64_MIN;
+
+// A turn of the mouse wheel over `position`: `amount` notches, positive when
+// turned away from the user (towards the top of a list).
+struct WheelEvent {
+  Vec2 position;  // screen pixels
+  float amount = 0;
+};
 
 // Takes one SDL event; true when it was an input event this module uses.
 // Synthetic mouse events made from touches (and touches made from the mouse)
@@ -47,6 +56,8 @@ bool KeyDown(Key key);
 std::span<const PointerEvent> PointerEvents();
 // Number of pointer downs in this frame (every finger is one).
 int PressCount();
+// The frame's wheel turns, in the order they happened.
+std::span<const WheelEvent> WheelEvents();
 
 // Whether the window has the input focus (true until told otherwise).
 bool HasFocus();
@@ -62,6 +73,7 @@ void RemoveFocusListener(int id);
 void InjectPointer(PointerPhase phase, std::int64_t pointerId, Vec2 position);
 // A press and release at `position` with a fresh pointer id.
 void InjectTap(Vec2 position);
+void InjectWheel(Vec2 position, float amount);
 void InjectKey(Key key);
 void InjectFocus(bool focused);
 

@@ -10,6 +10,7 @@
 namespace engine::input {
 namespace detail {
 void AddToFrame(const PointerEvent& event);
+void AddWheelToFrame(const WheelEvent& event);
 void AddKeyToFrame(Key key);
 std::int64_t NextInjectedId();
 }  // namespace detail
@@ -62,12 +63,49 @@ std::optional<Key> ParseKey(std::string_view name) {
   return std::nullopt;
 }
 
+// Pointer ids of scripted drags: far from the platform's and the injected ones.
+constexpr std::int64_t kFirstDragId = 4'000'000'000'000;
+// The longest drag, in frames (ten seconds): a drag becomes one entry per frame.
+constexpr int kLongestDrag = 600;
+
+// Reads `count` numbers from w[first] on; false when one is not a number.
+bool Numbers(const std::vector<std::string_view>& w, std::size_t first, std::size_t count, float* out) {
+  for (std::size_t i = 0; i < count; ++i)
+    if (!ParseNumber(w[first + i], out[i])) return false;
+  return true;
+}
+
+// The entries of a drag starting at `entry.frame`: down, one move per frame,
+// up with the last move.
+void ExpandDrag(const ScriptEntry& entry, Vec2 from, Vec2 to, int frames, std::int64_t id,
+                std::vector<ScriptEntry>& out) {
+  ScriptEntry e = entry;
+  e.kind = ScriptEntry::Kind::Pointer;
+  e.pointerId = id;
+  e.phase = PointerPhase::Down;
+  e.position = from;
+  out.push_back(e);
+  for (int i = 1; i <= frames; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(frames);
+    e.frame = entry.frame + i;
+    e.phase = PointerPhase::Move;
+    e.position = {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+    out.push_back(e);
+  }
+  e.phase = PointerPhase::Up;
+  out.push_back(e);
+}
+
 // Fills `entry` from the words of one line; an empty text on success, else
-// what is wrong.
-std::string ParseLine(const std::vector<std::string_view>& w, ScriptEntry& entry) {
+// what is wrong. A drag's end, frame count and id go to `drag`.
+struct DragWords {
+  Vec2 to;
+  int frames = 0;
+};
+std::string ParseLine(const std::vector<std::string_view>& w, ScriptEntry& entry, DragWords& drag) {
   if (!ParseNumber(w[0], entry.frame) || entry.frame < 0)
     return Join({"'", w[0], "' is not a frame number (a whole number from 0)"});
-  if (w.size() < 2) return "a frame number needs an action: tap X Y, key NAME or click NAME";
+  if (w.size() < 2) return "a frame number needs an action: tap X Y, key NAME, click NAME, drag or wheel";
   const std::string_view action = w[1];
   if (action == "tap") {
     if (w.size() != 4) return "tap needs two coordinates: FRAME tap X Y";
@@ -94,7 +132,25 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScriptEntry& entry
     entry.name = std::string(w[2].data(), static_cast<std::size_t>(last.data() + last.size() - w[2].data()));
     return {};
   }
-  return Join({"unknown action '", action, "' (tap, key or click)"});
+  if (action == "drag") {
+    float v[4] = {};
+    if (w.size() != 7 || !Numbers(w, 2, 4, v) || !ParseNumber(w[6], drag.frames) || drag.frames < 1 ||
+        drag.frames > kLongestDrag)
+      return "drag needs two points and a frame count from 1 to 600: FRAME drag X1 Y1 X2 Y2 N";
+    entry.kind = ScriptEntry::Kind::Pointer;
+    entry.position = {v[0], v[1]};
+    drag.to = {v[2], v[3]};
+    return {};
+  }
+  if (action == "wheel") {
+    float v[3] = {};
+    if (w.size() != 5 || !Numbers(w, 2, 3, v)) return "wheel needs a point and an amount: FRAME wheel X Y AMOUNT";
+    entry.kind = ScriptEntry::Kind::Wheel;
+    entry.position = {v[0], v[1]};
+    entry.amount = v[2];
+    return {};
+  }
+  return Join({"unknown action '", action, "' (tap, key, click, drag or wheel)"});
 }
 
 }  // namespace
@@ -118,16 +174,21 @@ std::optional<std::vector<ScriptEntry>> ParseScript(std::string_view text, std::
     }
     ScriptEntry entry;
     entry.line = lineNumber;
-    const std::string fault = ParseLine(words, entry);
+    DragWords drag;
+    const std::string fault = ParseLine(words, entry, drag);
     if (!fault.empty()) {
       if (error) *error = Join({source, " line ", std::to_string(lineNumber), ": ", fault});
       return std::nullopt;
     }
-    entries.push_back(std::move(entry));
+    if (drag.frames > 0)
+      ExpandDrag(entry, entry.position, drag.to, drag.frames, kFirstDragId + lineNumber, entries);
+    else
+      entries.push_back(std::move(entry));
     if (end == text.size()) break;
   }
-  // By frame, then by line: file order within a frame.
-  std::sort(entries.begin(), entries.end(), [](const ScriptEntry& a, const ScriptEntry& b) {
+  // By frame, then by line: file order within a frame (a drag keeps its
+  // own order: its up follows its last move).
+  std::stable_sort(entries.begin(), entries.end(), [](const ScriptEntry& a, const ScriptEntry& b) {
     return a.frame != b.frame ? a.frame < b.frame : a.line < b.line;
   });
   return entries;
@@ -176,6 +237,8 @@ void ApplyScriptFrame(std::int64_t frame) {
       }
       case ScriptEntry::Kind::Key: AddKeyToFrame(e.key); break;
       case ScriptEntry::Kind::Click: r.clicks.push_back(&e.name); break;
+      case ScriptEntry::Kind::Pointer: AddToFrame({e.phase, e.pointerId, e.position}); break;
+      case ScriptEntry::Kind::Wheel: AddWheelToFrame({e.position, e.amount}); break;
     }
   }
 }

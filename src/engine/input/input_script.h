@@ -3,6 +3,13 @@
 //   FRAME key NAME     key A, D, Escape or Back goes down
 //   FRAME click NAME   the button of the active object named NAME is pressed
 //                      (NAME is the rest of the line and may hold spaces)
+//   FRAME drag X1 Y1 X2 Y2 N
+//                      a press at (X1, Y1) that moves in a straight line to
+//                      (X2, Y2) over the next N frames (1 or more) and is
+//                      released there in the last of them
+//   FRAME wheel X Y AMOUNT
+//                      the mouse wheel over (X, Y) turns AMOUNT notches
+//                      (positive: away from the user)
 // FRAME is the frame number (0 is the first frame); blank lines and lines
 // starting with '#' are ignored. Entries are applied in the input phase of
 // their frame, in file order within a frame.
@@ -21,10 +28,14 @@
 namespace engine::input {
 
 struct ScriptEntry {
-  enum class Kind { Tap, Key, Click };
+  // A drag is parsed into Pointer entries: its down, a move per frame, its up.
+  enum class Kind { Tap, Key, Click, Pointer, Wheel };
   std::int64_t frame = 0;
   Kind kind = Kind::Tap;
-  Vec2 position;     // Tap
+  Vec2 position;     // Tap, Pointer, Wheel
+  PointerPhase phase = PointerPhase::Down;  // Pointer
+  std::int64_t pointerId = 0;               // Pointer: one id per drag
+  float amount = 0;                         // Wheel
   Key key = Key::A;  // Key
   std::string name;  // Click: the object's name
   int line = 0;      // line in the file, from 1

@@ -99,7 +99,10 @@ void Graphics::SetOutputSize(int width, int height) {
   screen::SetSize(width, height);
 }
 
+void Graphics::SetClipRect(const SDL_Rect* rect) { SDL_RenderSetClipRect(renderer_, rect); }
+
 void Graphics::BeginFrame(Color clear) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
   ++frame_;
   if (frame_ % 60 == 0) Evict();
   // Tinted copies follow animated colours, so they go after half a second.

@@ -93,6 +93,9 @@ class Graphics {
   void FillRect(const Quad& quad);
   // A run of text with its top-left at `x`, `y`, tinted by `color`.
   void DrawText(const TextRun& run, float x, float y, Color color);
+  // Limits the drawing that follows to `rect` (pixels); null: the whole
+  // output. Each frame starts unclipped.
+  void SetClipRect(const SDL_Rect* rect);
 
   // --- resources ---
   // The texture of `sprite` rasterised at about `widthPx` x `heightPx` (sizes

@@ -3,6 +3,12 @@
 // and from there up the parents to the first object with a component that
 // implements the interface; every such component on that object is told.
 // Screen positions are pixels, origin top-left, y down.
+//
+// Drags: a pointer that goes down and then moves farther than
+// kDragThreshold from where it went down starts a drag of the first object
+// at or above the hit that has a DragHandler. From then on the press is
+// over: its object hears the pointer's up at once and no click follows, so a
+// tap that turns into a drag presses nothing.
 #pragma once
 
 #include "engine/math.h"
@@ -29,6 +35,30 @@ class PointerClickHandler {
  public:
   virtual ~PointerClickHandler() = default;
   virtual void OnPointerClick(Vec2 screenPos) = 0;
+};
+
+// A pointer must move this far, in canvas units, before a press becomes a drag.
+inline constexpr float kDragThreshold = 14;
+
+// Dragged by a pointer (see the header comment).
+class DragHandler {
+ public:
+  virtual ~DragHandler() = default;
+  // The pointer went down at `startPos` and has now moved past the threshold.
+  virtual void OnBeginDrag(Vec2 startPos) = 0;
+  // The pointer moved by `delta` pixels to `screenPos`; the first call
+  // carries the whole way from the start.
+  virtual void OnDrag(Vec2 screenPos, Vec2 delta) = 0;
+  // The pointer went up; the drag is over.
+  virtual void OnEndDrag(Vec2 screenPos) = 0;
+};
+
+// Turned by the mouse wheel over the element.
+class ScrollHandler {
+ public:
+  virtual ~ScrollHandler() = default;
+  // `amount` notches, positive when turned away from the user.
+  virtual void OnScroll(Vec2 screenPos, float amount) = 0;
 };
 
 }  // namespace engine::ui

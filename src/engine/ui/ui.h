@@ -9,8 +9,13 @@
 //                  rich_text.h), both with colour, material and raycastTarget.
 //   Button         click actions, interactable flag, held look (button.h).
 //   GridLayout     places children in cells (grid_layout.h).
-//   PointerDownHandler / PointerUpHandler / PointerClickHandler
-//                  for components that take presses themselves (pointer.h).
+//   ScrollView     a clipped viewport whose content is dragged or wheeled
+//                  up and down (scroll_view.h); RectClip clips any element's
+//                  descendants to its rectangle (rect_clip.h).
+//   PointerDownHandler / PointerUpHandler / PointerClickHandler /
+//   DragHandler / ScrollHandler
+//                  for components that take presses, drags and wheel turns
+//                  themselves (pointer.h).
 //   UiSystem       delivers presses and scripted clicks (ui_system.h); the
 //                  program adds it with AddInterfaceSystems.
 #pragma once
@@ -24,6 +29,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/rect_clip.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rich_text.h"
+#include "engine/ui/scroll_view.h"
 #include "engine/ui/ui_system.h"

@@ -1,6 +1,7 @@
 #include "engine/ui/ui_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 
 namespace engine::ui {
@@ -72,31 +74,73 @@ void UiSystem::Input(World& world) {
   // Without an input system before this one, the frame's input opens here.
   if (!world.GetSystem<input::InputSystem>()) input::BeginFrame(time::Frame());
   for (const input::PointerEvent& e : input::PointerEvents()) {
-    if (e.phase == input::PointerPhase::Down)
-      Down(world, e.pointerId, e.position);
-    else
-      Up(world, e.pointerId, e.position);
+    switch (e.phase) {
+      case input::PointerPhase::Down: Down(world, e.pointerId, e.position); break;
+      case input::PointerPhase::Move: Move(world, e.pointerId, e.position); break;
+      case input::PointerPhase::Up: Up(world, e.pointerId, e.position); break;
+    }
   }
+  for (const input::WheelEvent& e : input::WheelEvents()) Wheel(world, e.position, e.amount);
   ScriptedClicks(world);
 }
 
 void UiSystem::Down(World& world, std::int64_t pointer, Vec2 position) {
   Graphic* hit = RaycastAll(world, position);
-  GameObject* target = HandlerObject<PointerDownHandler, PointerClickHandler>(hit ? &hit->Object() : nullptr);
+  GameObject* hitObject = hit ? &hit->Object() : nullptr;
+  GameObject* target = HandlerObject<PointerDownHandler, PointerClickHandler>(hitObject);
+  GameObject* dragged = HandlerObject<DragHandler>(hitObject);
   // A finger that goes down again without an up (a lost event) starts over.
   held_.erase(std::remove_if(held_.begin(), held_.end(), [&](const Held& h) { return h.pointer == pointer; }),
               held_.end());
+  if (!target && !dragged) return;
+  held_.push_back({pointer, Ref<GameObject>(target), Ref<GameObject>(dragged), position, position, false});
   if (!target) return;
-  held_.push_back({pointer, Ref<GameObject>(target)});
   ++delivered_;
   Tell<PointerDownHandler>(*target, [&](PointerDownHandler& h) { h.OnPointerDown(position); });
+}
+
+void UiSystem::Move(World&, std::int64_t pointer, Vec2 position) {
+  const auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.pointer == pointer; });
+  if (it == held_.end()) return;
+  GameObject* dragged = it->dragged.Get();
+  if (!dragged || dragged->IsBeingDestroyed() || !dragged->ActiveInHierarchy()) return;
+  if (!it->dragging) {
+    const RectTransform* rect = dragged->GetComponent<RectTransform>();
+    const Canvas* canvas = rect ? rect->GetCanvas() : nullptr;
+    const float scale = canvas ? canvas->ScaleFactor() : 1;
+    const Vec2 moved{position.x - it->start.x, position.y - it->start.y};
+    if (std::hypot(moved.x, moved.y) <= kDragThreshold * scale) return;
+    it->dragging = true;
+    it->last = it->start;
+    const Vec2 start = it->start;
+    // The press is over: its object hears the pointer's up now, and no click.
+    if (GameObject* pressed = it->object.Get(); pressed && pressed != dragged && pressed->ActiveInHierarchy())
+      Tell<PointerUpHandler>(*pressed, [&](PointerUpHandler& h) { h.OnPointerUp(position); });
+    it->object.Reset();
+    Tell<DragHandler>(*dragged, [&](DragHandler& h) { h.OnBeginDrag(start); });
+  }
+  // Handlers may have pressed or released other pointers: find this one again.
+  const auto held = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.pointer == pointer; });
+  if (held == held_.end() || !held->dragged) return;
+  const Vec2 delta{position.x - held->last.x, position.y - held->last.y};
+  held->last = position;
+  Tell<DragHandler>(*held->dragged.Get(), [&](DragHandler& h) { h.OnDrag(position, delta); });
+}
+
+void UiSystem::Wheel(World& world, Vec2 position, float amount) {
+  Graphic* hit = RaycastAll(world, position);
+  if (GameObject* target = HandlerObject<ScrollHandler>(hit ? &hit->Object() : nullptr))
+    Tell<ScrollHandler>(*target, [&](ScrollHandler& h) { h.OnScroll(position, amount); });
 }
 
 void UiSystem::Up(World& world, std::int64_t pointer, Vec2 position) {
   const auto it = std::find_if(held_.begin(), held_.end(), [&](const Held& h) { return h.pointer == pointer; });
   if (it == held_.end()) return;
   GameObject* pressed = it->object.Get();
+  GameObject* dragged = it->dragging ? it->dragged.Get() : nullptr;
   held_.erase(it);
+  if (dragged && !dragged->IsBeingDestroyed() && dragged->ActiveInHierarchy())
+    Tell<DragHandler>(*dragged, [&](DragHandler& h) { h.OnEndDrag(position); });
   if (!pressed || pressed->IsBeingDestroyed() || !pressed->ActiveInHierarchy()) return;
   Tell<PointerUpHandler>(*pressed, [&](PointerUpHandler& h) { h.OnPointerUp(position); });
   if (pressed->IsBeingDestroyed() || !pressed->ActiveInHierarchy()) return;
@@ -122,8 +166,14 @@ void UiSystem::ScriptedClicks(World& world) {
 }
 
 void UiSystem::ObjectDestroyed(GameObject& object) {
+  // A pointer whose pressed or dragged object goes is forgotten; one that
+  // only drags (nothing pressed) stays while its dragged object lives.
   held_.erase(std::remove_if(held_.begin(), held_.end(),
-                             [&](const Held& h) { return h.object.Get() == &object || !h.object; }),
+                             [&](const Held& h) {
+                               const bool pressedGone = h.object.Get() == &object;
+                               const bool draggedGone = h.dragged.Get() == &object;
+                               return pressedGone || draggedGone || (!h.object && !h.dragged);
+                             }),
               held_.end());
 }
 

@@ -8,6 +8,11 @@
 // pointer's release tells the pressed object's up handlers, and its click
 // handlers too when the release is over the same object. An object
 // destroyed or deactivated in between hears nothing more.
+//
+// The pointer's moves are watched for a drag (pointer.h): past the
+// threshold the dragged object hears the drag and the pressed one its up,
+// with no click after. A wheel turn goes to the first object at or above the
+// raycast target under it that has a scroll handler.
 #pragma once
 
 #include <cstdint>
@@ -40,10 +45,15 @@ class UiSystem : public System {
  private:
   struct Held {
     std::int64_t pointer;
-    Ref<GameObject> object;
+    Ref<GameObject> object;    // pressed; empty once a drag took over
+    Ref<GameObject> dragged;   // the drag handler's object, if any
+    Vec2 start, last;          // screen pixels
+    bool dragging = false;
   };
   void Down(World& world, std::int64_t pointer, Vec2 position);
+  void Move(World& world, std::int64_t pointer, Vec2 position);
   void Up(World& world, std::int64_t pointer, Vec2 position);
+  void Wheel(World& world, Vec2 position, float amount);
   void ScriptedClicks(World& world);
 
   std::vector<Held> held_;

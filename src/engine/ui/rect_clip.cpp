@@ -1,0 +1,9 @@
+#include "engine/ui/rect_clip.h"
+
+#include "engine/game_object.h"
+
+namespace engine::ui {
+
+Component* RectClip::CloneTo(GameObject& target) const { return &target.AddComponent<RectClip>(*this); }
+
+}  // namespace engine::ui
