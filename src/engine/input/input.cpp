@@ -29,6 +29,13 @@ struct Listener {
 };
 
 struct State {
+  // The two lists of a kind swap every frame, so both get room from the start.
+  State() {
+    pointers.reserve(16);
+    pendingPointers.reserve(16);
+    wheels.reserve(8);
+    pendingWheels.reserve(8);
+  }
   // Events of the frame being run, and those waiting for the next one. Both
   // keep their capacity, so steady frames allocate nothing.
   std::vector<PointerEvent> pointers, pendingPointers;
