@@ -4,13 +4,18 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
+#include "data/player_messages.h"
+#include "data/save_layout.h"
 #include "data/save_reader.h"
 #include "data/save_writer.h"
 #include "engine/files.h"
+#include "engine/keep_aside.h"
 #include "engine/local_clock.h"
 #include "engine/log.h"
+#include "engine/save_status.h"
 #include "engine/settings_store.h"
 
 namespace data {
@@ -25,6 +30,29 @@ constexpr std::string_view kColor = "Color";
 constexpr int kColorBound = 99;
 constexpr int kMaxAddedGold = 20000;
 constexpr int kLastDay = 8;
+// Settings key of a daily roll-over that is written to the settings but not
+// yet to the save file: the step it leads to.
+constexpr std::string_view kPendingStep = "dayPending";
+
+// What the player is told about the save, in plain words.
+constexpr std::string_view kCannotSaveText =
+    "Your progress cannot be saved: the storage is full or cannot be written. The game keeps trying.";
+constexpr std::string_view kCannotOpenText =
+    "Your saved progress cannot be opened, so it is left untouched. This game starts fresh and is not saved.";
+constexpr std::string_view kDamagedText =
+    "Your saved progress was damaged and could not be loaded. A copy is kept; the game starts fresh.";
+constexpr std::string_view kDamagedNotKeptText =
+    "Your saved progress is damaged and cannot be set aside, so this game is not saved over it.";
+
+// The profile of a run whose latest save failed, carried across scene loads.
+struct UnsavedProfile {
+  std::string path;
+  std::optional<PlayInfo> profile;
+};
+UnsavedProfile& Unsaved() {
+  static UnsavedProfile unsaved;
+  return unsaved;
+}
 
 // Counters and levels saturate instead of overflowing.
 int Clamped(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
@@ -92,65 +120,168 @@ std::string GameManagerData::FilePath() const { return engine::files::DataDir().
 
 void GameManagerData::ReadData() {
   const std::string path = FilePath();
-  std::error_code ec;
-  if (!fs::exists(path, ec)) {
-    playInfo = PlayInfo::Fresh();
-    WriteData();
-    return;
-  }
-
-  std::string error;
-  auto bytes = engine::files::ReadAll(path, &error);
-  std::optional<PlayInfo> loaded;
-  if (bytes) loaded = DecodeProfile(*bytes, &error);
-  if (loaded) {
-    playInfo = std::move(*loaded);
-    const std::string& running = engine::files::AppVersion();
-    if (playInfo.MyData.version != running) {
-      playInfo.MyData.version = running;
-      WriteData();
+  disk_ = Disk::Ours;
+  damaged_.clear();
+  haveDamagedBytes_ = false;
+  // A save of this run failed: the profile in memory was newer than the file,
+  // and a scene load must not take the player back to the file. The file is
+  // still examined, so that what it holds is protected as usual.
+  UnsavedProfile& unsaved = Unsaved();
+  std::optional<PlayInfo> carried;
+  if (unsaved.profile && unsaved.path == path) carried = std::move(unsaved.profile);
+  unsaved.profile.reset();
+  carrying_ = carried.has_value();
+  engine::files::FileBytes read = engine::files::ReadFile(path, save_layout::kMaxFileBytes);
+  switch (read.fault) {
+    case engine::files::ReadFault::NotFound:
+      playInfo = PlayInfo::Fresh();
+      if (!carrying_) WriteData();
+      break;
+    case engine::files::ReadFault::CannotOpen:
+    case engine::files::ReadFault::ReadError:
+      LeaveAlone(read.message);
+      break;
+    case engine::files::ReadFault::NotRegularFile:
+    case engine::files::ReadFault::TooLarge:
+      SetDamagedAside(read.message, nullptr);
+      break;
+    case engine::files::ReadFault::None: {
+      std::string error;
+      std::optional<PlayInfo> loaded = DecodeProfile(read.bytes, &error, ListBound());
+      if (!loaded) {
+        SetDamagedAside(path + ": " + error, &read.bytes);
+        break;
+      }
+      playInfo = std::move(*loaded);
+      const std::string& running = engine::files::AppVersion();
+      if (playInfo.MyData.version != running) {
+        playInfo.MyData.version = running;
+        if (!carrying_) WriteData();
+      }
+      break;
     }
-    return;
   }
 
-  // Keep the damaged bytes before the fresh profile replaces them, so that no
-  // progress is destroyed without a trace.
-  const std::string damaged = path + ".damaged";
-  fs::rename(path, damaged, ec);
-  if (ec && bytes) {
-    std::string copyError;
-    if (!engine::files::WriteAtomic(damaged, *bytes, &copyError))
-      engine::log::Warning("Save file " + path + ": the damaged bytes could not be kept (" + copyError + ")");
+  if (carried) {
+    engine::log::Info("Save file " + path + ": carrying on with this run's profile, which is not saved yet");
+    carrying_ = false;
+    playInfo = std::move(*carried);
+    WriteData();
   }
-  engine::log::Warning("Save file " + path + " is damaged (" + error + "); it is kept as " + filename +
-                       ".damaged and a fresh profile replaces it");
+}
+
+void GameManagerData::LeaveAlone(const std::string& reason) {
+  engine::log::Warning("Save file " + reason + "; it is left as it is and this game is played on a fresh profile "
+                       "that is not saved over it");
+  disk_ = Disk::LeftAlone;
   playInfo = PlayInfo::Fresh();
-  WriteData();
+  ReportSave(false);
+  PlayerMessages::TellOnce(std::string(kCannotOpenText));
+}
+
+void GameManagerData::SetDamagedAside(const std::string& reason, std::vector<std::uint8_t>* bytes) {
+  disk_ = Disk::DamagedHere;
+  haveDamagedBytes_ = bytes != nullptr;
+  if (bytes) damaged_ = std::move(*bytes);
+  const std::string path = FilePath();
+  engine::files::KeptAside kept = engine::files::KeepAside(path, haveDamagedBytes_ ? &damaged_ : nullptr);
+  playInfo = PlayInfo::Fresh();
+  if (kept.kept) {
+    engine::log::Warning("Save file " + reason + ": it is damaged; it is kept as " + kept.keptAs.filename().string() +
+                         " and a fresh profile replaces it");
+    disk_ = Disk::Ours;
+    damaged_.clear();
+    if (!carrying_) WriteData();
+    PlayerMessages::TellOnce(std::string(kDamagedText));
+  } else {
+    engine::log::Warning("Save file " + reason + ": it is damaged and cannot be kept aside (" + kept.error +
+                         "); a fresh profile is played in memory and nothing is saved over the damaged file "
+                         "until it can be kept");
+    ReportSave(false);
+    PlayerMessages::TellOnce(std::string(kDamagedNotKeptText));
+  }
   engine::log::Error("cash");
 }
 
+bool GameManagerData::KeepDamaged() {
+  const std::string path = FilePath();
+  std::error_code ec;
+  // Whatever was damaged has gone meanwhile: nothing is left to protect.
+  if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) {
+    disk_ = Disk::Ours;
+    return true;
+  }
+  engine::files::KeptAside kept = engine::files::KeepAside(path, haveDamagedBytes_ ? &damaged_ : nullptr);
+  if (!kept.kept) return false;
+  engine::log::Info("Save file " + path + ": the damaged file is now kept as " + kept.keptAs.filename().string());
+  disk_ = Disk::Ours;
+  damaged_.clear();
+  return true;
+}
+
 void GameManagerData::WriteData() {
+  if (disk_ == Disk::LeftAlone || (disk_ == Disk::DamagedHere && !KeepDamaged())) {
+    ReportSave(false);
+    return;
+  }
   EncodeProfile(playInfo, encoded_);
   std::string error;
-  if (!engine::files::WriteAtomic(FilePath(), encoded_, &error)) engine::log::Error("Your are wrong bro " + error);
+  if (!engine::files::WriteAtomic(FilePath(), encoded_, &error)) {
+    engine::log::Error("Your are wrong bro " + error);
+    ReportSave(false);
+    PlayerMessages::TellOnce(std::string(kCannotSaveText));
+    return;
+  }
+  ReportSave(true);
+}
+
+void GameManagerData::ReportSave(bool saved) {
+  saved_ = saved;
+  engine::save_status::Report(engine::save_status::Store::Profile, saved);
+  if (carrying_) return;  // the carried profile replaces this one in a moment
+  UnsavedProfile& unsaved = Unsaved();
+  if (saved) {
+    if (unsaved.profile) unsaved.profile.reset();
+    return;
+  }
+  unsaved.path = FilePath();
+  unsaved.profile = playInfo;
+}
+
+int GameManagerData::ListBound() const {
+  const std::size_t largest = std::max({listItem.size(), listGloves.size(), listTatoo.size(), listSkin.size(),
+                                        listSkinShop.size()});
+  return std::max(save_layout::kMinListBound, Clamped(static_cast<long long>(largest) * 4));
 }
 
 void GameManagerData::DailyRollOver() {
   engine::SettingsStore& settings = engine::SettingsStore::Get();
   const int today = engine::local_clock::DayOfMonth();
+  int& step = playInfo.MyData.currentDay;
+  // A roll-over cut short: the settings already hold its outcome and the step
+  // it leads to; the step is set (not added to) so that finishing twice is the
+  // same as once.
+  if (settings.HasKey(kPendingStep)) {
+    const int pending = std::clamp(settings.GetInt(kPendingStep), 0, kLastDay);
+    if (step != pending) {
+      step = pending;
+      WriteData();
+    }
+    if (saved_) settings.DeleteKey(kPendingStep);
+  }
   if (!settings.HasKey("day")) {
-    settings.SetInt("day", today);
-    settings.SetInt("KOVRAB", 0);
+    settings.SetInts({{"day", today}, {"KOVRAB", 0}});
     return;
   }
   if (settings.GetInt("day") == today) return;
   // An unclaimed reward waits: the step and the stored day stay as they are.
   if (settings.GetInt("KOVRAB") != 1) return;
-  int& day = playInfo.MyData.currentDay;
-  day = std::clamp(Clamped(static_cast<long long>(day) + 1), 0, kLastDay);
+  const int next = std::clamp(Clamped(static_cast<long long>(step) + 1), 0, kLastDay);
+  // Without the settings on disk the roll-over would be made again next time.
+  if (!settings.SetInts({{"KOVRAB", 0}, {"day", today}, {kPendingStep, next}})) return;
+  step = next;
   WriteData();
-  settings.SetInt("KOVRAB", 0);
-  settings.SetInt("day", today);
+  if (saved_) settings.DeleteKey(kPendingStep);
 }
 
 void GameManagerData::SetGold(int type, int gold, bool add) {
@@ -202,9 +333,7 @@ const IdList& GameManagerData::GetListItemAva(std::string_view type) const {
 void GameManagerData::SetListItemAva(int value, std::string_view type) {
   IdList* list = OwnedListOf(playInfo.MyData, type);
   if (list && list->Contains(value)) {
-    const std::string message = "The item already have.";
-    if (dialogShow) dialogShow(message);
-    else engine::log::Info(message);
+    PlayerMessages::Show("The item already have.");
     return;
   }
   if (list) list->Add(value);

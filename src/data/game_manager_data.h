@@ -14,7 +14,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,25 +50,37 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
   std::string filename = "kzyumy0u";  // the save file's name, in the data folder
   PlayInfo playInfo;                  // replaced as a whole by ReadData only
 
-  // Shows a message to the player; the overlay dialog installs itself here.
-  // While none is installed the message is logged at info level.
-  static inline std::function<void(const std::string&)> dialogShow;
-
   // The data folder, "/", then `filename`.
   std::string FilePath() const;
   // Takes the shared catalogue into the lists above, and the engine's flash
   // materials where none is set.
   void LoadCatalogue();
-  // Loads the profile: a missing file gives the fresh profile (written at
-  // once); a damaged one is kept beside it as "<filename>.damaged", replaced by
-  // the fresh profile and reported as the error "cash"; a changed application
-  // version is stored and written.
+  // Loads the profile. Only a missing file is a first start: the fresh
+  // profile is written at once. A file that cannot be opened or read is left
+  // as it is: the fresh profile is played in memory and never saved over it.
+  // A damaged file (it fails to parse, is above the size bound, or a folder or
+  // FIFO stands in its place) is kept aside under a name of its own
+  // ("<filename>.damaged.<n>", the newest ten kept), replaced by the fresh
+  // profile and reported as the error "cash"; if it cannot be kept, nothing is
+  // written over it until a later save manages to keep it. A changed
+  // application version is stored and written. Messages about the save reach
+  // the player once per run (PlayerMessages). When a save of this run failed,
+  // the profile of the run, newer than the file, is carried on instead.
   virtual void ReadData();
   // Saves the whole profile through an atomic replace of the file. On failure
-  // logs "Your are wrong bro " and the reason; the profile stays as it is.
+  // logs "Your are wrong bro " and the reason, tells the player once that
+  // progress cannot be saved, and keeps the profile as it is; every later save
+  // tries again. Refused (and reported as not saved) while the file on disk
+  // holds bytes that could not be read or kept.
   virtual void WriteData();
+  // True when the latest WriteData reached the disk.
+  bool Saved() const { return saved_; }
   // Advances the daily-reward step once the current reward was claimed and the
   // day of the month changed (settings keys "day" and "KOVRAB"); writes then.
+  // The settings are changed first, in one write that also notes the step it
+  // leads to ("dayPending"); the note is removed once the step is saved, and a
+  // roll-over that was cut short is finished at the next waking, so a kill at
+  // any moment neither skips nor repeats a step.
   void DailyRollOver();
 
   // --- progress rules; every Set... writes unless said otherwise ---
@@ -114,9 +125,30 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
   void Wake() override;
 
  private:
+  // What the file on disk holds that a save must not destroy.
+  enum class Disk {
+    Ours,         // the profile's own file, or nothing: saves replace it
+    LeftAlone,    // a file that could not be opened or read: never saved over
+    DamagedHere,  // damaged content not yet kept aside: kept before a save
+  };
+
   int SelectionBound(std::string_view type) const;
+  // Most ids an owned list may hold when read back: the catalogue's largest
+  // kind with room to spare.
+  int ListBound() const;
+  void LeaveAlone(const std::string& reason);
+  void SetDamagedAside(const std::string& reason, std::vector<std::uint8_t>* bytes);
+  // Tries again to keep the damaged content aside; true when nothing damaged
+  // is left at the save file's place.
+  bool KeepDamaged();
+  void ReportSave(bool saved);
 
   std::vector<std::uint8_t> encoded_;  // reused by every write
+  Disk disk_ = Disk::Ours;
+  std::vector<std::uint8_t> damaged_;  // the damaged bytes, when they could be read
+  bool haveDamagedBytes_ = false;
+  bool saved_ = true;
+  bool carrying_ = false;  // ReadData is about to carry on with a profile not yet saved
 };
 
 }  // namespace data

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -53,6 +54,13 @@ inline constexpr std::int32_t kMyAchievementId = 4;
 // Id of the version string or, without one, of the first list.
 inline constexpr std::int32_t kFirstFreeId = 5;
 inline constexpr int kListCount = 4;
+// The fewest ids an owned list may hold before the file counts as damaged: far
+// above the items of any kind in the catalogue (14 hats), so that a later
+// catalogue has room. Readers that know the catalogue may allow more.
+inline constexpr int kMinListBound = 256;
+// A save file larger than this is damaged without being read: a profile with
+// every list at its bound is about 9 KB.
+inline constexpr std::size_t kMaxFileBytes = 64 * 1024;
 
 inline constexpr std::string_view kPlayInfoClass = "PlayInfo";
 inline constexpr std::array<std::string_view, 2> kPlayInfoMembers = {"MyData", "MyAchi"};

@@ -136,18 +136,21 @@ struct StoredList {
   std::int32_t modifications = 0;
 };
 
-bool ListValues(Cursor& c, std::int32_t arrayId, StoredList& out, std::string_view name) {
+bool ListValues(Cursor& c, std::int32_t arrayId, StoredList& out, std::string_view name, int maxIds) {
   Reference(c, arrayId, name, "_items");
   c.Int32(out.size);
   c.Int32(out.modifications);
   if (!c.Failed() && out.size < 0) return c.Fail("the count of " + std::string(name) + " is negative");
+  if (!c.Failed() && out.size > maxIds)
+    return c.Fail("the count of " + std::string(name) + " (" + std::to_string(out.size) +
+                  ") is more than a profile can hold (" + std::to_string(maxIds) + ")");
   return !c.Failed();
 }
 
 constexpr std::array<std::string_view, L::kListCount> kListNames = {"listHatAva", "listSkinAva", "listGlovesAva",
                                                                    "listTatooAva"};
 
-bool Array(Cursor& c, std::int32_t id, const StoredList& stored, IdList& out, std::string_view name) {
+bool Array(Cursor& c, std::int32_t id, const StoredList& stored, IdList& out, std::string_view name, int maxIds) {
   c.ExpectByte(L::kArraySinglePrimitive, {"the record type of the array of ", name});
   c.ExpectInt32(id, {"the object id of the array of ", name});
   std::int32_t length = 0;
@@ -155,6 +158,10 @@ bool Array(Cursor& c, std::int32_t id, const StoredList& stored, IdList& out, st
   const std::string_view what = name;
   if (length < 0) return c.Fail("the length of the array of " + std::string(what) + " is negative");
   if (length < stored.size) return c.Fail("the array of " + std::string(what) + " is shorter than the list's count");
+  // A list's capacity doubles as it fills, so it stays below twice its bound.
+  if (length > 2LL * maxIds)
+    return c.Fail("the array of " + std::string(what) + " (" + std::to_string(length) +
+                  " slots) is longer than a profile can hold");
   c.ExpectByte(L::kInt32, {"the element type of the array of ", name});
   if (c.Failed()) return false;
   // Checked before anything is allocated for it.
@@ -172,7 +179,7 @@ bool Array(Cursor& c, std::int32_t id, const StoredList& stored, IdList& out, st
   return true;
 }
 
-bool Decode(Cursor& c, PlayInfo& p) {
+bool Decode(Cursor& c, PlayInfo& p, int maxIds) {
   MyData& d = p.MyData;
   MyAchievement& a = p.MyAchi;
 
@@ -249,18 +256,18 @@ bool Decode(Cursor& c, PlayInfo& p) {
   for (std::size_t i = 0; i < L::kListKinds.size(); ++i)
     c.ExpectByte(L::kListKinds[i], {"the kind of the list member ", L::kListMembers[i]});
   for (std::string_view m : L::kListMembers) c.ExpectByte(L::kInt32, {"the type of the list member ", m});
-  ListValues(c, firstArray, stored[0], kListNames[0]);
+  ListValues(c, firstArray, stored[0], kListNames[0], maxIds);
   for (int i = 1; i < L::kListCount; ++i) {
     c.ExpectByte(L::kClassWithId, {"the record type of ", kListNames[i]});
     c.ExpectInt32(firstList + i, {"the object id of ", kListNames[i]});
     c.ExpectInt32(firstList, {"the metadata id of ", kListNames[i]});
-    ListValues(c, firstArray + i, stored[i], kListNames[i]);
+    ListValues(c, firstArray + i, stored[i], kListNames[i], maxIds);
   }
 
   const std::array<IdList*, L::kListCount> lists = {&d.listHatAva, &d.listSkinAva, &d.listGlovesAva,
                                                     &d.listTatooAva};
   for (int i = 0; i < L::kListCount; ++i)
-    if (!Array(c, firstArray + i, stored[i], *lists[i], kListNames[i])) return false;
+    if (!Array(c, firstArray + i, stored[i], *lists[i], kListNames[i], maxIds)) return false;
 
   c.ExpectByte(L::kMessageEnd, {"the record type of the message end"});
   if (!c.Failed() && !c.AtEnd()) return c.Fail("bytes follow the message end");
@@ -269,10 +276,10 @@ bool Decode(Cursor& c, PlayInfo& p) {
 
 }  // namespace
 
-std::optional<PlayInfo> DecodeProfile(std::span<const std::uint8_t> bytes, std::string* error) {
+std::optional<PlayInfo> DecodeProfile(std::span<const std::uint8_t> bytes, std::string* error, int maxListIds) {
   Cursor cursor(bytes);
   PlayInfo profile;
-  if (Decode(cursor, profile)) return profile;
+  if (Decode(cursor, profile, maxListIds)) return profile;
   if (error) *error = cursor.TakeError();
   return std::nullopt;
 }

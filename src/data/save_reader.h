@@ -11,11 +11,14 @@
 #include <string>
 
 #include "data/play_info.h"
+#include "data/save_layout.h"
 
 namespace data {
 
 // The profile the bytes hold, or nullopt when they are not exactly the save
-// layout; `error` then tells the first fault and its byte offset.
-std::optional<PlayInfo> DecodeProfile(std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+// layout or an owned list holds more than `maxListIds` ids (or has more than
+// twice as many slots); `error` then tells the first fault and its byte offset.
+std::optional<PlayInfo> DecodeProfile(std::span<const std::uint8_t> bytes, std::string* error = nullptr,
+                                      int maxListIds = save_layout::kMinListBound);
 
 }  // namespace data

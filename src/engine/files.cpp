@@ -105,6 +105,10 @@ ReadFault OpenFault(const fs::path& path, int err, std::string& message) {
     message = path.string() + ": no such file";
     return ReadFault::NotFound;
   }
+  if (err == ENOTDIR) {  // a file stands where its folder should be: nothing can be there
+    message = WithReason(path, "no such file", err);
+    return ReadFault::NotFound;
+  }
   if (err == ENXIO) {  // a socket, or a FIFO opened from the wrong side
     message = path.string() + ": is not a file";
     return ReadFault::NotRegularFile;

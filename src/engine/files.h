@@ -37,7 +37,7 @@ std::optional<std::filesystem::path> FindAsset(const std::filesystem::path& rela
 // be replaced without care.
 enum class ReadFault {
   None,            // the whole file was read
-  NotFound,        // nothing exists at the path (a first start)
+  NotFound,        // nothing exists at the path, or can (a file stands in place of its folder): a first start
   CannotOpen,      // it exists, or may, but cannot be opened: permissions, an I/O error, a folder that cannot be searched
   NotRegularFile,  // a folder, FIFO, device or socket stands at the path; it was not opened for reading
   TooLarge,        // bigger than the reader's bound; nothing was read

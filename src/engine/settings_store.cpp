@@ -5,9 +5,12 @@
 #include <climits>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "engine/files.h"
+#include "engine/keep_aside.h"
 #include "engine/log.h"
+#include "engine/save_status.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -45,6 +48,15 @@ void SettingsStore::SetInt(std::string_view key, int value) {
   Write();
 }
 
+bool SettingsStore::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+  const auto before = values_;
+  for (const auto& [key, value] : values) values_.insert_or_assign(std::string(key), value);
+  if (values_ == before) return true;
+  if (Write()) return true;
+  values_ = before;
+  return false;
+}
+
 void SettingsStore::DeleteKey(std::string_view key) {
   auto it = values_.find(key);
   if (it == values_.end()) return;
@@ -69,26 +81,81 @@ bool ParseSettings(std::string_view text, std::map<std::string, int, std::less<>
 void SettingsStore::Load(const fs::path& path) {
   path_ = path;
   values_.clear();
-  std::error_code ec;
-  if (!fs::exists(path, ec)) return;
-  std::string error;
-  auto text = files::ReadText(path, &error);
-  if (text && ParseSettings(*text, values_)) return;
-  values_.clear();
-  log::Warning("Settings file " + path.string() + " is damaged (" + (text ? "not a JSON object of integers" : error) +
-               "); starting with empty settings, the old file is kept as settings.json.damaged");
-  fs::path damaged = fs::path(path).concat(".damaged");
-  fs::rename(path, damaged, ec);
+  disk_ = Disk::Ours;
+  damaged_.clear();
+  haveDamagedText_ = false;
+  saved_ = true;
+  files::FileText read = files::ReadTextFile(path, kMaxFileBytes);
+  switch (read.fault) {
+    case files::ReadFault::NotFound:
+      return;
+    case files::ReadFault::CannotOpen:
+    case files::ReadFault::ReadError:
+      log::Warning("Settings file " + read.message + "; it is left as it is and the game starts with empty settings "
+                   "that are not saved over it");
+      disk_ = Disk::LeftAlone;
+      saved_ = false;
+      save_status::Report(save_status::Store::Settings, false);
+      return;
+    case files::ReadFault::None:
+      if (ParseSettings(read.text, values_)) return;
+      values_.clear();
+      read.message = path.string() + ": not a JSON object of integers";
+      haveDamagedText_ = true;
+      damaged_ = std::move(read.text);
+      break;
+    case files::ReadFault::NotRegularFile:
+    case files::ReadFault::TooLarge:
+      break;
+  }
+  disk_ = Disk::DamagedHere;
+  if (KeepDamaged()) {
+    log::Warning("Settings file " + read.message + ": it is damaged; starting with empty settings, the old file is "
+                 "kept as " + keptAs_);
+    return;
+  }
+  log::Warning("Settings file " + read.message + ": it is damaged and cannot be kept aside (" + keptAs_ +
+               "); starting with empty settings that are not saved over it until it can be kept");
+  saved_ = false;
+  save_status::Report(save_status::Store::Settings, false);
 }
 
-void SettingsStore::Write() {
-  if (path_.empty()) return;  // an in-memory store (tests)
-  nlohmann::json doc = nlohmann::json::object();
-  for (const auto& [key, value] : values_) doc[key] = value;
-  const std::string text = doc.dump(2) + "\n";
-  std::string error;
-  if (!files::WriteAtomic(path_, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, &error))
-    log::Error("Settings not saved: " + error);
+bool SettingsStore::KeepDamaged() {
+  std::error_code ec;
+  if (fs::symlink_status(path_, ec).type() == fs::file_type::not_found) {
+    disk_ = Disk::Ours;
+    return true;
+  }
+  const std::vector<std::uint8_t> bytes(damaged_.begin(), damaged_.end());
+  files::KeptAside kept = files::KeepAside(path_, haveDamagedText_ ? &bytes : nullptr);
+  if (!kept.kept) {
+    keptAs_ = kept.error;
+    return false;
+  }
+  keptAs_ = kept.keptAs.filename().string();
+  disk_ = Disk::Ours;
+  damaged_.clear();
+  return true;
+}
+
+bool SettingsStore::Write() {
+  if (path_.empty()) return true;  // an in-memory store (tests)
+  bool written = false;
+  if (disk_ == Disk::LeftAlone) {
+    // Never over a file that could not be read: it may hold the player's settings.
+  } else if (disk_ == Disk::DamagedHere && !KeepDamaged()) {
+    // The damaged bytes are not kept yet; the next write tries again.
+  } else {
+    nlohmann::json doc = nlohmann::json::object();
+    for (const auto& [key, value] : values_) doc[key] = value;
+    const std::string text = doc.dump(2) + "\n";
+    std::string error;
+    written = files::WriteAtomic(path_, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, &error);
+    if (!written) log::Error("Settings not saved: " + error);
+  }
+  saved_ = written;
+  save_status::Report(save_status::Store::Settings, written);
+  return written;
 }
 
 }  // namespace engine

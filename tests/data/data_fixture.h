@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "data/player_messages.h"
 #include "data/save_reader.h"
 #include "engine/files.h"
+#include "engine/keep_aside.h"
 #include "engine/local_clock.h"
 #include "engine/log.h"
+#include "engine/save_status.h"
 #include "engine/settings_store.h"
 
 namespace data_test {
@@ -40,6 +43,17 @@ inline void PutBytes(const fs::path& path, const std::vector<std::uint8_t>& byte
   ASSERT_TRUE(engine::files::WriteAtomic(path, bytes));
 }
 
+// Stands in for the overlay dialog: records every message shown to the player
+// while it is registered.
+class DialogSpy : public data::PlayerMessages, public engine::Tracked {
+ public:
+  DialogSpy() { Register(*this, *this); }
+  ~DialogSpy() override { Leave(); }
+  void DialogShow(const std::string& text) override { shown.push_back(text); }
+  void Leave() { Unregister(*this); }
+  std::vector<std::string> shown;
+};
+
 class DataDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,16 +61,21 @@ class DataDirTest : public ::testing::Test {
     engine::files::SetDataDir(dir_);
     engine::SettingsStore::Reset();
     engine::local_clock::Pin(engine::local_clock::Moment{2026, 3, 14, 12, 0, 0});
+    engine::save_status::Reset();
+    data::PlayerMessages::Forget();
   }
   void TearDown() override {
     engine::local_clock::Pin(std::nullopt);
     engine::SettingsStore::Reset();
+    engine::files::SetFaultHook({});
+    data::PlayerMessages::Forget();
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
 
   fs::path SavePath() const { return dir_ / "kzyumy0u"; }
-  fs::path DamagedPath() const { return dir_ / "kzyumy0u.damaged"; }
+  // The copies of damaged save files kept so far, oldest first.
+  std::vector<fs::path> KeptCopies() const { return engine::files::KeptCopies(SavePath()); }
   // The profile now on disk; fails the test when the file does not read back.
   data::PlayInfo OnDisk() const {
     std::string error;

@@ -118,7 +118,7 @@ TEST_F(GameManagerDataTest, DamagedFileIsKeptReplacedByTheFreshProfileAndReporte
   for (const auto& [what, bytes] : data_test::DamagedSaveFiles()) {
     SCOPED_TRACE(what);
     PutBytes(SavePath(), bytes);
-    fs::remove(DamagedPath());
+    for (const fs::path& kept : KeptCopies()) fs::remove(kept);
     log_.Clear();
 
     GameManagerData gm;
@@ -126,7 +126,8 @@ TEST_F(GameManagerDataTest, DamagedFileIsKeptReplacedByTheFreshProfileAndReporte
 
     EXPECT_EQ(gm.playInfo, PlayInfo::Fresh());
     EXPECT_EQ(log_.Count(Level::Error, "cash"), 1);
-    EXPECT_EQ(FileBytes(DamagedPath()), bytes) << "the damaged bytes are kept beside the save file";
+    ASSERT_EQ(KeptCopies().size(), 1u);
+    EXPECT_EQ(FileBytes(KeptCopies()[0]), bytes) << "the damaged bytes are kept beside the save file";
     EXPECT_EQ(FileBytes(SavePath()), data::EncodeProfile(PlayInfo::Fresh()));
   }
 }
@@ -312,8 +313,8 @@ TEST_F(GameManagerDataTest, SelectionsAreClampedToTheirKindsBounds) {
 TEST_F(GameManagerDataTest, OwnedItemsAreAddedOnceAndTheSecondClaimIsAMessage) {
   GameManagerData& gm = Standalone();
   gm.playInfo = PlayInfo::Fresh();
-  std::vector<std::string> dialogs;
-  GameManagerData::dialogShow = [&](const std::string& text) { dialogs.push_back(text); };
+  data_test::DialogSpy spy;
+  const std::vector<std::string>& dialogs = spy.shown;
 
   gm.SetListItemAva(3, "Tatoo");
   EXPECT_EQ(gm.GetListItemAva("Tatoo").Ids(), (std::vector<int>{0, 3}));
@@ -342,7 +343,7 @@ TEST_F(GameManagerDataTest, OwnedItemsAreAddedOnceAndTheSecondClaimIsAMessage) {
   EXPECT_EQ(gm.playInfo.MyData.listSkinAva.Ids(), (std::vector<int>{0, 13}));
 
   // Without an overlay the message goes to the log.
-  GameManagerData::dialogShow = nullptr;
+  spy.Leave();
   gm.SetListItemAva(0, "Hat");
   EXPECT_TRUE(log_.Contains(Level::Info, "The item already have."));
 }

@@ -55,8 +55,8 @@ TEST_F(FilesReadTest, EachThingInPlaceOfAFileHasItsOwnFault) {
       {"a FIFO", [&] { ::mkfifo((dir_ / "fifo").c_str(), 0644); return dir_ / "fifo"; }, ReadFault::NotRegularFile,
        "is a FIFO"},
       {"a device", [] { return fs::path("/dev/zero"); }, ReadFault::NotRegularFile, "is a device"},
-      {"a path through a file", [&] { return Put("plain", "x") / "inside"; }, ReadFault::CannotOpen,
-       "cannot be opened"},
+      {"a path through a file", [&] { return Put("plain", "x") / "inside"; }, ReadFault::NotFound,
+       "no such file (Not a directory)"},
       {"one byte over the bound", [&] { return Put("big", std::string(17, 'x')); }, ReadFault::TooLarge,
        "more than the 16"},
   };

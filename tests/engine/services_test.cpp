@@ -62,7 +62,7 @@ TEST(SettingsStoreTest, DamagedFileIsReportedKeptAndReadAsEmpty) {
     auto& store = engine::SettingsStore::Get();
     EXPECT_FALSE(store.HasKey("music"));
     EXPECT_TRUE(capture.Contains(engine::log::Level::Warning, "damaged"));
-    EXPECT_TRUE(fs::exists(dir.Path() / "settings.json.damaged"));
+    EXPECT_EQ(*engine::files::ReadText(dir.Path() / "settings.json.damaged.1"), text);
     store.SetInt("music", 1);
     engine::SettingsStore::Reset();
     EXPECT_EQ(engine::SettingsStore::Get().GetInt("music"), 1);

@@ -1,0 +1,72 @@
+#include "data/player_messages.h"
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/log.h"
+
+namespace data {
+namespace {
+
+struct Registration {
+  PlayerMessages* sink = nullptr;
+  std::shared_ptr<engine::Life> life;
+  std::string held;
+  std::vector<std::string> told;  // a handful of texts at most
+};
+
+Registration& Registered() {
+  static Registration registration;
+  return registration;
+}
+
+}  // namespace
+
+void PlayerMessages::Register(PlayerMessages& sink, const engine::Tracked& owner) {
+  Registration& r = Registered();
+  r.sink = &sink;
+  r.life = owner.LifeToken();
+  if (r.held.empty()) return;
+  const std::string text = std::exchange(r.held, {});
+  sink.DialogShow(text);
+}
+
+void PlayerMessages::Unregister(const PlayerMessages& sink) {
+  Registration& r = Registered();
+  if (r.sink != &sink) return;
+  r.sink = nullptr;
+  r.life.reset();
+}
+
+PlayerMessages* PlayerMessages::Current() {
+  const Registration& r = Registered();
+  return r.sink && r.life && r.life->alive ? r.sink : nullptr;
+}
+
+void PlayerMessages::Show(const std::string& text) {
+  if (PlayerMessages* sink = Current()) sink->DialogShow(text);
+  else engine::log::Info(text);
+}
+
+void PlayerMessages::TellOnce(const std::string& text) {
+  Registration& r = Registered();
+  if (std::find(r.told.begin(), r.told.end(), text) != r.told.end()) return;
+  r.told.push_back(text);
+  if (PlayerMessages* sink = Current()) {
+    sink->DialogShow(text);
+    return;
+  }
+  engine::log::Info(text);
+  r.held = text;
+}
+
+const std::string& PlayerMessages::Held() { return Registered().held; }
+
+void PlayerMessages::Forget() {
+  Registered().held.clear();
+  Registered().told.clear();
+}
+
+}  // namespace data

@@ -1,0 +1,93 @@
+#include "engine/keep_aside.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+#include <utility>
+
+#include "engine/files.h"
+
+namespace engine::files {
+namespace fs = std::filesystem;
+namespace {
+
+// The copy number of a kept copy's file name: 0 for "<name>.damaged", n for
+// "<name>.damaged.<n>", -1 for any other name.
+long long CopyNumber(const std::string& base, const std::string& candidate) {
+  const std::string prefix = base + ".damaged";
+  if (candidate.compare(0, prefix.size(), prefix) != 0) return -1;
+  if (candidate.size() == prefix.size()) return 0;
+  if (candidate[prefix.size()] != '.' || candidate.size() == prefix.size() + 1) return -1;
+  long long n = 0;
+  for (std::size_t i = prefix.size() + 1; i < candidate.size(); ++i) {
+    const char c = candidate[i];
+    if (c < '0' || c > '9' || n > 1'000'000'000'000LL) return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n > 0 ? n : -1;
+}
+
+std::vector<std::pair<long long, fs::path>> Numbered(const fs::path& path) {
+  std::vector<std::pair<long long, fs::path>> copies;
+  const fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  const std::string base = path.filename().string();
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const long long n = CopyNumber(base, it->path().filename().string());
+    if (n >= 0) copies.emplace_back(n, it->path());
+  }
+  std::sort(copies.begin(), copies.end());
+  return copies;
+}
+
+bool Exists(const fs::path& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+}
+
+}  // namespace
+
+std::vector<fs::path> KeptCopies(const fs::path& path) {
+  std::vector<fs::path> paths;
+  for (auto& [n, p] : Numbered(path)) paths.push_back(std::move(p));
+  return paths;
+}
+
+KeptAside KeepAside(const fs::path& path, const std::vector<std::uint8_t>* bytes, int keep) {
+  KeptAside result;
+  const auto copies = Numbered(path);
+  long long next = copies.empty() ? 1 : std::max(copies.back().first, 0LL) + 1;
+  fs::path target;
+  // The folder lock keeps other copies of the game out; the loop only steps
+  // over names that something else took.
+  do target = fs::path(path).concat(".damaged." + std::to_string(next++));
+  while (Exists(target));
+
+  int err = InjectedFault(FileOp::Rename, path);
+  if (!err && ::rename(path.c_str(), target.c_str()) == 0) {
+    result.kept = true;
+  } else {
+    if (!err) err = errno;
+    result.error = "cannot move it to " + target.filename().string() + ": " + std::strerror(err);
+    std::string copyError;
+    if (bytes && WriteAtomic(target, *bytes, &copyError)) result.kept = true;
+    else if (bytes) result.error += "; cannot copy it there either: " + copyError;
+  }
+  if (!result.kept) return result;
+  result.keptAs = target;
+  result.error.clear();
+
+  // The newest `keep` copies stay, the one just made among them.
+  std::vector<fs::path> all = KeptCopies(path);
+  for (std::size_t i = 0; i + static_cast<std::size_t>(std::max(keep, 1)) < all.size(); ++i) {
+    std::error_code ec;
+    fs::remove_all(all[i], ec);
+  }
+  return result;
+}
+
+}  // namespace engine::files

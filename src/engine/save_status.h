@@ -1,0 +1,22 @@
+// Whether the player's progress reaches the disk. Each store of the player's
+// data reports the outcome of every save it attempts; progress counts as saved
+// while the latest save of every store held. The game reports it as "saved" in
+// its summary line.
+#pragma once
+
+namespace engine::save_status {
+
+enum class Store { Profile, Settings };
+
+// Records the outcome of the latest save of `store`; false also for a save
+// that was refused because writing would destroy bytes that are not kept.
+void Report(Store store, bool saved);
+// True while the latest save of every store held (true before any save).
+bool AllSaved();
+bool Saved(Store store);
+// True once any save of the run failed, even if a later one held.
+bool EverFailed();
+// Forgets every outcome (tests).
+void Reset();
+
+}  // namespace engine::save_status

@@ -1,0 +1,305 @@
+// Nothing the player saved is lost: whatever stands at the save file's place
+// (damaged bytes, a folder, a FIFO, a huge file, a file that cannot be opened)
+// is either kept aside under a name of its own or left alone, the player is
+// told, and a save that cannot reach the disk is retried at every later save.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "data/game_manager_data.h"
+#include "data/save_writer.h"
+#include "data_fixture.h"
+#include "engine/save_status.h"
+#include "engine/world.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using data::GameManagerData;
+using data::PlayInfo;
+using data_test::FileBytes;
+using data_test::PutBytes;
+using engine::files::FileOp;
+using engine::log::Level;
+using Bytes = std::vector<std::uint8_t>;
+
+// A profile with real progress, as a player's file after some days of play.
+PlayInfo Progress(int gold) {
+  PlayInfo p = PlayInfo::Fresh();
+  p.MyData.gold = gold;
+  p.MyData.version = engine::files::AppVersion();
+  for (int id : {3, 5, 7, 9, 11}) p.MyData.listHatAva.Add(id);
+  p.MyAchi.highScore = 812;
+  return p;
+}
+
+class SaveProtectionTest : public data_test::DataDirTest {
+ protected:
+  GameManagerData& Wake() {
+    engine::GameObject& object = world_.CreateObject("GameManagerData");
+    return object.AddComponent<GameManagerData>();
+  }
+  // Makes every operation `op` on files whose name starts with the save
+  // file's name fail with `err`.
+  void Fail(std::vector<FileOp> ops, int err) {
+    engine::files::SetFaultHook([ops, err, this](FileOp op, const fs::path& path) {
+      const bool ours = path.filename().string().rfind("kzyumy0u", 0) == 0 && path.parent_path() == dir_;
+      return ours && std::find(ops.begin(), ops.end(), op) != ops.end() ? err : 0;
+    });
+  }
+  void Heal() { engine::files::SetFaultHook({}); }
+
+  engine::World world_;
+  data_test::DialogSpy spy_;
+};
+
+TEST_F(SaveProtectionTest, TwoDamagesInARowKeepBothSetsOfBytes) {
+  Bytes first = data::EncodeProfile(Progress(700));
+  first.resize(first.size() - 3);  // cut short
+  PutBytes(SavePath(), first);
+  Wake();
+  const Bytes second = {0, 1, 0, 0, 0, 0xff, 0xff, 0xff};
+  PutBytes(SavePath(), second);
+  Wake();
+
+  const std::vector<fs::path> kept = KeptCopies();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[0].filename(), "kzyumy0u.damaged.1");
+  EXPECT_EQ(kept[1].filename(), "kzyumy0u.damaged.2");
+  EXPECT_EQ(FileBytes(kept[0]), first);
+  EXPECT_EQ(FileBytes(kept[1]), second);
+  EXPECT_EQ(log_.Count(Level::Error, "cash"), 2);
+  EXPECT_TRUE(log_.Contains(Level::Warning, "kept as kzyumy0u.damaged.2"));
+  EXPECT_EQ(OnDisk().MyData.gold, 0);
+}
+
+TEST_F(SaveProtectionTest, TheTenNewestDamagedCopiesStay) {
+  // A copy kept by an earlier version of the game counts as the oldest.
+  PutBytes(fs::path(SavePath()).concat(".damaged"), {42});
+  for (int i = 1; i <= 12; ++i) {
+    PutBytes(SavePath(), {static_cast<std::uint8_t>(i)});
+    GameManagerData gm;
+    gm.ReadData();
+  }
+  const std::vector<fs::path> kept = KeptCopies();
+  ASSERT_EQ(kept.size(), 10u);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(kept[i].filename(), "kzyumy0u.damaged." + std::to_string(i + 3));
+    EXPECT_EQ(FileBytes(kept[i]), Bytes{static_cast<std::uint8_t>(i + 3)});
+  }
+  // Files that only look alike are not the game's and stay.
+  PutBytes(fs::path(SavePath()).concat(".damaged.x"), {1});
+  PutBytes(dir_ / "kzyumy0u.damagedcopy", {1});
+  PutBytes(SavePath(), {99});
+  GameManagerData gm;
+  gm.ReadData();
+  EXPECT_TRUE(fs::exists(fs::path(SavePath()).concat(".damaged.x")));
+  EXPECT_TRUE(fs::exists(dir_ / "kzyumy0u.damagedcopy"));
+  EXPECT_EQ(KeptCopies().back().filename(), "kzyumy0u.damaged.13");
+}
+
+// One row per thing that can stand at the save file's place. Every row ends
+// with a message and a playable profile, and with what stood there either kept
+// aside whole or untouched.
+TEST_F(SaveProtectionTest, EachThingInPlaceOfTheSaveEndsWithAMessageAndNothingLost) {
+  enum class Then { KeptAside, LeftAlone };
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    Then then;
+    const char* logged;
+  };
+  const Case cases[] = {
+      {"a folder", [this] {
+         fs::create_directory(SavePath());
+         PutBytes(SavePath() / "inside", {1, 2});
+       }, Then::KeptAside, "is a folder"},
+      {"a FIFO", [this] { ::mkfifo(SavePath().c_str(), 0644); }, Then::KeptAside, "is a FIFO"},
+      {"an empty file", [this] { PutBytes(SavePath(), {}); }, Then::KeptAside,
+       "the file ends early"},
+      {"a file above 64 KB", [this] {
+         Bytes big = data::EncodeProfile(Progress(5));
+         big.resize(64 * 1024 + 1);
+         PutBytes(SavePath(), big);
+       }, Then::KeptAside, "more than the 65536"},
+      {"a list longer than a profile can hold", [this] {
+         PlayInfo p = Progress(5);
+         for (int id = 100; id < 400; ++id) p.MyData.listTatooAva.Add(id);
+         PutBytes(SavePath(), data::EncodeProfile(p));
+       }, Then::KeptAside, "more than a profile can hold"},
+      {"a file that cannot be opened", [this] {
+         PutBytes(SavePath(), data::EncodeProfile(Progress(700)));
+         Fail({FileOp::OpenRead}, EACCES);
+       }, Then::LeftAlone, "Permission denied"},
+      {"a folder whose entries cannot be looked up", [this] {
+         PutBytes(SavePath(), data::EncodeProfile(Progress(700)));
+         Fail({FileOp::OpenRead}, EIO);
+       }, Then::LeftAlone, "Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+    dir_ = data_test::NewTempDir("case");  // a folder of its own: nothing carries over
+    engine::files::SetDataDir(dir_);
+    engine::SettingsStore::Reset();
+    log_.Clear();
+    spy_.shown.clear();
+    data::PlayerMessages::Forget();
+    engine::save_status::Reset();
+    c.make();
+    struct stat before {};
+    ASSERT_EQ(::lstat(SavePath().c_str(), &before), 0);
+    Bytes bytesBefore;
+    if (S_ISREG(before.st_mode)) {
+      std::ifstream in(SavePath(), std::ios::binary);
+      bytesBefore.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    GameManagerData& gm = Wake();
+    gm.SetGold(0, 3, true);
+
+    EXPECT_TRUE(log_.Contains(Level::Warning, c.logged)) << (log_.Lines().empty() ? "" : log_.Lines()[0].text);
+    EXPECT_TRUE(log_.Contains(Level::Warning, SavePath().string()));
+    ASSERT_EQ(spy_.shown.size(), 1u) << "the player is told once";
+    EXPECT_EQ(gm.playInfo.MyData.gold, 3) << "the game plays on";
+    if (c.then == Then::KeptAside) {
+      ASSERT_EQ(KeptCopies().size(), 1u);
+      struct stat kept {};
+      ASSERT_EQ(::lstat(KeptCopies()[0].c_str(), &kept), 0);
+      EXPECT_EQ(kept.st_ino, before.st_ino) << "moved aside, not copied";
+      if (S_ISREG(before.st_mode)) {
+        EXPECT_EQ(FileBytes(KeptCopies()[0]), bytesBefore);
+      }
+      EXPECT_EQ(log_.Count(Level::Error, "cash"), 1);
+      EXPECT_EQ(OnDisk().MyData.gold, 3) << "the fresh profile is saved";
+      EXPECT_TRUE(gm.Saved());
+      EXPECT_NE(spy_.shown[0].find("damaged"), std::string::npos) << spy_.shown[0];
+    } else {
+      Heal();
+      EXPECT_TRUE(KeptCopies().empty());
+      EXPECT_EQ(FileBytes(SavePath()), bytesBefore) << "the intact file is left as it was";
+      EXPECT_FALSE(log_.Contains(Level::Error, "cash")) << "a file that cannot be opened is not damaged";
+      EXPECT_FALSE(gm.Saved());
+      EXPECT_FALSE(engine::save_status::AllSaved());
+      EXPECT_NE(spy_.shown[0].find("cannot be opened"), std::string::npos) << spy_.shown[0];
+    }
+    Heal();
+  }
+}
+
+TEST_F(SaveProtectionTest, AHundredMegabyteSaveIsMovedAsideUnread) {
+  {
+    std::ofstream out(SavePath(), std::ios::binary);
+    out << "start of a huge file";
+  }
+  fs::resize_file(SavePath(), 100u << 20);  // sparse: no 100 MB written here either
+  struct stat before {};
+  ASSERT_EQ(::stat(SavePath().c_str(), &before), 0);
+  // A read or a copy of it would have to open it.
+  int opened = 0;
+  engine::files::SetFaultHook([&](FileOp op, const fs::path& path) {
+    if (op == FileOp::OpenRead && path == SavePath()) ++opened;
+    return 0;
+  });
+
+  GameManagerData& gm = Wake();
+  EXPECT_EQ(gm.playInfo.MyData.gold, 0);
+  ASSERT_EQ(KeptCopies().size(), 1u);
+  struct stat kept {};
+  ASSERT_EQ(::stat(KeptCopies()[0].c_str(), &kept), 0);
+  EXPECT_EQ(kept.st_ino, before.st_ino);
+  EXPECT_EQ(kept.st_size, 100 << 20);
+  EXPECT_EQ(opened, 1) << "only the bounded read looked at it";
+  EXPECT_TRUE(log_.Contains(Level::Warning, "104857600 bytes"));
+  EXPECT_EQ(OnDisk().MyData.gold, 0);
+}
+
+TEST_F(SaveProtectionTest, AnUnkeepableDamagedFileIsNeverOverwrittenAndKeptAtALaterSave) {
+  const Bytes damaged = {0, 1, 2, 3, 4, 5, 6, 7};
+  PutBytes(SavePath(), damaged);
+  // A folder that takes no new names: neither a move nor a copy works.
+  Fail({FileOp::Rename, FileOp::Create}, EROFS);
+
+  GameManagerData& gm = Wake();
+  gm.SetGold(0, 4, true);
+  gm.SetListItemAva(5, "Hat");
+  EXPECT_EQ(FileBytes(SavePath()), damaged) << "the damaged bytes are not overwritten";
+  EXPECT_TRUE(KeptCopies().empty());
+  EXPECT_TRUE(log_.Contains(Level::Warning, "cannot be kept aside"));
+  EXPECT_FALSE(log_.Contains(Level::Warning, "it is kept as"));
+  EXPECT_FALSE(gm.Saved());
+  ASSERT_EQ(spy_.shown.size(), 1u);
+  EXPECT_NE(spy_.shown[0].find("cannot be set aside"), std::string::npos);
+
+  Heal();  // the folder takes names again
+  gm.SetGold(0, 1, true);
+  ASSERT_EQ(KeptCopies().size(), 1u);
+  EXPECT_EQ(FileBytes(KeptCopies()[0]), damaged);
+  EXPECT_TRUE(gm.Saved());
+  EXPECT_EQ(OnDisk().MyData.gold, 5);
+  EXPECT_TRUE(OnDisk().MyData.listHatAva.Contains(5));
+}
+
+TEST_F(SaveProtectionTest, ADamagedFileThatCannotBeMovedIsCopiedAside) {
+  const Bytes damaged = {9, 9, 9};
+  PutBytes(SavePath(), damaged);
+  int renames = 0;  // the move aside fails, later renames work
+  engine::files::SetFaultHook([&](FileOp op, const fs::path&) { return op == FileOp::Rename && renames++ == 0 ? EBUSY : 0; });
+  GameManagerData& gm = Wake();
+  ASSERT_EQ(KeptCopies().size(), 1u);
+  EXPECT_EQ(FileBytes(KeptCopies()[0]), damaged);
+  EXPECT_TRUE(gm.Saved());
+}
+
+TEST_F(SaveProtectionTest, AFullDiskIsToldOnceAndEverySaveTriesAgain) {
+  PutBytes(SavePath(), data::EncodeProfile(Progress(40)));
+  GameManagerData& gm = Wake();
+  Fail({FileOp::Write}, ENOSPC);
+  for (int coin = 0; coin < 5; ++coin) gm.SetGold(0, 1, true);
+
+  EXPECT_EQ(log_.Count(Level::Error, "Your are wrong bro cannot write"), 5);
+  EXPECT_TRUE(log_.Contains(Level::Error, "No space left on device"));
+  ASSERT_EQ(spy_.shown.size(), 1u) << "told once, not at every coin";
+  EXPECT_NE(spy_.shown[0].find("progress cannot be saved"), std::string::npos) << spy_.shown[0];
+  EXPECT_FALSE(gm.Saved());
+  EXPECT_FALSE(engine::save_status::AllSaved());
+  EXPECT_EQ(OnDisk().MyData.gold, 40);
+
+  // A scene load carries on with the run's coins instead of the older file.
+  GameManagerData& next = Wake();
+  EXPECT_EQ(next.playInfo.MyData.gold, 45);
+
+  Heal();  // space again
+  next.SetGold(0, 1, true);
+  EXPECT_TRUE(next.Saved());
+  EXPECT_TRUE(engine::save_status::AllSaved());
+  EXPECT_EQ(OnDisk().MyData.gold, 46);
+  EXPECT_EQ(spy_.shown.size(), 1u);
+  EXPECT_EQ(Wake().playInfo.MyData.gold, 46);
+}
+
+TEST_F(SaveProtectionTest, AMessageOfWakingWaitsForTheOverlay) {
+  spy_.Leave();
+  PutBytes(SavePath(), {1, 2, 3});
+  Wake();
+  EXPECT_NE(data::PlayerMessages::Held().find("damaged"), std::string::npos);
+  EXPECT_TRUE(log_.Contains(Level::Info, "Your saved progress was damaged"));
+  data_test::DialogSpy overlay;  // the scene's overlay registers after the data manager woke
+  ASSERT_EQ(overlay.shown.size(), 1u);
+  EXPECT_NE(overlay.shown[0].find("damaged"), std::string::npos);
+  EXPECT_TRUE(data::PlayerMessages::Held().empty());
+  // Every scene load reads the file again; the player is not told twice.
+  PutBytes(SavePath(), {4, 5, 6});
+  Wake();
+  EXPECT_EQ(overlay.shown.size(), 1u);
+}
+
+}  // namespace
