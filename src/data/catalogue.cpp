@@ -2,8 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include <climits>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -15,6 +16,39 @@
 namespace data {
 namespace {
 using nlohmann::json;
+
+// The values a record may hold. Every number of the catalogue has a range: a
+// value outside it is reported and clamped, never used as is, since the
+// column, the bar and the shop index lists and size objects by these values.
+struct Range {
+  double min, max;
+};
+// Slots of a column: enough for any screen, small enough that a scene load
+// builds the pieces and their spare weapons in a moment.
+constexpr int kMaxSlots = 100;
+// Entries of one list (items of a kind, levels of a track, pictures of a
+// kind): far more than a shop can show, few enough to build in a moment.
+constexpr std::size_t kMaxEntries = 1000;
+constexpr int kMaxId = 9999;                 // item, skin and level numbers
+constexpr int kMaxColour = 99;               // a colour selection is 0 to 99
+constexpr int kMaxPrice = 1'000'000'000;     // coins and video coins
+constexpr Range kWorld{-50, 50};             // world positions and offsets
+constexpr Range kScale{-10, 10};             // local scales (negative mirrors)
+constexpr Range kLocal{-10, 10};             // positions on the character
+constexpr Range kUiSize{0, 2048};            // sizes on the 720x1280 interface
+constexpr Range kDegrees{-360, 360};
+constexpr Range kPercent{0, 100};
+constexpr Range kVelocity{-1000, 1000};
+
+// A number as the designer would write it: whole numbers in full.
+std::string Number(double v) {
+  char text[40];
+  if (v == std::floor(v) && std::fabs(v) < 1e18)
+    std::snprintf(text, sizeof text, "%.0f", v);
+  else
+    std::snprintf(text, sizeof text, "%.9g", v);
+  return text;
+}
 
 std::string Quoted(std::string_view s) {
   std::string quoted;
@@ -49,17 +83,31 @@ class Fields {
 
   const std::string& Entry() const { return entry_; }
 
-  void Int(const char* key, int& out) {
-    const json* v = Find(key);
-    if (!v) return;
-    if (auto n = AsInt(*v)) out = *n;
-    else Bad(key, "must be a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX));
+  // A whole number from `min` to `max`. A value of the wrong form keeps the
+  // default; a value (or a default) outside the range is clamped into it.
+  void Int(const char* key, int& out, int min, int max) {
+    double value = out;
+    bool read = false;
+    if (const json* v = Find(key)) {
+      read = v->is_number_integer();  // signed or unsigned, of any size
+      if (v->is_number_unsigned()) value = static_cast<double>(v->get<std::uint64_t>());
+      else if (read) value = static_cast<double>(v->get<std::int64_t>());
+      else Bad(key, "must be a whole number from " + std::to_string(min) + " to " + std::to_string(max));
+    }
+    Clamp(key, value, {static_cast<double>(min), static_cast<double>(max)}, read);
+    out = static_cast<int>(value);
   }
-  void Float(const char* key, float& out) {
-    const json* v = Find(key);
-    if (!v) return;
-    if (auto f = AsFloat(*v)) out = *f;
-    else Bad(key, "must be a number");
+  void Float(const char* key, float& out, Range range) {
+    double value = out;
+    bool read = false;
+    if (const json* v = Find(key)) {
+      auto d = AsNumber(*v);
+      read = d.has_value();
+      if (read) value = *d;
+      else Bad(key, "must be a number from " + Number(range.min) + " to " + Number(range.max));
+    }
+    Clamp(key, value, range, read);
+    out = static_cast<float>(value);
   }
   void Bool(const char* key, bool& out) {
     const json* v = Find(key);
@@ -79,12 +127,21 @@ class Fields {
     if (v->is_string()) out = v->get<std::string>();
     else Bad(key, "must be a sprite path under assets/art/ without \".svg\"");
   }
-  void Vector(const char* key, engine::Vec2& out) {
-    const json* v = Find(key);
-    if (!v) return;
-    if (auto vec = AsVec2(*v)) out = *vec;
-    else Bad(key, "must be a vector [x, y]");
+  // A vector whose x lies in `x` and whose y lies in `y`.
+  void Vector(const char* key, engine::Vec2& out, Range x, Range y) {
+    Pair value{out.x, out.y};
+    bool read = false;
+    if (const json* v = Find(key)) {
+      auto pair = AsPair(*v);
+      read = pair.has_value();
+      if (read) value = *pair;
+      else Bad(key, "must be a vector [x, y]");
+    }
+    Clamp(key, value.x, x, read, ".x");
+    Clamp(key, value.y, y, read, ".y");
+    out = {static_cast<float>(value.x), static_cast<float>(value.y)};
   }
+  void Vector(const char* key, engine::Vec2& out, Range both) { Vector(key, out, both, both); }
   void Colour(const char* key, engine::Color& out) {
     const json* v = Find(key);
     if (!v) return;
@@ -92,9 +149,9 @@ class Fields {
       float c[4];
       bool ok = true;
       for (int i = 0; i < 4; ++i) {
-        auto f = AsFloat((*v)[i]);
+        auto f = AsNumber((*v)[i]);
         ok = ok && f && *f >= 0 && *f <= 1;
-        c[i] = f.value_or(0);
+        c[i] = static_cast<float>(f.value_or(0));
       }
       if (ok) {
         out = {c[0], c[1], c[2], c[3]};
@@ -108,20 +165,28 @@ class Fields {
     if (!v) return;
     if (!v->is_array()) return Bad(key, "must be a list of sprite paths");
     std::vector<SpriteRef> sprites;
-    for (std::size_t i = 0; i < v->size(); ++i) {
+    for (std::size_t i = 0; i < Bounded(key, v->size(), kMaxEntries); ++i) {
       if ((*v)[i].is_string()) sprites.push_back((*v)[i].get<std::string>());
       else BadElement(key, i, "must be a sprite path; it is left out");
     }
     out = std::move(sprites);
   }
-  void VectorList(const char* key, std::vector<engine::Vec2>& out) {
+  // A list of at most `most` vectors, each component in `range`.
+  void VectorList(const char* key, std::vector<engine::Vec2>& out, Range range, std::size_t most) {
     const json* v = Find(key);
     if (!v) return;
     if (!v->is_array()) return Bad(key, "must be a list of vectors [x, y]");
     std::vector<engine::Vec2> vectors;
-    for (std::size_t i = 0; i < v->size(); ++i) {
-      if (auto vec = AsVec2((*v)[i])) vectors.push_back(*vec);
-      else BadElement(key, i, "must be a vector [x, y]; it is left out");
+    for (std::size_t i = 0; i < Bounded(key, v->size(), most); ++i) {
+      auto pair = AsPair((*v)[i]);
+      if (!pair) {
+        BadElement(key, i, "must be a vector [x, y]; it is left out");
+        continue;
+      }
+      const std::string element = " element " + std::to_string(i);
+      Clamp(key, pair->x, range, true, element + ".x");
+      Clamp(key, pair->y, range, true, element + ".y");
+      vectors.push_back({static_cast<float>(pair->x), static_cast<float>(pair->y)});
     }
     out = std::move(vectors);
   }
@@ -158,8 +223,12 @@ class Fields {
   template <class T, class Read>
   static std::vector<T> ReadList(std::string_view file, const std::string& list, const json& array, Read read) {
     std::vector<T> records;
-    records.reserve(array.size());
-    for (std::size_t i = 0; i < array.size(); ++i) {
+    const std::size_t count = std::min(array.size(), kMaxEntries);
+    if (count < array.size())
+      engine::log::Error(std::string(file) + ": " + list + " has " + std::to_string(array.size()) +
+                         " entries; only the first " + std::to_string(kMaxEntries) + " are read");
+    records.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
       const json& element = array[i];
       if (!element.is_object()) {
         engine::log::Error(std::string(file) + ": " + list + "[" + std::to_string(i) +
@@ -183,33 +252,49 @@ class Fields {
     engine::log::Error(std::string(file_) + ": " + entry_ + ": field " + Quoted(key) + " " + problem +
                        "; the default is kept");
   }
+  // Clamps `value` into `range`; true (and the change reported) when it was
+  // outside. `fromFile`: the value was read, else it is the default. `part`
+  // names a component (".x", " element 2.y") when not empty.
+  bool Clamp(const char* key, double& value, Range range, bool fromFile, const std::string& part = "") const {
+    if (value >= range.min && value <= range.max) return false;
+    const double clamped = value < range.min ? range.min : range.max;
+    const std::string what = Quoted(key) + part;
+    const std::string bounds = " is out of range (" + Number(range.min) + " to " + Number(range.max) + "); " +
+                               Number(clamped) + " is used";
+    if (fromFile)
+      engine::log::Error(std::string(file_) + ": " + entry_ + ": field " + what + " " + Number(value) + bounds);
+    else
+      engine::log::Error(std::string(file_) + ": " + entry_ + ": field " + what + " is not given and its default " +
+                         Number(value) + bounds);
+    value = clamped;
+    return true;
+  }
+  // The number of elements of list `key` that are read: at most `most`.
+  std::size_t Bounded(const char* key, std::size_t size, std::size_t most) const {
+    if (size <= most) return size;
+    engine::log::Error(std::string(file_) + ": " + entry_ + ": field " + Quoted(key) + " has " +
+                       std::to_string(size) + " elements; only the first " + std::to_string(most) + " are read");
+    return most;
+  }
   void BadElement(const char* key, std::size_t i, const std::string& problem) const {
     engine::log::Error(std::string(file_) + ": " + entry_ + ": field " + Quoted(key) + " element " +
                        std::to_string(i) + " " + problem);
   }
-  static std::optional<int> AsInt(const json& v) {
-    if (v.is_number_unsigned()) {
-      const auto u = v.get<std::uint64_t>();
-      if (u <= static_cast<std::uint64_t>(INT_MAX)) return static_cast<int>(u);
-      return std::nullopt;
-    }
-    if (v.is_number_integer()) {
-      const auto n = v.get<std::int64_t>();
-      if (n >= INT_MIN && n <= INT_MAX) return static_cast<int>(n);
-    }
-    return std::nullopt;
-  }
-  static std::optional<float> AsFloat(const json& v) {
+  // Numbers are range-checked as doubles, before they are narrowed to floats.
+  static std::optional<double> AsNumber(const json& v) {
     if (!v.is_number()) return std::nullopt;
     const double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > 3.0e38) return std::nullopt;
-    return static_cast<float>(d);
+    if (!std::isfinite(d)) return std::nullopt;
+    return d;
   }
-  static std::optional<engine::Vec2> AsVec2(const json& v) {
+  struct Pair {
+    double x, y;
+  };
+  static std::optional<Pair> AsPair(const json& v) {
     if (!v.is_array() || v.size() != 2) return std::nullopt;
-    auto x = AsFloat(v[0]), y = AsFloat(v[1]);
+    auto x = AsNumber(v[0]), y = AsNumber(v[1]);
     if (!x || !y) return std::nullopt;
-    return engine::Vec2{*x, *y};
+    return Pair{*x, *y};
   }
 
   std::string_view file_;
@@ -217,32 +302,34 @@ class Fields {
   const json& object_;
 };
 
-void ReadAnimInfo(Fields& f, AnimInfo& r) {
-  f.Int("hitTo", r.hitTo);
-  f.Finish({"hitTo"});
-}
-
-void ReadAnimationInfo(Fields& f, AnimationInfo& r) {
+void ReadAnimationInfo(Fields& f, AnimationInfo& r, int slots) {
   f.String("name", r.name);
-  f.Records<AnimInfo>("anim", r.anim, ReadAnimInfo);
+  // A strike hits a slot of the column.
+  f.Records<AnimInfo>("anim", r.anim, [slots](Fields& a, AnimInfo& info) {
+    a.Int("hitTo", info.hitTo, 0, slots - 1);
+    a.Finish({"hitTo"});
+  });
   f.Finish({"name", "anim"});
 }
 
 void ReadCreateObject(Fields& f, CreateObject& r) {
   f.String("name", r.name);
   f.SpriteList("sprite", r.sprite);
-  f.Vector("spriteSize", r.spriteSize);
-  f.Vector("widthAheight", r.widthAheight);
-  f.Vector("coinPos", r.coinPos);
-  f.Float("basePos", r.basePos);
-  f.Int("posWea", r.posWea);
-  f.Int("numberObject", r.numberObject);
+  f.Vector("spriteSize", r.spriteSize, kScale);
+  f.Vector("widthAheight", r.widthAheight, {0, 20}, {0, 10});
+  f.Vector("coinPos", r.coinPos, kWorld);
+  f.Float("basePos", r.basePos, kWorld);
+  // The slot count comes first: the drop and the strike table are slots of it.
+  f.Int("numberObject", r.numberObject, 1, kMaxSlots);
+  f.Int("posWea", r.posWea, 1, r.numberObject);
   f.String("effectHit", r.effectHit);
-  f.Record("posHit", r.posHit, ReadAnimationInfo);
-  f.VectorList("hitForce", r.hitForce);
-  f.Vector("posPlay", r.posPlay);
-  f.Vector("sizeShadow", r.sizeShadow);
-  f.Float("posShadow", r.posShadow);
+  f.Record("posHit", r.posHit, [&r](Fields& p, AnimationInfo& info) { ReadAnimationInfo(p, info, r.numberObject); });
+  // A strike clears the slots from one below the struck one: more than the
+  // column's slots and one would clear nothing more.
+  f.VectorList("hitForce", r.hitForce, kVelocity, static_cast<std::size_t>(r.numberObject) + 1);
+  f.Vector("posPlay", r.posPlay, kWorld);
+  f.Vector("sizeShadow", r.sizeShadow, kScale);
+  f.Float("posShadow", r.posShadow, kWorld);
   f.Colour("colorTop", r.colorTop);
   f.Colour("colorBot", r.colorBot);
   f.Sprite("BG", r.BG);
@@ -251,15 +338,15 @@ void ReadCreateObject(Fields& f, CreateObject& r) {
 }
 
 void ReadCreateItems(Fields& f, CreateItems& r) {
-  f.Int("id", r.id);
+  f.Int("id", r.id, 0, kMaxId);
   f.String("name", r.name);
   f.Sprite("sprite", r.sprite);
-  f.Int("price", r.price);
-  f.Int("priceVideo", r.priceVideo);
-  f.Vector("pos1", r.pos1);
-  f.Float("rot1", r.rot1);
-  f.Vector("sizeUI", r.sizeUI);
-  f.Vector("sizeUIonPanel", r.sizeUIonPanel);
+  f.Int("price", r.price, 0, kMaxPrice);
+  f.Int("priceVideo", r.priceVideo, 0, kMaxPrice);
+  f.Vector("pos1", r.pos1, kLocal);
+  f.Float("rot1", r.rot1, kDegrees);
+  f.Vector("sizeUI", r.sizeUI, kUiSize);
+  f.Vector("sizeUIonPanel", r.sizeUIonPanel, kUiSize);
   f.Bool("bothSide", r.bothSide);
   f.String("type", r.type);
   f.Sprite("sprite1", r.sprite1);
@@ -269,7 +356,7 @@ void ReadCreateItems(Fields& f, CreateItems& r) {
 }
 
 void ReadCreateSkin(Fields& f, CreateSkin& r) {
-  f.Int("id", r.id);
+  f.Int("id", r.id, 0, kMaxId);
   f.String("name", r.name);
   f.Sprite("head", r.head);
   f.Sprite("body", r.body);
@@ -293,16 +380,16 @@ void ReadCreateSkin(Fields& f, CreateSkin& r) {
 }
 
 void ReadCreateColor(Fields& f, CreateColor& r) {
-  f.Int("index", r.index);
+  f.Int("index", r.index, 0, kMaxColour);
   f.Bool("isLight", r.isLight);
   f.Colour("myColor", r.myColor);
   f.Finish({"index", "isLight", "myColor"});
 }
 
 void ReadStatusInfo(Fields& f, StatusInfo& r) {
-  f.Int("id", r.id);
-  f.Float("status", r.status);
-  f.Int("cost", r.cost);
+  f.Int("id", r.id, 0, kMaxId);
+  f.Float("status", r.status, kPercent);  // the "Timer" bar drains this many percent more slowly
+  f.Int("cost", r.cost, 0, kMaxPrice);
   f.Finish({"id", "status", "cost"});
 }
 

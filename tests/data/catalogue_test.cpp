@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -199,6 +200,104 @@ TEST_F(CatalogueTest, MalformedDataIsReportedWithFileEntryAndField) {
   }
 }
 
+// Every number has a range: a value outside it is reported with the file,
+// the entry and the field, and the record holds the nearest value inside,
+// never the value as written.
+TEST_F(CatalogueTest, NumbersOutOfRangeAreReportedAndClamped) {
+  using data::CreateObject;
+  const auto target = [](const std::string& fields) {
+    return R"({"listObject": [{"name": "Wood", "numberObject": 11, "posWea": 3, )" + fields + "}]}";
+  };
+  const struct Case {
+    std::string file, text;
+    const char* message;
+    std::function<bool(const Catalogue&)> holds;
+  } cases[] = {
+      {"catalogue/targets.json", R"({"listObject": [{"name": "Wood", "numberObject": -5}]})",
+       "listObject[0] (\"Wood\"): field \"numberObject\" -5 is out of range (1 to 100); 1 is used",
+       [](const Catalogue& c) { return c.listObject[0].numberObject == 1 && c.listObject[0].posWea == 1; }},
+      {"catalogue/targets.json", R"({"listObject": [{"name": "Wood", "numberObject": 2000000000}]})",
+       "field \"numberObject\" 2000000000 is out of range (1 to 100); 100 is used",
+       [](const Catalogue& c) { return c.listObject[0].numberObject == 100; }},
+      {"catalogue/targets.json", R"({"listObject": [{"name": "Wood", "numberObject": 100000}]})",
+       "field \"numberObject\" 100000 is out of range", [](const Catalogue& c) { return c.listObject[0].numberObject == 100; }},
+      {"catalogue/targets.json", R"({"listObject": [{"name": "Wood", "numberObject": 99999999999999}]})",
+       "field \"numberObject\" 99999999999999 is out of range", [](const Catalogue& c) { return c.listObject[0].numberObject == 100; }},
+      {"catalogue/targets.json", R"({"listObject": [{"name": "Wood"}]})",
+       "field \"numberObject\" is not given and its default 0 is out of range (1 to 100); 1 is used",
+       [](const Catalogue& c) { return c.listObject[0].numberObject == 1; }},
+      {"catalogue/targets.json", target(R"("posWea": -3)"), "field \"posWea\" -3 is out of range (1 to 11); 1 is used",
+       [](const Catalogue& c) { return c.listObject[0].posWea == 1; }},
+      {"catalogue/targets.json", target(R"("posWea": 12)"), "field \"posWea\" 12 is out of range (1 to 11); 11 is used",
+       [](const Catalogue& c) { return c.listObject[0].posWea == 11; }},
+      {"catalogue/targets.json", target(R"("posHit": {"anim": [{"hitTo": 1}, {"hitTo": -1}, {"hitTo": 40}]})"),
+       "listObject[0] (\"Wood\").posHit.anim[2]: field \"hitTo\" 40 is out of range (0 to 10); 10 is used",
+       [](const Catalogue& c) {
+         const auto& a = c.listObject[0].posHit.anim;
+         return a.size() == 3 && a[0].hitTo == 1 && a[1].hitTo == 0 && a[2].hitTo == 10;
+       }},
+      {"catalogue/targets.json", target(R"("hitForce": [[0, 1], [0, 1], [0, 1], [0, 1], [0, 1], [0, 1], [0, 1], [0, 1], [0, 1], [0, 1], [0, 1], [0, 1], [0, 1], [0, 1]])"),
+       "field \"hitForce\" has 14 elements; only the first 12 are read",
+       [](const Catalogue& c) { return c.listObject[0].hitForce.size() == 12; }},
+      {"catalogue/targets.json", target(R"("hitForce": [[0, 1], [5000, 1]])"),
+       "field \"hitForce\" element 1.x 5000 is out of range (-1000 to 1000); 1000 is used",
+       [](const Catalogue& c) { return c.listObject[0].hitForce[1].x == 1000; }},
+      {"catalogue/targets.json", target(R"("widthAheight": [2.7, -1])"),
+       "field \"widthAheight\".y -1 is out of range (0 to 10); 0 is used",
+       [](const Catalogue& c) { return c.listObject[0].widthAheight == engine::Vec2{2.7f, 0}; }},
+      {"catalogue/targets.json", target(R"("basePos": 1e30)"), "field \"basePos\" 1e+30 is out of range (-50 to 50); 50 is used",
+       [](const Catalogue& c) { return c.listObject[0].basePos == 50; }},
+      {"catalogue/targets.json", target(R"("spriteSize": [-400, 1])"), "field \"spriteSize\".x -400 is out of range",
+       [](const Catalogue& c) { return c.listObject[0].spriteSize.x == -10; }},
+      {"catalogue/targets.json", target(R"("posPlay": [1, 90], "posShadow": -70, "coinPos": [60, 0], "sizeShadow": [1, 11])"),
+       "field \"posShadow\" -70 is out of range",
+       [](const Catalogue& c) {
+         const CreateObject& o = c.listObject[0];
+         return o.posPlay.y == 50 && o.posShadow == -50 && o.coinPos.x == 50 && o.sizeShadow.y == 10;
+       }},
+      {"catalogue/items.json", R"({"listItem": [{"id": -1, "price": -20, "priceVideo": 3000000000}]})",
+       "listItem[0] (id -1): field \"id\" -1 is out of range (0 to 9999); 0 is used",
+       [](const Catalogue& c) {
+         const auto& i = c.listItem[0];
+         return i.id == 0 && i.price == 0 && i.priceVideo == 1000000000;
+       }},
+      {"catalogue/items.json", R"({"listGloves": [{"id": 2, "rot1": 720, "pos1": [0, 11], "sizeUI": [-5, 90], "sizeUIonPanel": [3000, 1]}]})",
+       "listGloves[0] (id 2): field \"rot1\" 720 is out of range (-360 to 360); 360 is used",
+       [](const Catalogue& c) {
+         const auto& i = c.listGloves[0];
+         return i.rot1 == 360 && i.pos1.y == 10 && i.sizeUI.x == 0 && i.sizeUIonPanel.x == 2048;
+       }},
+      {"catalogue/skins.json", R"({"listSkin": [{"id": 12000}]})", "listSkin[0] (id 12000): field \"id\" 12000 is out of range",
+       [](const Catalogue& c) { return c.listSkin[0].id == 9999; }},
+      {"catalogue/colors.json", R"({"listColor": [{"index": 100}]})", "listColor[0]: field \"index\" 100 is out of range (0 to 99)",
+       [](const Catalogue& c) { return c.listColor[0].index == 99; }},
+      {"catalogue/tracks.json", R"({"statusTimer": {"status": [{"id": 0, "status": 250, "cost": -1}]}})",
+       "statusTimer.status[0] (id 0): field \"status\" 250 is out of range (0 to 100); 100 is used",
+       [](const Catalogue& c) {
+         const auto& l = c.statusTimer.status[0];
+         return l.status == 100 && l.cost == 0;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    log_.Clear();
+    catalogue_ = Catalogue{};
+    Read(c.file.c_str(), c.text);
+    EXPECT_TRUE(ErrorWith({c.file.c_str(), c.message})) << "log was:\n" << Dump();
+    EXPECT_TRUE(c.holds(catalogue_)) << "log was:\n" << Dump();
+  }
+}
+
+// A list longer than a shop or a column could use is cut, and said so.
+TEST_F(CatalogueTest, OverlongListsAreCutWithAMessage) {
+  std::string items = R"({"listItem": [)";
+  for (int i = 0; i < 1005; ++i) items += (i ? ", " : "") + std::string(R"({"id": 1})");
+  items += "]}";
+  Read("catalogue/items.json", items);
+  EXPECT_EQ(catalogue_.listItem.size(), 1000u);
+  EXPECT_TRUE(ErrorWith({"catalogue/items.json: listItem has 1005 entries; only the first 1000 are read"})) << Dump();
+}
+
 TEST_F(CatalogueTest, ABadFieldKeepsItsDefaultAndTheEntryItsPlace) {
   Read("catalogue/items.json", R"({"listItem": [{"id": 1, "price": "x", "priceVideo": 3}, [], {"id": 2}]})");
   ASSERT_EQ(catalogue_.listItem.size(), 2u);
@@ -213,6 +312,11 @@ TEST_F(CatalogueTest, NumberingRulesAreCheckedAsWarnings) {
   Read("catalogue/items.json", R"({"listGloves": [{"id": 1, "type": "Hat"}]})");
   Read("catalogue/targets.json", R"({"listObject": [{"name": "Wood", "numberObject": 4, "sprite": ["a"],
                                      "posHit": {"anim": [{"hitTo": 4}]}}]})");
+  // The reader already clamps a strike outside the column; the check still
+  // warns about a catalogue assembled some other way.
+  ASSERT_EQ(catalogue_.listObject.size(), 1u);
+  EXPECT_EQ(catalogue_.listObject[0].posHit.anim[0].hitTo, 3);
+  catalogue_.listObject[0].posHit.anim[0].hitTo = 4;
   data::CheckCatalogue(catalogue_);
   EXPECT_TRUE(ErrorWith({"catalogue/colors.json: listColor[1]: index 2 differs from its position 1"}, Level::Warning))
       << Dump();
