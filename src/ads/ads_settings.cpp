@@ -3,10 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
 #include "engine/files.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
 
 namespace ads {
@@ -15,28 +17,53 @@ namespace {
 
 using Json = nlohmann::json;
 
-void Warn(std::string_view file, std::string_view what) {
-  engine::log::Warning(std::string(file) + ": " + std::string(what));
-}
+// One reading of the file: its text, for positions, and its name, for messages.
+struct Reading {
+  std::string_view text, file;
 
-void ReadText(const Json& obj, std::string_view file, const char* key, std::string& out) {
+  void Warn(std::string_view what) const { engine::log::Warning(std::string(file) + ": " + std::string(what)); }
+  // A warning about `key` (first found as a key at or after byte `from`),
+  // with its line and column.
+  void WarnAt(std::string_view key, std::size_t from, std::string_view what) const {
+    const auto where = engine::json_text::KeyPosition(text, key, from);
+    engine::log::Warning(std::string(file) + ": " + engine::json_text::Where(where) + std::string(what));
+  }
+  // Where the object under `key` begins (at or after `from`), for finding its keys.
+  std::size_t Inside(std::string_view key, std::size_t from) const {
+    const auto where = engine::json_text::KeyPosition(text, key, from);
+    return where.line ? where.offset : from;
+  }
+  // Reports every key of `obj` that is not in `known`, as a likely misspelling.
+  void UnknownKeys(const Json& obj, std::initializer_list<const char*> known, std::string_view prefix,
+                   std::size_t from) const {
+    for (auto it = obj.begin(); it != obj.end(); ++it) {
+      bool found = false;
+      for (const char* k : known) found = found || it.key() == k;
+      if (!found)
+        WarnAt(it.key(), from, "unknown key \"" + std::string(prefix) + it.key() + "\" is ignored (misspelt?)");
+    }
+  }
+};
+
+void ReadText(const Json& obj, const Reading& r, const char* key, std::string& out) {
   auto it = obj.find(key);
   if (it == obj.end()) {
-    Warn(file, std::string("\"") + key + "\" is missing; ads of this kind will not fill");
+    r.Warn(std::string("\"") + key + "\" is missing; ads of this kind will not fill");
     return;
   }
   if (!it->is_string()) {
-    Warn(file, std::string("\"") + key + "\" is not text; ads of this kind will not fill");
+    r.WarnAt(key, 0, std::string("\"") + key + "\" is not text; ads of this kind will not fill");
     return;
   }
   out = it->get<std::string>();
+  if (out.empty()) r.WarnAt(key, 0, std::string("\"") + key + "\" is empty; ads of this kind will not fill");
 }
 
-void ReadFlag(const Json& obj, std::string_view file, const char* key, bool& out) {
+void ReadFlag(const Json& obj, const Reading& r, std::size_t from, const char* key, bool& out) {
   auto it = obj.find(key);
   if (it == obj.end()) return;  // left out: no fill
   if (!it->is_boolean()) {
-    Warn(file, std::string("\"local.fill.") + key + "\" is not true or false; it stays off");
+    r.WarnAt(key, from, std::string("\"local.fill.") + key + "\" is not true or false; it stays off");
     return;
   }
   out = it->get<bool>();
@@ -49,12 +76,14 @@ std::string Num(double v) {
 }
 
 template <class T>
-void ReadNumber(const Json& obj, std::string_view file, const char* key, T& out, double min, double max) {
+void ReadNumber(const Json& obj, const Reading& r, std::size_t from, const char* key, T& out, double min,
+                double max) {
   auto it = obj.find(key);
   if (it == obj.end()) return;
-  if (!it->is_number() || it->get<double>() < min || it->get<double>() > max) {
-    Warn(file, std::string("\"local.") + key + "\" is not a number from " + Num(min) + " to " + Num(max) +
-                   "; keeping " + Num(static_cast<double>(out)));
+  if (!it->is_number() || !(it->get<double>() >= min && it->get<double>() <= max)) {
+    r.WarnAt(key, from,
+             std::string("\"local.") + key + "\" is not a number from " + Num(min) + " to " + Num(max) + "; keeping " +
+                 Num(static_cast<double>(out)));
     return;
   }
   out = static_cast<T>(it->get<double>());
@@ -69,60 +98,68 @@ std::optional<AdsSettings>& Shared() {
 
 AdsSettings ParseAdsSettings(std::string_view text, std::string_view file) {
   AdsSettings settings;
-  Json root = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) {
-    Warn(file, "is not valid JSON; no ad will fill");
+  const Reading r{text, file};
+  std::string syntax;
+  const auto parsed = engine::json_text::Parse(text, &syntax);
+  if (!parsed) {
+    r.Warn("is not valid JSON; no ad will fill (" + syntax + ")");
     return settings;
   }
+  const Json& root = *parsed;
   if (!root.is_object()) {
-    Warn(file, "is not a JSON object; no ad will fill");
+    r.Warn("is not a JSON object; no ad will fill");
     return settings;
   }
-  ReadText(root, file, "appId", settings.appId);
-  ReadText(root, file, "idBanner", settings.idBanner);
-  ReadText(root, file, "idVideoImage", settings.idVideoImage);
-  ReadText(root, file, "idVideoReward", settings.idVideoReward);
-  ReadText(root, file, "fallbackGameID", settings.fallbackGameID);
+  r.UnknownKeys(root, {"appId", "idBanner", "idVideoImage", "idVideoReward", "fallbackGameID", "local"}, "", 0);
+  ReadText(root, r, "appId", settings.appId);
+  ReadText(root, r, "idBanner", settings.idBanner);
+  ReadText(root, r, "idVideoImage", settings.idVideoImage);
+  ReadText(root, r, "idVideoReward", settings.idVideoReward);
+  ReadText(root, r, "fallbackGameID", settings.fallbackGameID);
 
   auto local = root.find("local");
   if (local == root.end()) return settings;  // a real network's deployment needs no local part
   if (!local->is_object()) {
-    Warn(file, "\"local\" is not an object; the local clients will not fill");
+    r.WarnAt("local", 0, "\"local\" is not an object; the local clients will not fill");
     return settings;
   }
-  ReadNumber(*local, file, "loadDelay", settings.loadDelay, 0.0, 600.0);
-  ReadNumber(*local, file, "countdown", settings.countdown, 0.5, 600.0);
-  ReadNumber(*local, file, "rewardAmount", settings.rewardAmount, 0.0, 1e9);
+  const std::size_t inLocal = r.Inside("local", 0);
+  r.UnknownKeys(*local, {"loadDelay", "countdown", "rewardType", "rewardAmount", "fill"}, "local.", inLocal);
+  ReadNumber(*local, r, inLocal, "loadDelay", settings.loadDelay, 0.0, 600.0);
+  ReadNumber(*local, r, inLocal, "countdown", settings.countdown, 0.5, 600.0);
+  ReadNumber(*local, r, inLocal, "rewardAmount", settings.rewardAmount, 0.0, 1e9);
   if (auto type = local->find("rewardType"); type != local->end()) {
     if (type->is_string())
       settings.rewardType = type->get<std::string>();
     else
-      Warn(file, "\"local.rewardType\" is not text; keeping \"" + settings.rewardType + "\"");
+      r.WarnAt("rewardType", inLocal, "\"local.rewardType\" is not text; keeping \"" + settings.rewardType + "\"");
   }
   auto fill = local->find("fill");
   if (fill == local->end()) return settings;
   if (!fill->is_object()) {
-    Warn(file, "\"local.fill\" is not an object; the local clients will not fill");
+    r.WarnAt("fill", inLocal, "\"local.fill\" is not an object; the local clients will not fill");
     return settings;
   }
-  ReadFlag(*fill, file, "banner", settings.fill.banner);
-  ReadFlag(*fill, file, "interstitial", settings.fill.interstitial);
-  ReadFlag(*fill, file, "rewarded", settings.fill.rewarded);
-  ReadFlag(*fill, file, "video", settings.fill.video);
-  ReadFlag(*fill, file, "rewardedVideo", settings.fill.rewardedVideo);
+  const std::size_t inFill = r.Inside("fill", inLocal);
+  r.UnknownKeys(*fill, {"banner", "interstitial", "rewarded", "video", "rewardedVideo"}, "local.fill.", inFill);
+  ReadFlag(*fill, r, inFill, "banner", settings.fill.banner);
+  ReadFlag(*fill, r, inFill, "interstitial", settings.fill.interstitial);
+  ReadFlag(*fill, r, inFill, "rewarded", settings.fill.rewarded);
+  ReadFlag(*fill, r, inFill, "video", settings.fill.video);
+  ReadFlag(*fill, r, inFill, "rewardedVideo", settings.fill.rewardedVideo);
   return settings;
 }
 
 AdsSettings LoadAdsSettings() {
   auto path = engine::files::FindAsset(std::string(kAdsSettingsFile));
   if (!path) {
-    Warn(kAdsSettingsFile, "not found in any asset folder; no ad will fill");
+    engine::log::Warning(std::string(kAdsSettingsFile) + ": not found in any asset folder; no ad will fill");
     return {};
   }
   std::string error;
   auto text = engine::files::ReadText(*path, &error);
   if (!text) {
-    Warn(kAdsSettingsFile, "cannot be read (" + error + "); no ad will fill");
+    engine::log::Warning(std::string(kAdsSettingsFile) + ": cannot be read (" + error + "); no ad will fill");
     return {};
   }
   return ParseAdsSettings(*text, kAdsSettingsFile);

@@ -9,9 +9,11 @@
 //                "fill": { "banner": true, "interstitial": true, "rewarded": true,
 //                          "video": true, "rewardedVideo": true } } }
 //
-// A missing or malformed file is reported as a warning and gives settings
-// with which no ad ever fills; a bad entry is reported and keeps its default
-// (identifiers empty, fills off).
+// A missing or malformed file is reported as a warning (a syntax error with
+// its line and column) and gives settings with which no ad ever fills; a bad
+// entry is reported with its key, line and column and keeps its default
+// (identifiers empty, fills off); an empty identifier and an unknown key (a
+// misspelling, at any level) are reported the same way.
 #pragma once
 
 #include <string>

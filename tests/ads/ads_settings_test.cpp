@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
 #include "ads/ad_networks.h"
 #include "ads/ads_managers.h"
@@ -94,6 +96,53 @@ TEST(AdsSettingsTest, MalformedTextsWarnAndNeverFill) {
     EXPECT_TRUE(log.Contains(Level::Warning, kFile));
     // Either nothing fills, or what fills lacks the identifier it needs.
     EXPECT_TRUE(!FillsAnything(s) || s.appId.empty());
+  }
+}
+
+// What a person editing the file gets wrong is reported with the file, the
+// key and where it stands, and the rest of the file still counts.
+TEST(AdsSettingsTest, EmptyIdentifiersMisspeltKeysAndSyntaxErrorsAreReportedWithTheirPlace) {
+  const std::string good = R"({"appId": "a", "idBanner": "b", "idVideoImage": "i", "idVideoReward": "r", "fallbackGameID": "g",)";
+  const struct Case {
+    std::string text;
+    const char* warning;
+    std::function<bool(const ads::AdsSettings&)> holds;
+  } cases[] = {
+      {"{\n  \"appId\": \"a\",\n  \"idBanner\": \"b\"\n  \"idVideoImage\": \"i\"\n}",
+       // The place is where the reading stopped: the end of the string that
+       // should have been a comma.
+       "ads/ads.json: is not valid JSON; no ad will fill (line 4, column 16: syntax error while parsing object",
+       [](const ads::AdsSettings& s) { return !FillsAnything(s); }},
+      {"{\"appId\": \"a\",\n\"local\": {\"fill\": {\"banner\": tru}}}", "(line 2, column 33: syntax error while parsing value - invalid literal",
+       [](const ads::AdsSettings& s) { return !FillsAnything(s) && s.appId.empty(); }},
+      {R"({"appId": "", "idBanner": "b", "idVideoImage": "i", "idVideoReward": "r", "fallbackGameID": "g"})",
+       "ads/ads.json: line 1, column 2: \"appId\" is empty; ads of this kind will not fill",
+       [](const ads::AdsSettings& s) { return s.appId.empty() && s.idBanner == "b"; }},
+      {"{\"appId\": \"a\", \"idBanner\": \"b\", \"idVideoImage\": \"i\",\n \"idVideoReward\": \"\", \"fallbackGameID\": \"g\"}",
+       "line 2, column 2: \"idVideoReward\" is empty", [](const ads::AdsSettings& s) { return s.idVideoReward.empty(); }},
+      {good + "\n  \"locale\": {}}", "ads/ads.json: line 2, column 3: unknown key \"locale\" is ignored (misspelt?)",
+       [](const ads::AdsSettings& s) { return s.appId == "a"; }},
+      {good + "\n\"local\": {\"loadDelai\": 3, \"countdown\": 2, \"fill\": {\"banner\": true}}}",
+       "line 2, column 11: unknown key \"local.loadDelai\" is ignored (misspelt?)",
+       [](const ads::AdsSettings& s) { return s.loadDelay == ads::AdsSettings{}.loadDelay && s.countdown == 2; }},
+      {good + "\n\"local\": {\"fill\": {\"banner\": true,\n  \"interstital\": true}}}",
+       "line 3, column 3: unknown key \"local.fill.interstital\" is ignored (misspelt?)",
+       [](const ads::AdsSettings& s) { return s.fill.banner && !s.fill.interstitial; }},
+      // A key of "local" is found inside "local", not where the same word
+      // stands earlier in the file.
+      {R"({"appId": "countdown", "idBanner": "b", "idVideoImage": "i", "idVideoReward": "r", "fallbackGameID": "g",)"
+       "\n\"local\": {\n\"countdown\": -4}}",
+       "line 3, column 1: \"local.countdown\" is not a number from 0.5 to 600",
+       [](const ads::AdsSettings& s) { return s.countdown == ads::AdsSettings{}.countdown; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    engine::log::Capture log;
+    const ads::AdsSettings s = ads::ParseAdsSettings(c.text, kFile);
+    std::string lines;
+    for (const auto& l : log.Lines()) lines += l.text + "\n";
+    EXPECT_TRUE(log.Contains(Level::Warning, c.warning)) << lines;
+    EXPECT_TRUE(c.holds(s)) << lines;
   }
 }
 
