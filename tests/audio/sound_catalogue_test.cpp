@@ -48,6 +48,7 @@ TEST_F(SoundCatalogueTest, EveryNameTheGamePlaysMeetsItsOwnSoundFirst) {
     EXPECT_LE(s->pitch, 1.5f);
   }
   EXPECT_FALSE(log.Contains(engine::log::Level::Error, "sounds.json"));
+  EXPECT_FALSE(log.Contains(engine::log::Level::Warning, "sounds.json"));
 }
 
 TEST_F(SoundCatalogueTest, BadDataIsReportedAndNeverStopsTheGame) {
@@ -80,6 +81,49 @@ TEST_F(SoundCatalogueTest, BadDataIsReportedAndNeverStopsTheGame) {
     for (const auto& s : sounds) {
       EXPECT_FLOAT_EQ(s.volume, 0.7f);  // defaults kept
       EXPECT_FALSE(s.clip);
+    }
+  }
+}
+
+// Volume and pitch stay within the designer's ranges whatever the file
+// says; unknown fields and keys are reported as likely misspellings.
+TEST_F(SoundCatalogueTest, LevelsOutOfRangeAreClampedAndUnknownFieldsReported) {
+  using engine::log::Level;
+  const struct Case {
+    const char* text;
+    Level level;
+    const char* message;
+    float volume, pitch;
+  } cases[] = {
+      {R"({"sounds": [{"name": "Coin", "clip": "x.wav", "volume": 1.5}]})", Level::Error,
+       "catalogue/sounds.json: sounds[0] \"Coin\": field \"volume\" 1.5 is out of range (0 to 1); 1 is used", 1.0f, 1.0f},
+      {R"({"sounds": [{"name": "Coin", "clip": "x.wav", "volume": -2}]})", Level::Error,
+       "field \"volume\" -2 is out of range (0 to 1); 0 is used", 0.0f, 1.0f},
+      {R"({"sounds": [{"name": "Coin", "clip": "x.wav", "pitch": 0.1}]})", Level::Error,
+       "field \"pitch\" 0.1 is out of range (0.5 to 1.5); 0.5 is used", 0.7f, 0.5f},
+      {R"({"sounds": [{"name": "Coin", "clip": "x.wav", "pitch": 1e300}]})", Level::Error,
+       "field \"pitch\" 1e+300 is out of range (0.5 to 1.5); 1.5 is used", 0.7f, 1.5f},
+      {R"({"sounds": [{"name": "Coin", "clip": "x.wav", "volum": 0.2}]})", Level::Warning,
+       "catalogue/sounds.json: sounds[0] \"Coin\": unknown field \"volum\" is ignored (misspelt?)", 0.7f, 1.0f},
+      {"{\"sounds\": [],\n \"sound\": []}", Level::Warning,
+       "catalogue/sounds.json: line 2, column 2: unknown key \"sound\" is ignored", 0.7f, 1.0f},
+      {R"({"sounds": [{"name": "Coin", "clip": "/etc/passwd"}]})", Level::Error,
+       "clip \"/etc/passwd\" must be a path inside the asset folders", 0.7f, 1.0f},
+      {R"({"sounds": [{"name": "Coin", "clip": "sounds/../../../secret.wav"}]})", Level::Error,
+       "must be a path inside the asset folders", 0.7f, 1.0f},
+      {"{\"sounds\": [\n  {\"name\": \"Coin\" \"clip\": \"x.wav\"}]}", Level::Error,
+       "is not a JSON object; no sound will play (line 2, column 24: syntax error", 0.7f, 1.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    log.Clear();
+    const std::vector<audio::Sound> sounds = audio::ReadSoundsText(c.text, "catalogue/sounds.json", false);
+    std::string lines;
+    for (const auto& l : log.Lines()) lines += l.text + "\n";
+    EXPECT_TRUE(log.Contains(c.level, c.message)) << lines;
+    for (const audio::Sound& sound : sounds) {
+      EXPECT_FLOAT_EQ(sound.volume, c.volume);
+      EXPECT_FLOAT_EQ(sound.pitch, c.pitch);
     }
   }
 }
