@@ -1,9 +1,11 @@
 // The designer's sound list, read from assets/catalogue/sounds.json (format
 // in assets/catalogue/README.md) with every clip loaded from the built
 // sounds folder. Bad data never stops the game: a missing or malformed file
-// gives an empty list, a bad entry is skipped or keeps its defaults, a clip
-// that cannot be loaded leaves the sound silent; each problem is logged as an
-// error naming the file, the entry and the field.
+// gives an empty list, a bad entry is skipped or keeps its defaults, a volume
+// or pitch outside the designer's range (0 to 1, 0.5 to 1.5) is clamped into
+// it, a clip that cannot be loaded leaves the sound silent; each problem is
+// logged as an error naming the file, the entry and the field, and unknown
+// fields as warnings.
 #pragma once
 
 #include <string_view>

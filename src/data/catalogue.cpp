@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/files.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
 
 namespace data {
@@ -479,13 +480,13 @@ bool ReadCatalogueText(std::string_view file, std::string_view text, Catalogue& 
     engine::log::Error(std::string(file) + ": not a catalogue file");
     return false;
   }
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::exception& e) {
-    engine::log::Error(std::string(file) + ": not valid JSON (" + e.what() + "); its lists stay empty");
+  std::string syntax;
+  auto parsed = engine::json_text::Parse(text, &syntax);
+  if (!parsed) {
+    engine::log::Error(std::string(file) + ": not valid JSON (" + syntax + "); its lists stay empty");
     return false;
   }
+  const json& doc = *parsed;
   if (!doc.is_object()) {
     engine::log::Error(std::string(file) + ": the top level must be a JSON object; its lists stay empty");
     return false;
