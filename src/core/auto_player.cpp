@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "ads/ads_managers.h"
+#include "ads/local_ad_screen.h"
 #include "core/game_state.h"
 #include "core/object_manager.h"
 #include "core/player.h"
@@ -11,7 +14,12 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/random.h"
 #include "engine/render/screen.h"
+#include "engine/summary.h"
 #include "engine/time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/world.h"
 
 namespace core {
 namespace {
@@ -31,7 +39,30 @@ Band VerticalBand(engine::GameObject& object, Band fallback) {
   return fallback;
 }
 
+// Seconds the bot waits for a rewarded video before it passes the offer by.
+constexpr float kVideoPatience = 5.0f;
+
+AutoPlayer::Tally& Tallied() {
+  static AutoPlayer::Tally tally;
+  return tally;
+}
+
 }  // namespace
+
+const AutoPlayer::Tally& AutoPlayer::Total() { return Tallied(); }
+void AutoPlayer::ResetTotal() { Tallied() = {}; }
+
+void AutoPlayer::Count(long long Tally::*field, long long by) {
+  Tally& t = Tallied();
+  t.*field += by;
+  // Short keys stay within the string's own buffer: a strike allocates nothing.
+  const char* key = field == &Tally::strikes     ? "botStrikes"
+                    : field == &Tally::deaths    ? "botDeaths"
+                    : field == &Tally::continues ? "botContinues"
+                    : field == &Tally::freeCoins ? "botFreeCoins"
+                                                 : "botRetries";
+  engine::summary::Set(key, t.*field);
+}
 
 std::vector<int> AutoPlayer::DangerSlots(const ObjectManager& column) {
   std::vector<int> danger;
@@ -85,7 +116,94 @@ int AutoPlayer::SafeSide(const ObjectManager& column, const std::vector<int>& da
   return bestSafe > 0 ? best : 0;
 }
 
+bool AutoPlayer::Pausing() {
+  panelTimer_ -= engine::time::UnscaledDelta();
+  return panelTimer_ > 0;
+}
+
+void AutoPlayer::TapOn(engine::ui::Button& button) {
+  engine::ui::RectTransform& rect = engine::ui::RectOf(button.Object());
+  // A panel shown this moment may not be laid out yet.
+  if (engine::ui::Canvas* canvas = rect.GetCanvas()) canvas->Layout();
+  engine::input::InjectTap(rect.ScreenRect().Center());
+  panelTimer_ = panelWait;
+  ++presses;
+}
+
+bool AutoPlayer::WaitForVideo() {
+  videoWait_ += engine::time::UnscaledDelta();
+  return true;
+}
+
+bool AutoPlayer::PlayPanels() {
+  // A video takes every press while it shows: close it once it was watched.
+  if (ads::LocalAdScreen* ad = ads::LocalAdScreen::Showing()) {
+    videoAsked_ = 0;
+    if (!ad->Watched()) {
+      panelTimer_ = panelWait;
+    } else if (!Pausing()) {
+      if (engine::ui::Button* close = ad->CloseButton()) TapOn(*close);
+    }
+    return true;
+  }
+  // A video asked for may take a moment to open.
+  if (videoAsked_ > 0) {
+    videoAsked_ -= engine::time::UnscaledDelta();
+    return true;
+  }
+  if (CurrentStatus() != GMCORE::GameStatus::GameOver) {
+    panelTimer_ = panelWait;
+    return false;
+  }
+  if (Pausing()) return true;
+  auto pressable = [this](const std::string& name) -> engine::ui::Button* {
+    engine::GameObject* object = GetWorld().Find(name);
+    engine::ui::Button* button = object ? object->GetComponent<engine::ui::Button>() : nullptr;
+    return button && button->interactable && button->IsActiveAndEnabled() ? button : nullptr;
+  };
+  // A person presses a video offer once the video is ready, and gives up on
+  // it after a while (no ads in this build, none filled).
+  ads::AdsManagers* ads = ads::AdsManagers::Instance();
+  const bool videoReady = ads && ads->CheckAdsAlive(1);
+  const bool giveUp = videoWait_ > kVideoPatience;
+  engine::ui::Button* offer = pressable(continueButton);
+  engine::ui::Button* free = freeCoinTried_ ? nullptr : pressable(freeCoinButton);
+  // The free coins were granted once their button no longer takes presses.
+  if (freeCoinTried_ && !freeCoinCounted_) {
+    engine::GameObject* object = GetWorld().Find(freeCoinButton);
+    auto* button = object ? object->GetComponent<engine::ui::Button>() : nullptr;
+    if (button && !button->interactable) {
+      freeCoinCounted_ = true;
+      Count(&Tally::freeCoins);
+    }
+  }
+  if (offer && !giveUp) {
+    if (!videoReady) return WaitForVideo();
+    TapOn(*offer);
+    videoAsked_ = kVideoPatience;
+  } else if (free && !giveUp) {
+    if (!videoReady) return WaitForVideo();
+    freeCoinTried_ = true;
+    TapOn(*free);
+    videoAsked_ = kVideoPatience;
+  } else if (engine::ui::Button* retry = pressable(retryButton)) {
+    TapOn(*retry);
+    Count(&Tally::retries);
+  }
+  videoWait_ = 0;
+  return true;
+}
+
 void AutoPlayer::Tick() {
+  if (Player* boxer = Player::Instance()) {
+    if (boxer->countAttack > lastStrikes_) Count(&Tally::strikes, boxer->countAttack - lastStrikes_);
+    lastStrikes_ = boxer->countAttack;
+    const bool dead = boxer->currentStatus == Player::Status::DEAD;
+    if (dead && !dead_) Count(&Tally::deaths);
+    if (!dead && dead_) Count(&Tally::continues);  // up again in the same run
+    dead_ = dead;
+  }
+  if (throughGameOver && PlayPanels()) return;
   Player* boxer = Player::Instance();
   const ObjectManager* column = ObjectManager::Instance();
   if (!boxer || !column || boxer->CanNotTouch()) return;

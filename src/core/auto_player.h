@@ -1,12 +1,20 @@
 // A bot that plays runs for demos and soak tests (--autoplay). It taps like
 // a person would, a few times a second through the real input road, and
 // reads the column to pick the side where no weapon will reach the boxer
-// after the strike. The random policy taps either side blindly.
+// after the strike. The random policy taps either side blindly. Asked to play
+// through game over, it also presses the buttons of the continue offer, the
+// rewarded video and the game-over panel by tapping where they are drawn, so
+// a long run goes through deaths, continues, free coins and retries.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/component.h"
+
+namespace engine::ui {
+class Button;
+}
 
 namespace core {
 
@@ -21,6 +29,25 @@ class AutoPlayer : public engine::Component {
   float jitter = 0.04f;        // ± this much, uniformly
   int taps = 0;
 
+  // Play on through game over. The panels' buttons are found by the names
+  // of their objects; the first that is shown and pressable is pressed.
+  bool throughGameOver = false;
+  std::string continueButton = "Continue";  // the continue offer: watch a video, play on
+  std::string freeCoinButton = "GetFree";   // the game-over panel's free coins, tried once
+  std::string retryButton = "Retry";        // the game-over panel: a new run
+  float panelWait = 0.8f;                   // a person's pause before pressing a panel's button
+  int presses = 0;                          // panel and video buttons tapped
+
+  // What every bot of this process did, across scene loads; also reported in
+  // the --summary line ("botStrikes", "botDeaths", "botContinues": runs
+  // taken up again after a death, "botFreeCoins": free coins granted,
+  // "botRetries": retries pressed).
+  struct Tally {
+    long long strikes = 0, deaths = 0, continues = 0, freeCoins = 0, retries = 0;
+  };
+  static const Tally& Total();
+  static void ResetTotal();
+
   // The side to strike from, -1 left or +1 right: the one where the most of
   // the strikes the boxer may throw are safe, the current side on a tie; 0
   // when no strike is safe on either side. `danger` lists the slots at which
@@ -33,7 +60,25 @@ class AutoPlayer : public engine::Component {
   void Tick() override;
 
  private:
+  // Presses what the panels and the video offer; true while a panel or a
+  // video is up, so no strike is tapped.
+  bool PlayPanels();
+  // True while the pause before the next panel press lasts.
+  bool Pausing();
+  // Counts the time spent waiting for a video to be ready; true.
+  bool WaitForVideo();
+  void TapOn(engine::ui::Button& button);
+
   float wait_ = 0.5f;  // a moment before the first tap
+  void Count(long long Tally::*field, long long by = 1);
+
+  float panelTimer_ = 0;
+  float videoWait_ = 0;   // seconds this panel waited for a video
+  float videoAsked_ = 0;  // seconds left for an asked video to open
+  bool freeCoinCounted_ = false;
+  int lastStrikes_ = 0;
+  bool dead_ = false;
+  bool freeCoinTried_ = false;
   std::vector<int> danger_;
 };
 

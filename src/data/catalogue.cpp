@@ -568,4 +568,6 @@ const Catalogue& SharedCatalogue() {
 
 void ResetSharedCatalogue() { SharedSlot().reset(); }
 
+void SetSharedCatalogue(Catalogue catalogue) { SharedSlot() = std::make_unique<Catalogue>(std::move(catalogue)); }
+
 }  // namespace data

@@ -45,6 +45,8 @@ Catalogue LoadCatalogue();
 const Catalogue& SharedCatalogue();
 // Forgets the shared catalogue so that the next use reads the files again (tests).
 void ResetSharedCatalogue();
+// Makes `catalogue` the shared catalogue of this run (tests, fuzzing).
+void SetSharedCatalogue(Catalogue catalogue);
 
 // Reads the JSON text of one catalogue file into `out`. `file` is the file's
 // path relative to an asset root; its name decides which lists the text fills

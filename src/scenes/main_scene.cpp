@@ -290,7 +290,7 @@ void BuildMainScene(engine::World& world) {
   BuildBoxer(world);
   BuildMainHud(world);
   world.CreateObject("RunReport").AddComponent<core::RunReport>();
-  if (autoplay) world.CreateObject("AutoPlayer").AddComponent<core::AutoPlayer>();
+  if (autoplay) world.CreateObject("AutoPlayer").AddComponent<core::AutoPlayer>().throughGameOver = true;
 }
 
 }  // namespace scenes

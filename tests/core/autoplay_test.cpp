@@ -11,6 +11,7 @@
 #include "core/object_manager.h"
 #include "core/player.h"
 #include "data/catalogue.h"
+#include "data/game_manager_data.h"
 #include "engine/anim/animator_system.h"
 #include "engine/files.h"
 #include "engine/input/input.h"
@@ -91,6 +92,49 @@ TEST_F(AutoplayTest, RandomTappingDiesWithinAHundredStrikesInNearlyEveryRun) {
   std::printf("\n");
   const auto within = std::count_if(lengths.begin(), lengths.end(), [](int n) { return n <= 100; });
   EXPECT_GE(within, 18);
+}
+
+// Playing through game over, the bot takes the continue offer through the
+// rewarded video, the free coins once, and retries, all by tapping the
+// panels' buttons where they are drawn; the runs go on in fresh scenes.
+TEST_F(AutoplayTest, ThroughGameOverTheBotContinuesTakesFreeCoinsAndRetries) {
+  fs::remove_all(dir_);
+  fs::create_directories(dir_);
+  engine::files::SetDataDir(dir_);
+  engine::SettingsStore::Reset();
+  engine::input::Reset();
+  engine::random::Seed(5);
+  scenes::autoplay = true;
+  core::AutoPlayer::ResetTotal();
+  long long goldAtEnd = 0;
+  {
+    engine::World world;
+    engine::ui::AddInterfaceSystems(world);
+    world.AddSystem<engine::PhysicsSystem>();
+    world.AddSystem<engine::AnimatorSystem>();
+    ASSERT_TRUE(world.LoadSceneNow("Main"));
+    // The random policy dies fast, so a few minutes of play see every panel.
+    for (int frame = 0; frame < 8000 && core::AutoPlayer::Total().retries < 2; ++frame) {
+      if (engine::GameObject* bot = world.Find("AutoPlayer"))
+        bot->GetComponent<core::AutoPlayer>()->policy = core::AutoPlayer::Policy::Random;
+      world.RunFrame(0.05f);
+    }
+    if (auto* store = data::GameManagerData::Instance()) goldAtEnd = store->GetGold(0);
+  }
+  scenes::autoplay = false;
+  const core::AutoPlayer::Tally& t = core::AutoPlayer::Total();
+  std::printf("through game over: %lld strikes, %lld deaths, %lld continues, %lld free coins, %lld retries\n",
+              t.strikes, t.deaths, t.continues, t.freeCoins, t.retries);
+  EXPECT_GE(t.retries, 2);
+  EXPECT_GE(t.continues, 2);
+  EXPECT_GE(t.freeCoins, 2);
+  // Two deaths a run: the first is continued, the second ends it.
+  EXPECT_GE(t.deaths, 4);
+  EXPECT_GT(t.strikes, 20);
+  // The free coins were granted and saved: the profile holds at least 15 of them.
+  EXPECT_GE(goldAtEnd, 15);
+  engine::SettingsStore::Reset();
+  fs::remove_all(dir_);
 }
 
 }  // namespace
