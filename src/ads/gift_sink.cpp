@@ -1,34 +1,22 @@
 #include "ads/gift_sink.h"
 
-#include <memory>
+#include "engine/interface_slot.h"
 
 namespace ads {
 
 namespace {
 
-struct Registration {
-  GiftSink* sink = nullptr;
-  std::shared_ptr<engine::Life> life;
-};
-
-Registration& Registered() {
-  static Registration registration;
-  return registration;
+engine::InterfaceSlot<GiftSink>& Registered() {
+  static engine::InterfaceSlot<GiftSink> slot;
+  return slot;
 }
 
 }  // namespace
 
-void GiftSink::Register(GiftSink& sink, const engine::Tracked& owner) {
-  Registered() = {&sink, owner.LifeToken()};
-}
+void GiftSink::Register(GiftSink& sink, const engine::Tracked& owner) { Registered().Set(sink, owner); }
 
-void GiftSink::Unregister(const GiftSink& sink) {
-  if (Registered().sink == &sink) Registered() = {};
-}
+void GiftSink::Unregister(const GiftSink& sink) { Registered().Clear(sink); }
 
-GiftSink* GiftSink::Current() {
-  const Registration& r = Registered();
-  return r.sink && r.life && r.life->alive ? r.sink : nullptr;
-}
+GiftSink* GiftSink::Current() { return Registered().Get(); }
 
 }  // namespace ads

@@ -7,11 +7,17 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "engine/log.h"
 
 namespace engine::links {
 namespace {
+
+Opener& Replacement() {
+  static Opener opener;
+  return opener;
+}
 
 int& Pinned() {
   static int pinned = -1;
@@ -40,6 +46,7 @@ bool Open(std::string_view url) {
     log::Warning("Link not opened: \"" + std::string(url) + "\" is not an http or https link");
     return false;
   }
+  if (const Opener& replacement = Replacement()) return replacement(url);
   const std::string link(url);
   if (SDL_OpenURL(link.c_str()) != 0) {
     log::Warning("Link not opened: " + link + " (" + SDL_GetError() + ")");
@@ -47,6 +54,8 @@ bool Open(std::string_view url) {
   }
   return true;
 }
+
+void SetOpener(Opener opener) { Replacement() = std::move(opener); }
 
 void PinReachable(int answer) { Pinned() = answer; }
 

@@ -3,6 +3,7 @@
 // data, and any other scheme could start an arbitrary handler.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 namespace engine::links {
@@ -10,6 +11,10 @@ namespace engine::links {
 // Opens the link; false (and a warning in the log) for an empty link, a
 // scheme other than http/https, or a failure of the system.
 bool Open(std::string_view url);
+// Replaces the system's opener for links that Open accepts (tests, headless
+// runs); an empty one puts the system's back.
+using Opener = std::function<bool(std::string_view url)>;
+void SetOpener(Opener opener);
 // True when the link is one that Open accepts.
 bool IsOpenable(std::string_view url);
 

@@ -23,17 +23,18 @@ void Write(Level level, std::string_view text) {
   HookState& state = State();
   if (state.hook) state.hook(level, text);
   if (state.hook && state.quiet) return;
-  // SDL wants a terminated string; the text may be a view into a larger one.
-  std::string line(text);
+  // The text may be a view into a larger string: printed by its length, so
+  // a diagnostic line costs no allocation.
+  const int length = static_cast<int>(text.size());
   switch (level) {
     case Level::Info:
-      SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s", line.c_str());
+      SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%.*s", length, text.data());
       break;
     case Level::Warning:
-      SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%s", line.c_str());
+      SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION, "%.*s", length, text.data());
       break;
     case Level::Error:
-      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", line.c_str());
+      SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%.*s", length, text.data());
       break;
   }
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -24,6 +25,11 @@ class Sequence {
     double resumeAt = 0;          // game time (or real time) the wait ends
     bool realTime = false;        // the wait is measured in unscaled time
     std::int64_t earliestFrame = 0;  // the wait is not over before this frame
+
+    // Frames are recycled by size (sequence_frames.cpp): a sequence started
+    // again allocates nothing after the first time.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

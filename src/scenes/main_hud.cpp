@@ -16,6 +16,8 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "scenes/panel_animation.h"
+#include "scenes/widget_kit.h"
 #include "ui/hud/gmui.h"
 
 namespace scenes {
@@ -29,69 +31,28 @@ using engine::ui::Alignment;
 using engine::ui::Image;
 using engine::ui::Label;
 using engine::ui::RectOf;
-
-constexpr Color kInk{0.17f, 0.11f, 0.18f, 1};
-constexpr Color kCream{1, 0.97f, 0.9f, 1};
-
-std::vector<std::string> DigitIds() {
-  std::vector<std::string> ids;
-  for (int d = 0; d <= 9; ++d) ids.push_back("ui/digits/digit_" + std::to_string(d));
-  return ids;
-}
+using kit::DigitIds;
+using kit::IconButton;
+using kit::kCream;
+using kit::kInk;
+using kit::LabelledButton;
+using kit::Picture;
+using kit::Text;
 
 GameObject& Element(engine::World& w, const char* name, engine::Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
   return engine::ui::CreateElement(w, name, parent, anchor, pos, size);
 }
 
-Image& Picture(engine::World& w, const char* name, engine::Transform* parent, const char* sprite, Vec2 anchor, Vec2 pos,
-               Vec2 size) {
-  GameObject& e = Element(w, name, parent, anchor, pos, size);
-  auto& image = e.AddComponent<Image>(sprite ? Sprite::Get(sprite) : nullptr);
-  image.raycastTarget = false;
-  return image;
+// A screen-wide holder of a panel: GM_Animation pops it about the screen's
+// centre; the blur behind it takes the presses around the panel.
+GameObject& PanelHolder(engine::World& w, const char* name, engine::Transform* canvas) {
+  GameObject& holder = engine::ui::CreateElement(w, name, canvas);
+  RectOf(holder).Stretch();
+  return holder;
 }
 
-Label& Text(engine::World& w, const char* name, engine::Transform* parent, std::string_view text, float fontSize,
-            Vec2 anchor, Vec2 pos, Vec2 size, Color color = kInk) {
-  GameObject& e = Element(w, name, parent, anchor, pos, size);
-  auto& label = e.AddComponent<Label>(text);
-  label.SetFontSize(fontSize);
-  label.SetAlignment(Alignment::MiddleCenter);
-  label.color = color;
-  label.raycastTarget = false;
-  return label;
-}
-
-// A labelled button on one of the kit's button pictures.
-engine::ui::Button& LabelledButton(engine::World& w, const char* name, engine::Transform* parent, const char* sprite,
-                                   std::string_view caption, Vec2 anchor, Vec2 pos, Vec2 size) {
-  GameObject& e = Element(w, name, parent, anchor, pos, size);
-  e.AddComponent<Image>(Sprite::Get(sprite));
-  auto& button = e.AddComponent<engine::ui::Button>();
-  auto& text = Text(w, "label", &e.GetTransform(), caption, size.y * 0.42f, {0.5f, 0.5f}, {0, 4}, size, kCream);
-  text.SetBold(true);
-  return button;
-}
-
-engine::ui::Button& IconButton(engine::World& w, const char* name, engine::Transform* parent, const char* round,
-                               const char* icon, Vec2 anchor, Vec2 pos, float size) {
-  GameObject& e = Element(w, name, parent, anchor, pos, {size, size});
-  e.AddComponent<Image>(Sprite::Get(round));
-  auto& button = e.AddComponent<engine::ui::Button>();
-  Picture(w, "icon", &e.GetTransform(), icon, {0.5f, 0.5f}, {0, 2}, {size * 0.6f, size * 0.6f});
-  return button;
-}
-
-// A dimmed screen under a panel; it catches every press behind the panel.
-GameObject& Overlay(engine::World& w, const char* name, engine::Transform* canvas) {
-  GameObject& dim = engine::ui::CreateElement(w, name, canvas);
-  RectOf(dim).Stretch();
-  dim.AddComponent<Image>().color = {0.08f, 0.05f, 0.1f, 0.6f};  // catches presses behind the panel
-  return dim;
-}
-
-GameObject& PanelBody(engine::World& w, GameObject& overlay, const char* title, Vec2 size, const char* sprite = "ui/panel") {
-  auto& panel = Picture(w, "panel", &overlay.GetTransform(), sprite, {0.5f, 0.5f}, {0, 0}, size);
+GameObject& PanelBody(engine::World& w, GameObject& holder, const char* title, Vec2 size, const char* sprite = "ui/panel") {
+  auto& panel = Picture(w, "panel", &holder.GetTransform(), sprite, {0.5f, 0.5f}, {0, 0}, size);
   panel.raycastTarget = true;
   auto& ribbon = Picture(w, "ribbon", &panel.GetTransform(), "ui/ribbon", {0.5f, 1}, {0, -10}, {520, 120});
   auto& heading = Text(w, "title", &ribbon.GetTransform(), title, 56, {0.5f, 0.5f}, {0, 8}, {480, 100}, kCream);
@@ -138,7 +99,7 @@ std::shared_ptr<const engine::AnimatorController> PopController(const char* trig
 
 }  // namespace
 
-void BuildMainHud(engine::World& w) {
+hud::GMUI& BuildMainHud(engine::World& w) {
   auto& canvasObject = w.CreateObject("Canvas");
   canvasObject.AddComponent<engine::ui::Canvas>();
   engine::Transform* canvas = &canvasObject.GetTransform();
@@ -149,6 +110,7 @@ void BuildMainHud(engine::World& w) {
   RectOf(tapArea).Stretch();
   tapArea.AddComponent<Image>().color = Color::Clear();
   tapArea.AddComponent<core::HandleInput>();
+  BuildPanelAnimation(w, *canvas);
 
   // Score and level.
   Label& score = Text(w, "Score", canvas, "<sprite=0>", 110, {0.5f, 1}, {0, -120}, {420, 130});
@@ -183,7 +145,7 @@ void BuildMainHud(engine::World& w) {
   if (core::Player* boxer = core::Player::Instance()) boxer->barAttack.bar = &barScript;
 
   // Pause.
-  GameObject& pause = Overlay(w, "PanPause", canvas);
+  GameObject& pause = PanelHolder(w, "PanPause", canvas);
   GameObject& pauseBody = PanelBody(w, pause, "PAUSED", {600, 460}, "ui/panel_small");
   hud.btnClosePause = &LabelledButton(w, "Resume", &pauseBody.GetTransform(), "ui/button_primary", "RESUME", {0.5f, 0.5f},
                                       {0, 10}, {360, 120});
@@ -200,7 +162,7 @@ void BuildMainHud(engine::World& w) {
   hud.panCounter = &counter;
 
   // Continue offer.
-  GameObject& offer = Overlay(w, "PanContinues", canvas);
+  GameObject& offer = PanelHolder(w, "PanContinues", canvas);
   GameObject& offerBody = PanelBody(w, offer, "CONTINUE?", {600, 700});
   Picture(w, "ring", &offerBody.GetTransform(), "ui/countdown_ring", {0.5f, 0.5f}, {0, 110}, {220, 220});
   Label& countdown = Text(w, "Countdown", &offerBody.GetTransform(), "<sprite=9>", 120, {0.5f, 0.5f}, {0, 110}, {200, 160});
@@ -216,7 +178,7 @@ void BuildMainHud(engine::World& w) {
   hud.panContinues = &offer;
 
   // Game over.
-  GameObject& over = Overlay(w, "GameOver", canvas);
+  GameObject& over = PanelHolder(w, "GameOver", canvas);
   GameObject& overBody = PanelBody(w, over, "GAME OVER", {640, 880});
   engine::Transform* body = &overBody.GetTransform();
   // Positions are of each element's top edge below the panel's top.
@@ -248,6 +210,7 @@ void BuildMainHud(engine::World& w) {
     hud.btnMenu->Object().SetActive(false);
     hud.btnMenuGO->Object().SetActive(false);
   }
+  return hud;
 }
 
 }  // namespace scenes

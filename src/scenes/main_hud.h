@@ -7,8 +7,14 @@ namespace engine {
 class World;
 }
 
+namespace hud {
+class GMUI;
+}
+
 namespace scenes {
 
-void BuildMainHud(engine::World& world);
+// Builds the HUD canvas with its panels over the shared blur; the HUD
+// component it answers still needs its gift givers registered.
+hud::GMUI& BuildMainHud(engine::World& world);
 
 }  // namespace scenes

@@ -26,6 +26,9 @@
 #include "scenes/boxer_rig.h"
 #include "scenes/main_hud.h"
 #include "scenes/managers.h"
+#include "scenes/overlay.h"
+#include "ui/hud/game_master_ui.h"
+#include "ui/hud/gmui.h"
 
 namespace scenes {
 namespace {
@@ -288,7 +291,10 @@ void BuildMainScene(engine::World& world) {
   BuildBackdrop(world, column);
   BuildLayers(world, column);
   BuildBoxer(world);
-  BuildMainHud(world);
+  hud::GMUI& hud = BuildMainHud(world);
+  hud::GameMasterUI& overlay = BuildOverlay(world);
+  overlay.SetGiftGiver(1, hud, hud);
+  overlay.SetGiftGiver(2, hud, hud);
   world.CreateObject("RunReport").AddComponent<core::RunReport>();
   if (autoplay) world.CreateObject("AutoPlayer").AddComponent<core::AutoPlayer>().throughGameOver = true;
 }

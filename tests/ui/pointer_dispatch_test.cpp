@@ -3,6 +3,7 @@
 // buttons click on a release over themselves.
 #include <gtest/gtest.h>
 
+#include "engine/ui/press_gate.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -236,6 +237,42 @@ TEST_F(ButtonTest, AButtonDeactivatedWhileHeldHearsNoRelease) {
   button->Object().SetActive(true);
   EXPECT_EQ(clicks, 0);
   EXPECT_FALSE(button->IsHeld());
+}
+
+}  // namespace
+
+namespace {
+
+class PressGateTest : public PointerDispatchTest {};
+
+TEST_F(PressGateTest, AShutGateSendsPressesOnItsElementToWhatLiesBehind) {
+  auto& child = Box("Child", {0, 0}, {100, 100}, front);  // inside the front box
+  auto* childSpy = &child.AddComponent<PressSpy>();
+  auto& gate = front->AddComponent<engine::ui::PressGate>();
+  gate.HoldFor(0.5f);
+  Tap(kOverlap);
+  Tap({210, 110});  // on the child, over the back box too
+  EXPECT_EQ(frontSpy->presses.size(), 0u);
+  EXPECT_EQ(childSpy->presses.size(), 0u);
+  EXPECT_EQ(backSpy->presses.size(), 2u);
+  for (int i = 0; i < 40; ++i) Frame();  // past the half second
+  Tap({350, 250});
+  EXPECT_EQ(frontSpy->presses.size(), 1u);
+  Tap({210, 110});
+  EXPECT_EQ(childSpy->presses.size(), 1u);
+}
+
+TEST_F(PressGateTest, AButtonBehindAShutGateRefusesAClickByCode) {
+  auto& button = front->AddComponent<engine::ui::Button>();
+  int clicks = 0;
+  button.onClick.AddListener([&clicks] { ++clicks; });
+  back->AddComponent<engine::ui::PressGate>();  // not an ancestor: no effect
+  auto& gate = canvasObject->AddComponent<engine::ui::PressGate>();
+  gate.HoldFor(0.2f);
+  EXPECT_FALSE(button.Press());
+  for (int i = 0; i < 13; ++i) Frame();
+  EXPECT_TRUE(button.Press());
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/game_object.h"
+#include "engine/ui/press_gate.h"
 
 namespace engine::ui {
 
@@ -53,6 +54,10 @@ Graphic* Button::TargetGraphic() const {
 
 bool Button::Press() {
   if (!interactable || !IsActiveAndEnabled()) return false;
+  // A click by code obeys the same gates as a finger.
+  for (const Transform* t = &GetTransform(); t; t = t->Parent())
+    if (const auto* gate = t->Object().GetComponent<PressGate>(); gate && gate->Enabled() && !gate->IsOpen())
+      return false;
   onClick.Invoke();
   return true;
 }

@@ -55,7 +55,8 @@ class Button : public Component, public PointerDownHandler, public PointerUpHand
   void SetTargetGraphic(Graphic* graphic) { target_ = Ref<Graphic>(graphic); }
 
   // A click by code (the input script's "click"): runs the actions when the
-  // button is interactable, active and enabled; false otherwise.
+  // button is interactable, active, enabled and behind no shut PressGate;
+  // false otherwise.
   bool Press();
   bool IsHeld() const { return held_ > 0; }
 

@@ -7,6 +7,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/grid_layout.h"
+#include "engine/ui/press_gate.h"
 #include "engine/ui/rect_clip.h"
 #include "engine/ui/rect_transform.h"
 
@@ -84,6 +85,14 @@ void WalkClipped(Transform& t, const Affine2D& toCanvas, const Clip& clip, Visit
     WalkClipped(*child, toCanvas * Affine2D::Make(child->LocalPosition(), child->LocalRotation(), child->LocalScale()),
                 inner, visit);
   if (narrowed) visit.Narrow(clip);
+}
+
+// True when `object` or one of its ancestors holds presses back (PressGate).
+bool BehindShutGate(const GameObject& object) {
+  for (const Transform* t = &object.GetTransform(); t; t = t->Parent())
+    if (const auto* gate = t->Object().GetComponent<PressGate>(); gate && gate->Enabled() && !gate->IsOpen())
+      return true;
+  return false;
 }
 
 }  // namespace
@@ -189,6 +198,7 @@ Graphic* Canvas::Raycast(Vec2 screenPoint) {
     Graphic* hit = nullptr;
     void Enter(GameObject& object, const Affine2D& toCanvas, const Clip& clip) {
       if (clip.on && !clip.box.Contains(point)) return;
+      if (BehindShutGate(object)) return;
       if (Graphic* g = HitOf(object, toCanvas, point)) hit = g;  // later in tree order is in front
     }
     // Nothing below a clip that does not hold the point can be hit.

@@ -48,7 +48,8 @@ class Canvas : public ScreenLayer {
   // grid layouts place their children, every element applies its anchors.
   void Layout();
   // The front-most graphic under `screen` that is a raycast target, or null;
-  // inactive elements and disabled graphics are skipped.
+  // inactive elements, disabled graphics and elements behind a shut PressGate
+  // are skipped.
   Graphic* Raycast(Vec2 screen);
 
   void DrawScreen(Graphics& graphics) override;

@@ -17,6 +17,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "ui/hud/game_master_ui.h"
+#include "ui/hud/gm_animation.h"
 
 namespace hud {
 namespace {
@@ -56,7 +58,6 @@ void GMUI::FirstFrame() {
   Wire(btnGetFree, [this] { Offer(2); });
   Wire(btnClosePause, [this] { PauseGame(); });
   if (auto* store = data::GameManagerData::Instance()) PlayAchi = &store->GetAchivement();
-  if (!ads::GiftSink::Current()) ads::GiftSink::Register(*this, *this);
 }
 
 void GMUI::ScoreTags(int value, char* out, std::size_t size) {
@@ -193,32 +194,25 @@ void GMUI::FreeCoin() {
   if (store) store->WriteData();
 }
 
-void GMUI::OpenPanel(engine::GameObject* panel, bool open, float /*time*/) {
-  // Without the panel animator of the in-game interface the panel simply
-  // shows or hides.
+void GMUI::OpenPanel(engine::GameObject* panel, bool open, float time) {
+  if (GM_Animation* animation = GM_Animation::Instance()) {
+    animation->OpenPanel(panel, open, time, /*main=*/true);
+    return;
+  }
+  // A scene without the panel animator shows and hides its panels directly.
   if (panel) panel->SetActive(open);
 }
 
 void GMUI::Offer(int gift) {
-  ads::GiftSink* sink = ads::GiftSink::Current();
-  if (sink) sink->SetGiftRecived(gift);
-  if (auto* adsManager = ads::AdsManagers::Instance()) {
-    adsManager->received = false;
-    if (adsManager->CheckAdsAlive(1))
-      adsManager->ShowVideoRewarded();
-    else
-      DialogShow("No video is ready yet, try again in a moment.");
-  }
+  if (GameMasterUI* overlay = GameMasterUI::Instance())
+    overlay->BottomShow(gift);
+  else
+    engine::log::Warning("GMUI: no overlay in this scene to offer gift " + std::to_string(gift));
 }
 
-void GMUI::AdsGift() {
-  const int gift = giftRecived_;
-  giftRecived_ = 0;
-  if (gift == 1) Continues();
-  if (gift == 2) FreeCoin();
-  if (auto* store = data::GameManagerData::Instance()) store->WriteData();
+void GMUI::GiveGift(int code) {
+  if (code == 1) Continues();
+  if (code == 2) FreeCoin();
 }
-
-void GMUI::DialogShow(const std::string& text) { engine::log::Info("Message to the player: " + text); }
 
 }  // namespace hud

@@ -4,19 +4,19 @@
 // death, and the game-over panel that updates the statistics and saves.
 // One per scene load: a retry reloads the scene and so starts a fresh HUD.
 //
-// Panels are shown and hidden directly. Until the scene has an overlay of
-// gift offers, the HUD takes that role for its own two gifts (1 continue,
-// 2 free coins): it registers as the advertising layer's gift sink, keeps the
-// code on offer and grants it when a rewarded video was watched to the end.
+// Its panels pop open and shrink closed over the shared blur (GM_Animation).
+// Its two gifts are offered through the overlay (GameMasterUI::BottomShow)
+// and granted back through GiftGiver: 1 continues the run, 2 pays the free
+// coins; the scene registers the HUD as the giver of both.
 #pragma once
 
 #include <array>
 
-#include "ads/gift_sink.h"
 #include "data/my_achievement.h"
 #include "engine/component.h"
 #include "engine/sequence.h"
 #include "engine/single_instance.h"
+#include "ui/hud/gift_giver.h"
 
 namespace engine {
 class GameObject;
@@ -30,7 +30,7 @@ class Label;
 
 namespace hud {
 
-class GMUI : public engine::Component, public engine::SingleInstance<GMUI>, public ads::GiftSink {
+class GMUI : public engine::Component, public engine::SingleInstance<GMUI>, public GiftGiver {
  public:
   engine::ui::Label* scoreText = nullptr;      // its object may carry an animator with "addtext"
   int currentlevel = 1;
@@ -69,11 +69,8 @@ class GMUI : public engine::Component, public engine::SingleInstance<GMUI>, publ
   void BtnContinues();
   void BtnGiveUp();
 
-  // The gift sink, while no overlay is registered.
-  int GiftRecived() const override { return giftRecived_; }
-  void SetGiftRecived(int code) override { giftRecived_ = code; }
-  void AdsGift() override;
-  void DialogShow(const std::string& text) override;
+  // Gift 1 continues the run, gift 2 pays the free coins; others grant nothing.
+  void GiveGift(int code) override;
 
   // The score label's text for a score: one sprite tag per decimal digit.
   static void ScoreTags(int score, char* out, std::size_t size);
@@ -89,7 +86,6 @@ class GMUI : public engine::Component, public engine::SingleInstance<GMUI>, publ
   void OpenPanel(engine::GameObject* panel, bool open, float time);
   void Offer(int gift);
   engine::SequenceHandle counter_;
-  int giftRecived_ = 0;
 };
 
 }  // namespace hud

@@ -1,0 +1,29 @@
+#include "scenes/panel_animation.h"
+
+#include "engine/game_object.h"
+#include "engine/render/material.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "ui/hud/gm_animation.h"
+
+namespace scenes {
+
+hud::GM_Animation& BuildPanelAnimation(engine::World& w, engine::Transform& canvas) {
+  engine::GameObject& holder = engine::ui::CreateElement(w, "PanelAnimation", &canvas);
+  engine::ui::RectOf(holder).Stretch();
+  auto& animation = holder.AddComponent<hud::GM_Animation>();
+  // A dusky violet: the game behind a panel stays recognisable but quiet.
+  animation.colorDark = {0.42f, 0.36f, 0.52f, 1};
+
+  engine::GameObject& blur = engine::ui::CreateElement(w, "Blur", &holder.GetTransform());
+  engine::ui::RectOf(blur).Stretch();
+  auto& image = blur.AddComponent<engine::ui::Image>();
+  image.material = engine::Material::Create("PanelBlur", engine::Shader::Blur);
+  // Catches every press behind the panel in front of it.
+  image.raycastTarget = true;
+  blur.SetActive(false);
+  animation.blur = &blur;
+  return animation;
+}
+
+}  // namespace scenes

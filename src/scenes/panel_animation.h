@@ -1,0 +1,21 @@
+// The shared blur backdrop of a scene's panels and the component that pops
+// them open over it (GM_Animation), built under the scene's canvas. Build it
+// before the panels it serves, so that the backdrop rests behind them.
+#pragma once
+
+namespace engine {
+class Transform;
+class World;
+}  // namespace engine
+
+namespace hud {
+class GM_Animation;
+}
+
+namespace scenes {
+
+// Adds "PanelAnimation" (GM_Animation) and its hidden "Blur" child, both
+// stretched over `canvas`; the blur has a material of its own.
+hud::GM_Animation& BuildPanelAnimation(engine::World& world, engine::Transform& canvas);
+
+}  // namespace scenes

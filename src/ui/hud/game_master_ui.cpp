@@ -1,0 +1,248 @@
+#include "ui/hud/game_master_ui.h"
+
+#include "ads/ads_managers.h"
+#include "data/game_manager_data.h"
+#include "data/player_messages.h"
+#include "engine/anim/animator.h"
+#include "engine/game_object.h"
+#include "engine/links.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+
+namespace hud {
+namespace {
+
+engine::ui::Label* LabelAt(engine::Transform& parent, std::size_t index) {
+  return index < parent.ChildCount() ? parent.Child(index).Object().GetComponent<engine::ui::Label>() : nullptr;
+}
+
+void Hide(engine::GameObject* object) {
+  if (object) object->SetActive(false);
+}
+
+// Length of the UTF-8 character that starts with `lead`, so that typing never
+// shows half a character.
+std::size_t CharLength(unsigned char lead) {
+  if (lead >= 0xF0) return 4;
+  if (lead >= 0xE0) return 3;
+  if (lead >= 0xC0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+void GameMasterUI::Wake() {
+  if (!RegisterInstance(engine::DuplicatePolicy::KeepFirst)) return;
+  ads::GiftSink::Register(*this, *this);
+  sentence_.reserve(256);
+}
+
+void GameMasterUI::Destroyed() {
+  ads::GiftSink::Unregister(*this);
+  data::PlayerMessages::Unregister(*this);
+  UnregisterInstance();
+}
+
+void GameMasterUI::FirstFrame() {
+  Hide(loading);
+  Hide(btnMoreGame);
+  Hide(btnMoreGame2);
+  Hide(bannerVESK);
+  if (panFade) panFade->color = {0, 0, 0, 0};
+  anim = Object().GetComponent<engine::Animator>();
+  // Once the dialog can show: a message held for the overlay comes up now.
+  if (Instance() == this) data::PlayerMessages::Register(*this, *this);
+}
+
+void GameMasterUI::SetGiftGiver(int code, GiftGiver& giver, const engine::Tracked& owner) {
+  if (code < 1 || code >= static_cast<int>(givers_.size())) {
+    engine::log::Warning("GameMasterUI: gift code " + std::to_string(code) + " has no place; codes are 1 to 4");
+    return;
+  }
+  givers_[static_cast<std::size_t>(code)].Set(giver, owner);
+}
+
+void GameMasterUI::Trigger(const char* name) {
+  if (anim) anim->SetTrigger(name);
+}
+
+void GameMasterUI::ShowBackdrop() {
+  if (panFade) panFade->Object().SetActive(true);
+}
+
+void GameMasterUI::SetAlpha(float alpha) {
+  if (panFade) panFade->color.a = alpha;
+}
+
+// ------------------------------------------------------------------- fades
+
+void GameMasterUI::FadeIn(bool fadeHalforFull) { StartSequence(Fade(true, fadeHalforFull)); }
+
+void GameMasterUI::FadeOut(bool fadeHalforFull) { StartSequence(Fade(false, fadeHalforFull)); }
+
+engine::Sequence GameMasterUI::Fade(bool fadeIn, bool fadeHalf) {
+  // Single precision on purpose: a half fade-in shows 0 … 0.35 in 8 steps,
+  // a full one 0 … 0.95 in 20; the fade-outs count down the same way.
+  const float target = fadeHalf ? kHalf : kFull;
+  inProgress = true;
+  if (fadeIn) {
+    isFading = true;
+    ShowBackdrop();
+    float a = 0;
+    for (;;) {
+      SetAlpha(a);
+      co_await engine::WaitSeconds{kStep};
+      a += kStep;
+      if (!(a < target)) break;
+    }
+    inProgress = false;
+    co_return;
+  }
+  float a = target;
+  for (;;) {
+    if (a <= 0) {
+      if (panFade) panFade->Object().SetActive(false);
+      isFading = false;
+      inProgress = false;
+      typeShow = 0;
+      co_return;
+    }
+    SetAlpha(a);
+    co_await engine::WaitSeconds{kStep};
+    a -= kStep;
+  }
+}
+
+// ------------------------------------------------------------------ panels
+
+void GameMasterUI::LeftShow() {
+  if (inProgress || isFading) return;
+  typeShow = 1;
+  ShowBackdrop();
+  Trigger("LeftShow");
+  FadeIn(true);
+}
+
+void GameMasterUI::BottomShow(int index) {
+  if (inProgress || isFading) return;
+  if (auto* ads = ads::AdsManagers::Instance()) ads->received = false;
+  giftRecived = index;
+  typeShow = 2;
+  ShowBackdrop();
+  Trigger("BottomShow");
+  FadeIn(true);
+}
+
+void GameMasterUI::DialogShow(const std::string& text) {
+  if (inProgress) return;
+  if (!isFading) FadeIn(true);
+  typeShow = 3;
+  ShowBackdrop();
+  typing_.Stop();
+  sentence_.assign(text);
+  typing_ = StartSequence(TypeSentence());
+  Trigger("DialogShow");
+}
+
+void GameMasterUI::NextLevelShow() {
+  if (inProgress || isFading) return;
+  typeShow = 4;
+  FadeIn(true);
+  Trigger("LevelShow");
+}
+
+void GameMasterUI::LeftShowOff() {
+  if (inProgress) return;
+  Trigger("LeftShowOff");
+  FadeOut(true);
+}
+
+void GameMasterUI::BottomShowOff() {
+  if (inProgress) return;
+  Trigger("BottomShowOff");
+  FadeOut(true);
+}
+
+void GameMasterUI::DialogShowOff() {
+  if (inProgress) return;
+  Trigger("DialogShowOff");
+  FadeOut(true);
+}
+
+void GameMasterUI::NextLevelShowOff() {
+  if (inProgress) return;
+  FadeOut(true);
+  Trigger("LevelShowOff");
+}
+
+void GameMasterUI::ShowOffAll() {
+  if (inProgress || typeShow == 0) return;
+  static constexpr const char* kOff[] = {nullptr, "LeftShowOff", "BottomShowOff", "DialogShowOff", "LevelShowOff"};
+  if (typeShow >= 1 && typeShow <= 4) Trigger(kOff[typeShow]);
+  FadeOut(true);
+}
+
+engine::Sequence GameMasterUI::TypeSentence() {
+  if (!textDialog) co_return;
+  textDialog->SetText("");
+  const std::string_view text = sentence_;
+  std::size_t shown = 0;
+  while (shown < text.size()) {
+    shown += CharLength(static_cast<unsigned char>(text[shown]));
+    if (shown > text.size()) shown = text.size();
+    textDialog->SetText(text.substr(0, shown));
+    co_await engine::NextFrame{};
+  }
+}
+
+// ------------------------------------------------------------------- gifts
+
+void GameMasterUI::ShowAds() {
+  ads::AdsManagers* ads = ads::AdsManagers::Instance();
+  if (ads && ads->CheckAdsAlive(1)) {
+    ads->ShowVideoRewarded();
+    return;
+  }
+  DialogShow(std::string(kNoAds));
+}
+
+void GameMasterUI::AdsGift() {
+  const int code = giftRecived;
+  if (code >= 1 && code < static_cast<int>(givers_.size())) {
+    if (GiftGiver* giver = givers_[static_cast<std::size_t>(code)].Get())
+      giver->GiveGift(code);
+    else
+      engine::log::Warning("GameMasterUI: gift " + std::to_string(code) + " was paid out but nothing in this scene grants it");
+  }
+  giftRecived = 0;
+  if (auto* store = data::GameManagerData::Instance()) store->WriteData();
+}
+
+// ------------------------------------------------------------------ banner
+
+void GameMasterUI::ShowBanner() {
+  if (!bannerVESK || anotherGame.empty()) return;
+  const AnotherGame& game = anotherGame[static_cast<std::size_t>(
+      engine::random::Range(0, static_cast<int>(anotherGame.size())))];
+  engine::Transform& banner = bannerVESK->GetTransform();
+  if (banner.ChildCount() > 0) {
+    engine::Transform& picture = banner.Child(0);
+    if (auto* image = picture.Object().GetComponent<engine::ui::Image>()) image->sprite = game.sprite;
+    if (auto* name = LabelAt(picture, 0)) name->SetText(game.name);
+    if (auto* description = LabelAt(picture, 1)) description->SetText(game.description);
+  }
+  if (banner.ChildCount() > 1) {
+    if (auto* button = banner.Child(1).Object().GetComponent<engine::ui::Button>()) {
+      button->onClick.RemoveAllListeners();
+      button->onClick.AddListener([url = game.url] { engine::links::Open(url); });
+    }
+  }
+  bannerVESK->SetActive(true);
+}
+
+void GameMasterUI::HideBanner() { Hide(bannerVESK); }
+
+}  // namespace hud

@@ -1,0 +1,337 @@
+// The overlay: stepped backdrop fades, which request each state refuses,
+// the dialog typed one character a frame, the gift offer and its grant, and
+// the promotion banner. Built with the real overlay layout.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/game_manager_data.h"
+#include "data/player_messages.h"
+#include "engine/anim/animator.h"
+#include "engine/anim/animator_system.h"
+#include "engine/files.h"
+#include "engine/game_object.h"
+#include "engine/links.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/settings_store.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/world.h"
+#include "scenes/overlay.h"
+#include "support/alloc_counter.h"
+#include "ui/hud/game_master_ui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hud::GameMasterUI;
+
+constexpr float kDt = 0.05f;  // one fade step a frame
+
+class RecordingGiver : public engine::Component, public hud::GiftGiver {
+ public:
+  void GiveGift(int code) override { codes.push_back(code); }
+  std::vector<int> codes;
+};
+
+class OverlayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("ko_overlay_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    engine::files::SetDataDir(dir_);
+    engine::SettingsStore::Reset();
+    world_ = std::make_unique<engine::World>();
+    world_->AddSystem<engine::AnimatorSystem>();
+    world_->BeginBuild();
+    store = &world_->CreateObject("Data").AddComponent<data::GameManagerData>();
+    overlay = &scenes::BuildOverlay(*world_);
+    giver = &world_->CreateObject("Giver").AddComponent<RecordingGiver>();
+    for (int code = 1; code <= 2; ++code) overlay->SetGiftGiver(code, *giver, *giver);
+    world_->EndBuild();
+    Step(1);
+  }
+  void TearDown() override {
+    engine::links::SetOpener({});
+    world_.reset();
+    engine::SettingsStore::Reset();
+    fs::remove_all(dir_);
+  }
+  void Step(int frames) {
+    for (int i = 0; i < frames; ++i) world_->RunFrame(kDt);
+  }
+  float Alpha() const { return overlay->panFade->color.a; }
+  bool BackdropShown() const { return overlay->panFade->Object().ActiveSelf(); }
+  const std::string& Dialog() const { return overlay->textDialog->Text(); }
+  // Brings the overlay up with the left panel.
+  void Up() {
+    overlay->LeftShow();
+    Step(9);
+    ASSERT_TRUE(overlay->isFading);
+    ASSERT_FALSE(overlay->inProgress);
+  }
+
+  std::unique_ptr<engine::World> world_;
+  data::GameManagerData* store = nullptr;
+  GameMasterUI* overlay = nullptr;
+  RecordingGiver* giver = nullptr;
+  fs::path dir_;
+};
+
+TEST_F(OverlayTest, AHalfFadeInStepsToPointThreeFiveInEightStepsAndOutInEight) {
+  EXPECT_FALSE(BackdropShown());
+  overlay->FadeIn(true);
+  EXPECT_TRUE(overlay->inProgress);  // set inside the call
+  std::vector<float> alphas{Alpha()};
+  for (int i = 0; i < 9; ++i) {
+    Step(1);
+    alphas.push_back(Alpha());
+  }
+  for (int i = 0; i < 8; ++i) EXPECT_NEAR(alphas[static_cast<std::size_t>(i)], 0.05f * i, 1e-5f) << i;
+  EXPECT_NEAR(alphas[8], 0.35f, 1e-5f);  // never the target itself
+  EXPECT_FALSE(overlay->inProgress);
+  EXPECT_TRUE(overlay->isFading);
+
+  overlay->typeShow = 1;
+  overlay->FadeOut(true);
+  EXPECT_NEAR(Alpha(), 0.4f, 1e-5f);
+  Step(7);
+  EXPECT_NEAR(Alpha(), 0.05f, 1e-5f);
+  EXPECT_TRUE(BackdropShown());
+  Step(1);
+  EXPECT_FALSE(BackdropShown());
+  EXPECT_FALSE(overlay->isFading);
+  EXPECT_FALSE(overlay->inProgress);
+  EXPECT_EQ(overlay->typeShow, 0);
+}
+
+TEST_F(OverlayTest, AFullFadeTakesTwentyStepsEachWay) {
+  overlay->FadeIn(false);
+  Step(19);
+  EXPECT_TRUE(overlay->inProgress);
+  Step(1);
+  EXPECT_FALSE(overlay->inProgress);
+  EXPECT_NEAR(Alpha(), 0.95f, 1e-5f);
+  overlay->FadeOut(false);
+  Step(19);
+  EXPECT_TRUE(BackdropShown());
+  Step(1);
+  EXPECT_FALSE(BackdropShown());
+}
+
+// What the overlay's state looks like from outside, to tell a refused request
+// (nothing changes) from an accepted one.
+struct Snapshot {
+  int typeShow, giftRecived;
+  bool isFading, inProgress, typing;
+  std::string text;
+  friend bool operator==(const Snapshot&, const Snapshot&) = default;
+};
+
+TEST_F(OverlayTest, EachStateRefusesTheRequestsItShould) {
+  enum State { Idle, FadingIn, Upp, FadingOut };
+  struct Request {
+    const char* name;
+    void (*call)(GameMasterUI&);
+    bool accepted[4];  // Idle, fading in, up, fading out
+  };
+  const Request requests[] = {
+      {"LeftShow", [](GameMasterUI& o) { o.LeftShow(); }, {true, false, false, false}},
+      {"BottomShow", [](GameMasterUI& o) { o.BottomShow(3); }, {true, false, false, false}},
+      {"DialogShow", [](GameMasterUI& o) { o.DialogShow("Hi there"); }, {true, false, true, false}},
+      {"NextLevelShow", [](GameMasterUI& o) { o.NextLevelShow(); }, {true, false, false, false}},
+      {"LeftShowOff", [](GameMasterUI& o) { o.LeftShowOff(); }, {true, false, true, false}},
+      {"BottomShowOff", [](GameMasterUI& o) { o.BottomShowOff(); }, {true, false, true, false}},
+      {"DialogShowOff", [](GameMasterUI& o) { o.DialogShowOff(); }, {true, false, true, false}},
+      {"NextLevelShowOff", [](GameMasterUI& o) { o.NextLevelShowOff(); }, {true, false, true, false}},
+      {"ShowOffAll", [](GameMasterUI& o) { o.ShowOffAll(); }, {false, false, true, false}},
+  };
+  for (const Request& r : requests) {
+    for (int state = Idle; state <= FadingOut; ++state) {
+      TearDown();
+      SetUp();
+      if (state != Idle) overlay->LeftShow();
+      if (state >= Upp) Step(9);
+      if (state == FadingOut) overlay->LeftShowOff();
+      auto snap = [this] {
+        return Snapshot{overlay->typeShow, overlay->giftRecived, overlay->isFading, overlay->inProgress,
+                        overlay->IsTyping(), Dialog()};
+      };
+      const Snapshot before = snap();
+      r.call(*overlay);
+      EXPECT_EQ(!(snap() == before), r.accepted[state]) << r.name << " in state " << state;
+    }
+  }
+}
+
+TEST_F(OverlayTest, ADialogTypesOneCharacterAFrame) {
+  overlay->DialogShow("Thank you for help.");
+  EXPECT_EQ(overlay->typeShow, 3);
+  EXPECT_TRUE(BackdropShown());
+  EXPECT_EQ(Dialog(), "T");
+  Step(1);
+  EXPECT_EQ(Dialog(), "Th");
+  Step(3);
+  EXPECT_EQ(Dialog(), "Thank");
+  Step(30);
+  EXPECT_EQ(Dialog(), "Thank you for help.");
+  EXPECT_FALSE(overlay->IsTyping());
+}
+
+TEST_F(OverlayTest, ANewDialogOverAnUnfinishedOneIsTypedAlone) {
+  overlay->DialogShow("You must watch to the end of video. You must watch to the end.");
+  Step(9);  // the backdrop is up, the first text still typing
+  ASSERT_TRUE(overlay->IsTyping());
+  overlay->DialogShow("Thank you for help.");
+  EXPECT_EQ(Dialog(), "T");
+  Step(40);
+  EXPECT_EQ(Dialog(), "Thank you for help.");
+}
+
+TEST_F(OverlayTest, ADialogOverAnotherPanelClosesAsTheDialogOnly) {
+  Up();
+  overlay->DialogShow("No ads exists, please wait a few minutes");
+  EXPECT_EQ(overlay->typeShow, 3);
+  EXPECT_FALSE(overlay->inProgress);  // no second fade
+  Step(50);
+  overlay->ShowOffAll();
+  Step(2);
+  EXPECT_TRUE(overlay->anim->IsInState("DialogShowOff"));
+}
+
+TEST_F(OverlayTest, TwoDialogsInOneFrameWhileIdleKeepTheFirst) {
+  overlay->DialogShow("The item already have.");
+  overlay->DialogShow("Thank you for help.");
+  Step(40);
+  EXPECT_EQ(Dialog(), "The item already have.");
+}
+
+TEST_F(OverlayTest, AnOfferWhileADialogIsUpIsRefused) {
+  overlay->giftRecived = 2;
+  overlay->DialogShow("Hello");
+  Step(9);
+  overlay->BottomShow(1);
+  EXPECT_EQ(overlay->giftRecived, 2);
+  EXPECT_EQ(overlay->typeShow, 3);
+}
+
+TEST_F(OverlayTest, AGiftIsGrantedOnceByItsGiverAndTheProfileSaved) {
+  overlay->BottomShow(2);
+  EXPECT_EQ(overlay->giftRecived, 2);
+  EXPECT_EQ(overlay->typeShow, 2);
+  const fs::path save = store->FilePath();
+  fs::remove(save);
+  overlay->AdsGift();
+  EXPECT_EQ(giver->codes, std::vector<int>{2});
+  EXPECT_EQ(overlay->giftRecived, 0);
+  EXPECT_TRUE(fs::exists(save));
+  fs::remove(save);
+  overlay->AdsGift();  // nothing on offer: nothing granted, still saved
+  EXPECT_EQ(giver->codes, std::vector<int>{2});
+  EXPECT_TRUE(fs::exists(save));
+}
+
+TEST_F(OverlayTest, AGiftWithoutAGiverGrantsNothingButIsCleared) {
+  engine::log::Capture log;
+  overlay->giftRecived = 4;
+  overlay->AdsGift();
+  EXPECT_TRUE(giver->codes.empty());
+  EXPECT_EQ(overlay->giftRecived, 0);
+  EXPECT_TRUE(log.Contains(engine::log::Level::Warning, "gift 4"));
+  overlay->giftRecived = 9;
+  overlay->AdsGift();
+  EXPECT_EQ(overlay->giftRecived, 0);
+}
+
+TEST_F(OverlayTest, WatchingWithNoVideoReadySaysSoAndKeepsTheOffer) {
+  overlay->BottomShow(1);
+  Step(9);
+  overlay->ShowAds();
+  Step(60);
+  EXPECT_EQ(Dialog(), "No ads exists, please wait a few minutes");
+  EXPECT_EQ(overlay->giftRecived, 1);
+}
+
+TEST_F(OverlayTest, TheOffersButtonsWatchAndClose) {
+  overlay->BottomShow(2);
+  Step(12);
+  auto* watch = world_->Find("Watch")->GetComponent<engine::ui::Button>();
+  ASSERT_TRUE(watch->Press());
+  Step(60);
+  EXPECT_EQ(Dialog(), "No ads exists, please wait a few minutes");
+  world_->Find("DialogOK")->GetComponent<engine::ui::Button>()->Press();
+  Step(12);
+  EXPECT_EQ(overlay->typeShow, 0);
+  EXPECT_FALSE(BackdropShown());
+}
+
+TEST_F(OverlayTest, TheDataLayerReachesThePlayerThroughTheDialog) {
+  ASSERT_EQ(data::PlayerMessages::Current(), overlay);
+  data::PlayerMessages::Show("Progress cannot be saved.");
+  Step(40);
+  EXPECT_EQ(Dialog(), "Progress cannot be saved.");
+}
+
+TEST_F(OverlayTest, ABannerShownTwiceOpensOnlyTheSecondGame) {
+  std::vector<std::string> opened;
+  engine::links::SetOpener([&opened](std::string_view url) {
+    opened.emplace_back(url);
+    return true;
+  });
+  engine::random::Seed(5);
+  overlay->ShowBanner();
+  engine::GameObject* banner = overlay->bannerVESK;
+  ASSERT_TRUE(banner->ActiveSelf());
+  overlay->ShowBanner();
+  const std::string name = banner->GetTransform().Child(0).Child(0).Object().GetComponent<engine::ui::Label>()->Text();
+  auto* button = banner->GetTransform().Child(1).Object().GetComponent<engine::ui::Button>();
+  ASSERT_EQ(button->onClick.ListenerCount(), 1u);
+  button->onClick.Invoke();
+  ASSERT_EQ(opened.size(), 1u);
+  bool match = false;
+  for (const hud::AnotherGame& game : overlay->anotherGame)
+    if (game.name == name) match = opened[0] == game.url;
+  EXPECT_TRUE(match) << opened[0] << " for " << name;
+  overlay->HideBanner();
+  EXPECT_FALSE(banner->ActiveSelf());
+}
+
+TEST_F(OverlayTest, OurOtherGamesAreCompleteWithSafeLinks) {
+  const auto games = scenes::OurOtherGames();
+  ASSERT_GE(games.size(), 2u);
+  for (const auto& g : games) {
+    EXPECT_FALSE(g.name.empty());
+    EXPECT_FALSE(g.description.empty());
+    EXPECT_NE(g.sprite, nullptr) << g.name;
+    EXPECT_EQ(g.url.rfind("https://", 0), 0u) << g.url;
+    EXPECT_TRUE(engine::links::IsOpenable(g.url));
+  }
+}
+
+TEST_F(OverlayTest, TypingADialogAllocatesNothingAfterTheFirstTime) {
+  const std::string first = "You must watch to the end of video.";
+  const std::string second = "Thank you for help.";
+  overlay->DialogShow(first);
+  Step(60);
+  overlay->DialogShowOff();
+  Step(12);
+  testing_support::AllocationScope scope;
+  for (int i = 0; i < 3; ++i) {
+    overlay->DialogShow(i % 2 ? first : second);
+    Step(60);
+    overlay->DialogShowOff();
+    Step(12);
+  }
+  EXPECT_EQ(scope.Count(), 0u);
+  EXPECT_EQ(Dialog(), second);
+}
+
+}  // namespace
