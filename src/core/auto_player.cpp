@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "ads/ads_managers.h"
+#include "ads/gift_sink.h"
 #include "ads/local_ad_screen.h"
 #include "core/game_state.h"
 #include "core/object_manager.h"
@@ -151,11 +152,6 @@ bool AutoPlayer::PlayPanels() {
     videoAsked_ -= engine::time::UnscaledDelta();
     return true;
   }
-  if (CurrentStatus() != GMCORE::GameStatus::GameOver) {
-    panelTimer_ = panelWait;
-    return false;
-  }
-  if (Pausing()) return true;
   auto pressable = [this](const std::string& name) -> engine::ui::Button* {
     engine::GameObject* object = GetWorld().Find(name);
     engine::ui::Button* button = object ? object->GetComponent<engine::ui::Button>() : nullptr;
@@ -166,6 +162,31 @@ bool AutoPlayer::PlayPanels() {
   ads::AdsManagers* ads = ads::AdsManagers::Instance();
   const bool videoReady = ads && ads->CheckAdsAlive(1);
   const bool giveUp = videoWait_ > kVideoPatience;
+  // The overlay lies over everything: a message is read and closed, a gift
+  // offer is watched, and closed once its gift came (or when giving up).
+  engine::ui::Button* dialog = pressable(dialogButton);
+  engine::ui::Button* watch = pressable(watchButton);
+  if (dialog || watch) {
+    if (Pausing()) return true;
+    const ads::GiftSink* overlay = ads::GiftSink::Current();
+    const bool onOffer = overlay && overlay->GiftRecived() != 0;
+    if (dialog) {
+      TapOn(*dialog);
+    } else if (onOffer && !giveUp) {
+      if (!videoReady) return WaitForVideo();
+      TapOn(*watch);
+      videoAsked_ = kVideoPatience;
+    } else if (engine::ui::Button* close = pressable(offerCloseButton)) {
+      TapOn(*close);
+    }
+    videoWait_ = 0;
+    return true;
+  }
+  if (CurrentStatus() != GMCORE::GameStatus::GameOver) {
+    panelTimer_ = panelWait;
+    return false;
+  }
+  if (Pausing()) return true;
   engine::ui::Button* offer = pressable(continueButton);
   engine::ui::Button* free = freeCoinTried_ ? nullptr : pressable(freeCoinButton);
   // The free coins were granted once their button no longer takes presses.
@@ -180,12 +201,10 @@ bool AutoPlayer::PlayPanels() {
   if (offer && !giveUp) {
     if (!videoReady) return WaitForVideo();
     TapOn(*offer);
-    videoAsked_ = kVideoPatience;
   } else if (free && !giveUp) {
     if (!videoReady) return WaitForVideo();
     freeCoinTried_ = true;
     TapOn(*free);
-    videoAsked_ = kVideoPatience;
   } else if (engine::ui::Button* retry = pressable(retryButton)) {
     TapOn(*retry);
     Count(&Tally::retries);

@@ -35,6 +35,9 @@ class AutoPlayer : public engine::Component {
   std::string continueButton = "Continue";  // the continue offer: watch a video, play on
   std::string freeCoinButton = "GetFree";   // the game-over panel's free coins, tried once
   std::string retryButton = "Retry";        // the game-over panel: a new run
+  std::string watchButton = "Watch";        // the overlay's gift offer: watch the video
+  std::string offerCloseButton = "OfferClose";  // the gift offer, once its gift was granted
+  std::string dialogButton = "DialogOK";    // the overlay's message dialog
   float panelWait = 0.8f;                   // a person's pause before pressing a panel's button
   int presses = 0;                          // panel and video buttons tapped
 

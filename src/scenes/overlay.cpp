@@ -68,8 +68,8 @@ GameObject& Holder(engine::World& w, const char* name, engine::Transform* parent
   return e;
 }
 
-engine::ui::Button& CloseButton(engine::World& w, engine::Transform* parent, Vec2 anchor, Vec2 pos) {
-  return kit::IconButton(w, "Close", parent, "ui/button_round_red", "ui/icons/close", anchor, pos, 96);
+engine::ui::Button& CloseButton(engine::World& w, const char* name, engine::Transform* parent, Vec2 anchor, Vec2 pos) {
+  return kit::IconButton(w, name, parent, "ui/button_round_red", "ui/icons/close", anchor, pos, 96);
 }
 
 // A panel body: a picture that takes the presses on it.
@@ -103,7 +103,7 @@ void BuildOffer(engine::World& w, engine::Transform* canvas, hud::GameMasterUI& 
   kit::Picture(w, "video", &watch.GetTransform(), "ui/icons/video_coin", {0, 0.5f}, {52, 4}, {64, 64});
   engine::ui::RectOf(watch.GetTransform().Child(0).Object()).SetAnchoredPosition({36, 4});
   watch.onClick.AddListener([&overlay] { overlay.ShowAds(); });
-  CloseButton(w, b, {1, 1}, {-70, -70}).onClick.AddListener([&overlay] { overlay.BottomShowOff(); });
+  CloseButton(w, "OfferClose", b, {1, 1}, {-70, -70}).onClick.AddListener([&overlay] { overlay.BottomShowOff(); });
 }
 
 // One row of the more-games list: the game's picture, name and line; the
@@ -135,7 +135,7 @@ void BuildLeft(engine::World& w, engine::Transform* canvas, hud::GameMasterUI& o
     GameRow(w, b, game, y);
     y -= 170;
   }
-  CloseButton(w, b, {1, 1}, {-40, -40}).onClick.AddListener([&overlay] { overlay.LeftShowOff(); });
+  CloseButton(w, "LeftClose", b, {1, 1}, {-40, -40}).onClick.AddListener([&overlay] { overlay.LeftShowOff(); });
 }
 
 void BuildLevel(engine::World& w, engine::Transform* canvas, hud::GameMasterUI& overlay) {

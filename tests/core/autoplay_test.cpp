@@ -19,6 +19,7 @@
 #include "engine/random.h"
 #include "engine/settings_store.h"
 #include "engine/ui/ui_system.h"
+#include "engine/tween/tween_system.h"
 #include "engine/world.h"
 #include "gtest/gtest.h"
 #include "scenes/main_scene.h"
@@ -112,6 +113,7 @@ TEST_F(AutoplayTest, ThroughGameOverTheBotContinuesTakesFreeCoinsAndRetries) {
     engine::ui::AddInterfaceSystems(world);
     world.AddSystem<engine::PhysicsSystem>();
     world.AddSystem<engine::AnimatorSystem>();
+    world.AddSystem<engine::TweenSystem>();  // panels pop open through tweens
     ASSERT_TRUE(world.LoadSceneNow("Main"));
     // The random policy dies fast, so a few minutes of play see every panel.
     for (int frame = 0; frame < 8000 && core::AutoPlayer::Total().retries < 2; ++frame) {
