@@ -10,16 +10,19 @@
 #include <vector>
 
 #include "app/options.h"
+#include "engine/data_dir_lock.h"
 #include "engine/files.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/audio/audio_system.h"
 #include "engine/log.h"
 #include "engine/physics/physics_system.h"
+#include "engine/quit_signal.h"
 #include "engine/random.h"
 #include "engine/render/fonts.h"
 #include "engine/render/platform.h"
 #include "engine/render/render_system.h"
+#include "engine/save_status.h"
 #include "engine/summary.h"
 #include "engine/time.h"
 #include "engine/tween/tween_system.h"
@@ -62,6 +65,7 @@ int main(int argc, char** argv) {
   bool sceneGiven = false;
   for (const std::string& a : args) sceneGiven = sceneGiven || a == "--scene";
 
+  engine::quit_signal::Install();
   if (options.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -71,6 +75,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options.dataDir) engine::files::SetDataDir(*options.dataDir);
+  engine::DataDirLock lock = engine::DataDirLock::Acquire(engine::files::DataDir());
+  if (lock.outcome() == engine::DataDirLock::Outcome::InUse) {
+    std::fprintf(stderr, "knockout: %s\n", lock.message().c_str());
+    SDL_Quit();
+    return 1;
+  }
+  if (lock.outcome() == engine::DataDirLock::Outcome::Unavailable) engine::log::Warning(lock.message());
   if (options.assets) {
     std::vector<std::filesystem::path> roots{*options.assets};
     for (const auto& r : engine::files::AssetRoots()) roots.push_back(r);
@@ -119,7 +130,7 @@ int main(int argc, char** argv) {
       auto last = Clock::now();
       bool running = true;
       for (std::int64_t frame = 0; running && (!options.frames || frame < *options.frames); ++frame) {
-        running = platform.PumpEvents();
+        running = platform.PumpEvents() && !engine::quit_signal::Pending();
         float dt;
         if (options.fixedDt) {
           dt = *options.fixedDt;
@@ -144,7 +155,10 @@ int main(int argc, char** argv) {
       engine::summary::Set("frames", static_cast<long long>(engine::time::Frame() + 1));
     }
   }
-  if (options.summary && status == 0) std::printf("%s\n", engine::summary::Json().c_str());
+  if (const int signal = engine::quit_signal::Pending(); signal && status == 0) status = 128 + signal;
+  engine::summary::SetBool("saved", engine::save_status::AllSaved());
+  if (options.summary && (status == 0 || engine::quit_signal::Pending()))
+    std::printf("%s\n", engine::summary::Json().c_str());
   platform.RemoveListener(forwarder);
   platformOwner.reset();
   engine::Fonts::CloseAll();

@@ -54,12 +54,9 @@ void PlayerMessages::TellOnce(const std::string& text) {
   Registration& r = Registered();
   if (std::find(r.told.begin(), r.told.end(), text) != r.told.end()) return;
   r.told.push_back(text);
-  if (PlayerMessages* sink = Current()) {
-    sink->DialogShow(text);
-    return;
-  }
   engine::log::Info(text);
-  r.held = text;
+  if (PlayerMessages* sink = Current()) sink->DialogShow(text);
+  else r.held = text;
 }
 
 const std::string& PlayerMessages::Held() { return Registered().held; }

@@ -29,11 +29,11 @@ class PlayerMessages {
   // Shows `text` now; with no overlay registered the message is only logged
   // (information level), as an answer to a tap makes no sense later.
   static void Show(const std::string& text);
-  // Shows `text` the first time it is told in this run and never again (a
-  // message about the state of the save, which every scene load finds anew):
-  // now, or, with no overlay registered yet, logged and held (the newest such
-  // message only) for the next overlay that registers, as the data manager
-  // wakes before its scene's overlay exists.
+  // Logs `text` (information level) and shows it, the first time it is told
+  // in this run and never again (a message about the state of the save, which
+  // every scene load finds anew): now, or, with no overlay registered yet,
+  // held (the newest such message only) for the next overlay that registers,
+  // as the data manager wakes before its scene's overlay exists.
   static void TellOnce(const std::string& text);
   // The message held for the next overlay; empty when none.
   static const std::string& Held();

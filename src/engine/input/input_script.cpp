@@ -1,5 +1,7 @@
 #include "engine/input/input_script.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <charconv>
 #include <initializer_list>
@@ -105,7 +107,7 @@ struct DragWords {
 std::string ParseLine(const std::vector<std::string_view>& w, ScriptEntry& entry, DragWords& drag) {
   if (!ParseNumber(w[0], entry.frame) || entry.frame < 0)
     return Join({"'", w[0], "' is not a frame number (a whole number from 0)"});
-  if (w.size() < 2) return "a frame number needs an action: tap X Y, key NAME, click NAME, drag or wheel";
+  if (w.size() < 2) return "a frame number needs an action: tap X Y, key NAME, click NAME, drag, wheel or close";
   const std::string_view action = w[1];
   if (action == "tap") {
     if (w.size() != 4) return "tap needs two coordinates: FRAME tap X Y";
@@ -150,7 +152,12 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScriptEntry& entry
     entry.amount = v[2];
     return {};
   }
-  return Join({"unknown action '", action, "' (tap, key, click, drag or wheel)"});
+  if (action == "close") {
+    if (w.size() != 2) return "close takes nothing more: FRAME close";
+    entry.kind = ScriptEntry::Kind::Close;
+    return {};
+  }
+  return Join({"unknown action '", action, "' (tap, key, click, drag, wheel or close)"});
 }
 
 }  // namespace
@@ -239,6 +246,12 @@ void ApplyScriptFrame(std::int64_t frame) {
       case ScriptEntry::Kind::Click: r.clicks.push_back(&e.name); break;
       case ScriptEntry::Kind::Pointer: AddToFrame({e.phase, e.pointerId, e.position}); break;
       case ScriptEntry::Kind::Wheel: AddWheelToFrame({e.position, e.amount}); break;
+      case ScriptEntry::Kind::Close: {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;  // what the window's close button sends
+        SDL_PushEvent(&quit);
+        break;
+      }
     }
   }
 }

@@ -10,6 +10,8 @@
 //   FRAME wheel X Y AMOUNT
 //                      the mouse wheel over (X, Y) turns AMOUNT notches
 //                      (positive: away from the user)
+//   FRAME close        the window's close button: the game ends after that
+//                      frame, as when the player closes the window
 // FRAME is the frame number (0 is the first frame); blank lines and lines
 // starting with '#' are ignored. Entries are applied in the input phase of
 // their frame, in file order within a frame.
@@ -29,7 +31,7 @@ namespace engine::input {
 
 struct ScriptEntry {
   // A drag is parsed into Pointer entries: its down, a move per frame, its up.
-  enum class Kind { Tap, Key, Click, Pointer, Wheel };
+  enum class Kind { Tap, Key, Click, Pointer, Wheel, Close };
   std::int64_t frame = 0;
   Kind kind = Kind::Tap;
   Vec2 position;     // Tap, Pointer, Wheel
