@@ -29,7 +29,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/anim/animator_system.h"
 #include "engine/world.h"
-#include "scenes/managers.h"
+#include "demo/demo_scenes.h"
 #include "scenes/scenes.h"
 
 namespace {
@@ -109,8 +109,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  scenes::autoplay = options.autoplay;
-  scenes::RegisterGameScenes();
+  scenes::RegisterGameScenes({.autoplay = options.autoplay});
+  demo::RegisterDemoScenes();
   int status = 0;
   {
     engine::World world;

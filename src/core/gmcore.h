@@ -1,6 +1,6 @@
 // The game's status and type, consulted by every gameplay component before it
 // acts. The values live as long as the game runs: the object carrying GMCORE
-// is kept across scene loads (see scenes/persistent.h). Pausing never touches
+// is kept across scene loads (scenes/managers.cpp makes it once). Pausing never touches
 // the time scale; input and the boxer refuse to act while the status says so.
 #pragma once
 

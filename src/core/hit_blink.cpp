@@ -1,7 +1,6 @@
 #include "core/hit_blink.h"
 
 #include "data/game_manager_data.h"
-#include "engine/render/particle_renderer.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace core {
@@ -16,15 +15,6 @@ void HitBlink::Active() {
 }
 
 void HitBlink::Reset() {
-  if (sr) sr->SetMaterial(matDefault);
-}
-
-void HitBlinkParticle::Active() {
-  if (sr) sr->SetMaterial(matBlink);
-  Invoke(&HitBlinkParticle::Reset, 0.1f);
-}
-
-void HitBlinkParticle::Reset() {
   if (sr) sr->SetMaterial(matDefault);
 }
 

@@ -1,5 +1,5 @@
-// A struck thing flashes for a tenth of a second: its renderer shows the
-// "blink" material and then its default material again.
+// A struck sprite flashes for a tenth of a second: its renderer shows the
+// "blink" material of the data manager and then its default material again.
 #pragma once
 
 #include "engine/component.h"
@@ -7,28 +7,18 @@
 
 namespace engine {
 class SpriteRenderer;
-class ParticleRenderer;
-}  // namespace engine
+}
 
 namespace core {
 
-// The flash of a sprite, with the materials of the data manager.
 class HitBlink : public engine::Component {
  public:
   engine::MaterialRef matDefault;
   engine::MaterialRef matBlink;
-  engine::SpriteRenderer* sr = nullptr;
+  engine::SpriteRenderer* sr = nullptr;  // the flashing sprite; nothing flashes while null
+  // Takes both materials from the data manager, shows `matBlink`; Reset runs 0.1 s later.
   void Active();
-  void Reset();
-};
-
-// The flash of the strike burst's particles; called on every burst.
-class HitBlinkParticle : public engine::Component {
- public:
-  engine::MaterialRef matDefault;
-  engine::MaterialRef matBlink;
-  engine::ParticleRenderer* sr = nullptr;
-  void Active();
+  // Shows `matDefault`.
   void Reset();
 };
 

@@ -4,8 +4,9 @@
 
 #include "core/camera_control.h"
 #include "core/coin.h"
-#include "core/hit_blink.h"
+#include "core/hit_blink_particle.h"
 #include "core/player.h"
+#include "core/object_pool.h"
 #include "core/smart_pool.h"
 #include "data/game_manager_data.h"
 #include "engine/game_object.h"

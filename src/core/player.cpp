@@ -8,6 +8,7 @@
 #include "core/coin.h"
 #include "core/game_state.h"
 #include "core/object_manager.h"
+#include "core/object_pool.h"
 #include "core/smart_pool.h"
 #include "data/game_manager_data.h"
 #include "engine/anim/animator.h"

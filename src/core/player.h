@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "core/animation_info.h"
+#include "data/animation_info.h"
 #include "core/hp_bar.h"
 #include "engine/component.h"
 #include "engine/math.h"
@@ -25,7 +25,7 @@ class Player : public engine::Component, public engine::SingleInstance<Player> {
 
   int attack = 0;  // strike animation playing, 1 .. maxAttack - 1; 0 for none
   Status currentStatus = Status::IDLE;
-  const AnimationInfo* animInfo = nullptr;  // the target kind's strike table
+  const data::AnimationInfo* animInfo = nullptr;  // the target kind's strike table
   int maxAttack = 3;                        // exclusive bound of the strike number
   HPbar barAttack;
   float maxBar = 100;

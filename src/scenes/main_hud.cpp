@@ -6,7 +6,7 @@
 #include "core/bar_script.h"
 #include "core/handle_input.h"
 #include "core/player.h"
-#include "core/state_behaviours.h"
+#include "core/be_change_state.h"
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/render/sprite.h"

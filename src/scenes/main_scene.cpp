@@ -5,13 +5,17 @@
 #include "core/auto_player.h"
 #include "core/camera_control.h"
 #include "core/camera_follow.h"
+#include "core/back_to_master.h"
 #include "core/coin.h"
-#include "core/hit_blink.h"
+#include "core/hit_blink_particle.h"
 #include "core/object_manager.h"
-#include "core/parallax.h"
+#include "core/parallax_background.h"
+#include "core/parallax_camera.h"
+#include "core/parallax_layer.h"
 #include "core/player.h"
 #include "core/run_report.h"
 #include "core/screen_scale.h"
+#include "core/object_pool.h"
 #include "core/smart_pool.h"
 #include "data/catalogue.h"
 #include "engine/anim/animator.h"
@@ -22,8 +26,8 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/world.h"
-#include "scenes/boxer_animation.h"
-#include "scenes/boxer_rig.h"
+#include "core/boxer/boxer_animation.h"
+#include "core/boxer/boxer_rig.h"
 #include "scenes/main_hud.h"
 #include "scenes/managers.h"
 #include "scenes/overlay.h"
@@ -233,10 +237,10 @@ void BuildLayers(engine::World& world, core::ObjectManager& column) {
 core::Player& BuildBoxer(engine::World& world) {
   const auto& skins = data::SharedCatalogue().listSkin;
   const data::CreateSkin fallback;
-  BoxerRig rig = BuildBoxerRig(world, nullptr, skins.empty() ? fallback : skins.front(), kBoxer);
+  core::BoxerRig rig = core::BuildBoxerRig(world, nullptr, skins.empty() ? fallback : skins.front(), kBoxer);
   GameObject& boxer = *rig.root;
   boxer.SetTag("Player");
-  boxer.AddComponent<engine::Animator>(BoxerController());
+  boxer.AddComponent<engine::Animator>(core::BoxerController());
   // His body from the knees to the shoulders: a weapon at his fists or lower
   // touches him, one a slot above his head does not.
   boxer.AddComponent<engine::BoxCollider2D>(Vec2{0.72f, 1.62f}, Vec2{0.12f, 1.02f}, true);
@@ -259,7 +263,7 @@ void RegisterMainTemplates() {
   for (const auto& t : bursts) engine::Template::Register(t);
 }
 
-void BuildMainScene(engine::World& world) {
+void BuildMainScene(engine::World& world, const MainSceneOptions& options) {
   RegisterMainTemplates();
   AddSceneManagers(world);
   BuildCamera(world);
@@ -296,7 +300,7 @@ void BuildMainScene(engine::World& world) {
   overlay.SetGiftGiver(1, hud, hud);
   overlay.SetGiftGiver(2, hud, hud);
   world.CreateObject("RunReport").AddComponent<core::RunReport>();
-  if (autoplay) world.CreateObject("AutoPlayer").AddComponent<core::AutoPlayer>().throughGameOver = true;
+  if (options.autoplay) world.CreateObject("AutoPlayer").AddComponent<core::AutoPlayer>().throughGameOver = true;
 }
 
 }  // namespace scenes

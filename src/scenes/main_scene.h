@@ -8,7 +8,13 @@ class World;
 
 namespace scenes {
 
-void BuildMainScene(engine::World& world);
+// How "Main" is built, from the command line.
+struct MainSceneOptions {
+  bool autoplay = false;  // the bot plays (--autoplay)
+};
+
+// Builds "Main" into `world`, whose scene is being loaded.
+void BuildMainScene(engine::World& world, const MainSceneOptions& options = {});
 // The effect templates the catalogue names, registered by name.
 void RegisterMainTemplates();
 

@@ -10,9 +10,7 @@ class World;
 
 namespace scenes {
 
+// Adds the managers to the scene being built in `world`.
 void AddSceneManagers(engine::World& world);
-
-// Set from the command line (--autoplay): the gameplay scene gets the bot.
-inline bool autoplay = false;
 
 }  // namespace scenes

@@ -1,18 +1,12 @@
 #include "scenes/scenes.h"
 
-#include "scenes/gallery.h"
-#include "scenes/kit_scene.h"
-#include "scenes/main_scene.h"
-
 #include "engine/world.h"
 
 namespace scenes {
 
 // Each scene file adds its builder here as it lands.
-void RegisterGameScenes() {
-  RegisterGallery();
-  RegisterKit();
-  engine::World::RegisterScene("Main", BuildMainScene);
+void RegisterGameScenes(const MainSceneOptions& options) {
+  engine::World::RegisterScene("Main", [options](engine::World& world) { BuildMainScene(world, options); });
 }
 
 }  // namespace scenes

@@ -23,7 +23,6 @@
 #include "engine/world.h"
 #include "gtest/gtest.h"
 #include "scenes/main_scene.h"
-#include "scenes/managers.h"
 
 namespace {
 
@@ -35,7 +34,7 @@ class AutoplayTest : public ::testing::Test {
     dir_ = fs::temp_directory_path() /
            ("ko_autoplay_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
             std::to_string(::getpid()));
-    engine::World::RegisterScene("Main", scenes::BuildMainScene);
+    engine::World::RegisterScene("Main", [](engine::World& world) { scenes::BuildMainScene(world, {.autoplay = true}); });
   }
 
   // Plays one run until death or `limit` strikes; returns the strikes.
@@ -46,7 +45,6 @@ class AutoplayTest : public ::testing::Test {
     engine::SettingsStore::Reset();
     engine::input::Reset();
     engine::random::Seed(seed);
-    scenes::autoplay = true;
     core::ObjectManager::forcedKind = kind;
     int strikes = 0;
     {
@@ -67,7 +65,6 @@ class AutoplayTest : public ::testing::Test {
       if (strikes < limit && policy == core::AutoPlayer::Policy::Safe)
         std::printf("kind %d: died at strike %d with the bar at %.1f\n", kind, strikes, boxer->currentBar);
     }
-    scenes::autoplay = false;
     core::ObjectManager::forcedKind = -1;
     engine::SettingsStore::Reset();
     fs::remove_all(dir_);
@@ -105,7 +102,6 @@ TEST_F(AutoplayTest, ThroughGameOverTheBotContinuesTakesFreeCoinsAndRetries) {
   engine::SettingsStore::Reset();
   engine::input::Reset();
   engine::random::Seed(5);
-  scenes::autoplay = true;
   core::AutoPlayer::ResetTotal();
   long long goldAtEnd = 0;
   {
@@ -123,7 +119,6 @@ TEST_F(AutoplayTest, ThroughGameOverTheBotContinuesTakesFreeCoinsAndRetries) {
     }
     if (auto* store = data::GameManagerData::Instance()) goldAtEnd = store->GetGold(0);
   }
-  scenes::autoplay = false;
   const core::AutoPlayer::Tally& t = core::AutoPlayer::Total();
   std::printf("through game over: %lld strikes, %lld deaths, %lld continues, %lld free coins, %lld retries\n",
               t.strikes, t.deaths, t.continues, t.freeCoins, t.retries);

@@ -10,11 +10,13 @@
 #include <filesystem>
 #include <string>
 
+#include "core/back_to_master.h"
 #include "core/coin.h"
 #include "core/gmcore.h"
-#include "core/hit_blink.h"
+#include "core/hit_blink_particle.h"
 #include "core/object_manager.h"
 #include "core/player.h"
+#include "core/object_pool.h"
 #include "core/smart_pool.h"
 #include "data/catalogue.h"
 #include "data/game_manager_data.h"

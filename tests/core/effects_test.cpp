@@ -1,7 +1,9 @@
 // Camera fit and zoom, the parallax tiling, hit flashes and the attack bar.
 #include "core/bar_script.h"
 #include "core/camera_follow.h"
-#include "core/parallax.h"
+#include "core/parallax_background.h"
+#include "core/parallax_camera.h"
+#include "core/parallax_layer.h"
 #include "core/screen_scale.h"
 #include "core_fixture.h"
 #include "engine/render/camera.h"

@@ -1,5 +1,6 @@
 // The object pool of short-lived effects.
 #include "core_fixture.h"
+#include "core/pool_identify.h"
 
 namespace {
 

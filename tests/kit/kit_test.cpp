@@ -20,7 +20,7 @@
 
 #include "data/catalogue.h"
 #include "engine/files.h"
-#include "scenes/kit_scene.h"
+#include "demo/kit_scene.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ class KitSprites : public ::testing::Test {
 
 TEST_F(KitSprites, EverySvgOfTheArtFolderOnceGroupedByFolderThenName) {
   engine::files::SetAssetRoots({kSourceAssets});
-  const std::vector<std::string> ids = scenes::KitSpriteIds();
+  const std::vector<std::string> ids = demo::KitSpriteIds();
   const std::set<std::string> expected = SvgIdsUnder(kSourceAssets / "art");
   ASSERT_GT(expected.size(), 100u);
   EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()), expected);
@@ -94,7 +94,7 @@ TEST_F(KitSprites, RootsAreMergedAndOnlySvgFilesCount) {
   AddFile("art/fx/notes.txt");          // not a picture
   AddFile("other/outside_art.svg");     // not under art/
   engine::files::SetAssetRoots({extra_, kSourceAssets});
-  const std::vector<std::string> ids = scenes::KitSpriteIds();
+  const std::vector<std::string> ids = demo::KitSpriteIds();
   const std::size_t base = SvgIdsUnder(kSourceAssets / "art").size();
   EXPECT_EQ(ids.size(), base + 1);
   EXPECT_EQ(std::count(ids.begin(), ids.end(), "fx/coin"), 1);
@@ -104,7 +104,7 @@ TEST_F(KitSprites, RootsAreMergedAndOnlySvgFilesCount) {
 
   // A root without an art folder adds nothing and breaks nothing.
   engine::files::SetAssetRoots({extra_ / "other", kSourceAssets});
-  EXPECT_EQ(scenes::KitSpriteIds().size(), base);
+  EXPECT_EQ(demo::KitSpriteIds().size(), base);
 }
 
 // --- the game binary drawing the sheets -------------------------------------
@@ -171,7 +171,7 @@ class KitSheets : public ::testing::Test {
     sprites_ = first["kitSprites"].get<int>();
     ASSERT_GT(pages_, 1);
     // … then one run through every page and back to the first.
-    const int k = scenes::kKitFramesPerPage;
+    const int k = demo::kKitFramesPerPage;
     std::string shots;
     for (int p = 0; p < pages_; ++p) shots += " --screenshot-at " + std::to_string(p * k + k / 2) + ":" + Shot(p);
     shots += " --screenshot-at 0:" + Shot("first_frame") + " --screenshot-at " + std::to_string(k - 1) + ":" +
@@ -219,10 +219,10 @@ TEST_F(KitSheets, PagesHoldEverySpriteAndEverySkin) {
   engine::files::SetAssetRoots({kSourceAssets});
   const data::Catalogue catalogue = data::LoadCatalogue();
   ASSERT_FALSE(catalogue.listSkin.empty());
-  const int cells = scenes::kKitColumns * scenes::kKitRows;
+  const int cells = demo::kKitColumns * demo::kKitRows;
   const int spritePages = (sprites_ + cells - 1) / cells;
   const int skins = static_cast<int>(catalogue.listSkin.size());
-  const int dressedPages = (skins + scenes::kKitSkinsPerPage - 1) / scenes::kKitSkinsPerPage;
+  const int dressedPages = (skins + demo::kKitSkinsPerPage - 1) / demo::kKitSkinsPerPage;
   // The colour list may need one more page when the last boxer page is full.
   EXPECT_GE(pages_, spritePages + dressedPages);
   EXPECT_LE(pages_, spritePages + dressedPages + 1);

@@ -1,10 +1,11 @@
-#include "scenes/boxer_animation.h"
+#include "core/boxer/boxer_animation.h"
 
-#include "core/state_behaviours.h"
+#include "core/be_play_idle.h"
+#include "core/be_reset_int_0.h"
 #include "engine/anim/animation_clip.h"
-#include "scenes/boxer_rig.h"
+#include "core/boxer/boxer_rig.h"
 
-namespace scenes {
+namespace core {
 namespace {
 
 using engine::AnimationClip;
@@ -117,4 +118,4 @@ std::shared_ptr<const engine::AnimatorController> BoxerController() {
   return controller;
 }
 
-}  // namespace scenes
+}  // namespace core

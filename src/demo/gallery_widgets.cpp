@@ -6,7 +6,7 @@
 //   a 3 x 2 grid of buttons whose clicks name the last one pressed;
 //   a running tween: a knob sliding to and fro on a switch track and a badge
 //   that keeps popping.
-#include "scenes/gallery_widgets.h"
+#include "demo/gallery_widgets.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +25,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/world.h"
 
-namespace scenes {
+namespace demo {
 namespace {
 
 using engine::Color;
@@ -213,4 +213,4 @@ void BuildGalleryWidgets(World& world, GameObject& canvasObject) {
   BuildTween(world, area);
 }
 
-}  // namespace scenes
+}  // namespace demo

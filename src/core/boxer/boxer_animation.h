@@ -7,11 +7,11 @@
 
 #include "engine/anim/animator_controller.h"
 
-namespace scenes {
+namespace core {
 
 std::shared_ptr<const engine::AnimatorController> BoxerController();
 
 // How long a strike animation takes, in seconds.
 inline constexpr float kStrikeSeconds = 0.16f;
 
-}  // namespace scenes
+}  // namespace core

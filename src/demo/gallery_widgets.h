@@ -10,9 +10,9 @@ class World;
 class GameObject;
 }  // namespace engine
 
-namespace scenes {
+namespace demo {
 
 // Adds the Gallery's widgets under `canvas` (defined in gallery_widgets.cpp).
 void BuildGalleryWidgets(engine::World& world, engine::GameObject& canvas);
 
-}  // namespace scenes
+}  // namespace demo

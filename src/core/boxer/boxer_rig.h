@@ -20,7 +20,7 @@ namespace engine {
 class SpriteRenderer;
 }
 
-namespace scenes {
+namespace core {
 
 inline constexpr std::array<const char*, 8> kBoxerParts = {"head",     "body",    "leftArm",  "leftLeg",
                                                            "leftLeg2", "rightArm", "rightLeg", "rightLeg2"};
@@ -49,4 +49,4 @@ void WearSkin(BoxerRig& rig, const data::CreateSkin& skin);
 // ("body/rightArm", "body/leftLeg/leftLeg2").
 std::string JointPath(std::string_view part);
 
-}  // namespace scenes
+}  // namespace core

@@ -14,7 +14,7 @@
 // catalogue and the next body colour, so together the pages show every hat,
 // glove pair, tattoo and colour worn. The last page ends with the colour
 // list and each colour's tattoo ink.
-#include "scenes/kit_scene.h"
+#include "demo/kit_scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,9 +43,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world.h"
-#include "scenes/boxer_rig.h"
+#include "core/boxer/boxer_rig.h"
 
-namespace scenes {
+namespace demo {
 namespace {
 
 using engine::Color;
@@ -222,7 +222,7 @@ std::vector<const data::CreateItems*> Worn(const std::vector<data::CreateItems>&
 const Sprite* SpriteOrNull(const std::string& id) { return id.empty() ? nullptr : Sprite::Get(id); }
 
 // Puts the look on a freshly built rig, as the character look does in play.
-void Dress(BoxerRig& rig, const Look& look) {
+void Dress(core::BoxerRig& rig, const Look& look) {
   const bool tinted = look.skin->id <= 3;
   const Color body = tinted && look.color ? look.color->myColor : Color::White();
   for (SpriteRenderer* part : rig.pictures)
@@ -295,7 +295,7 @@ void BuildDressedPage(const Layout& layout, GameObject& page, GameObject& worldP
   constexpr float kStage = 10;    // room between the feet and the caption
 
   struct Placed {
-    BoxerRig rig;
+    core::BoxerRig rig;
     SpriteRenderer::Box box;  // at scale 1
     Vec2 cardMin;
   };
@@ -308,7 +308,7 @@ void BuildDressedPage(const Layout& layout, GameObject& page, GameObject& worldP
     // The floor the boxer stands on: the lower band of the card.
     WorldCard(layout, worldPage, cardMin, {cardWidth, kCaption + kStage}, {0.18f, 0.16f, 0.25f, 1}, -99);
 
-    BoxerRig rig = BuildBoxerRig(world, &worldPage.GetTransform(), *look.skin, 0);
+    core::BoxerRig rig = core::BuildBoxerRig(world, &worldPage.GetTransform(), *look.skin, 0);
     Dress(rig, look);
     placed.push_back({rig, DrawnBox(*rig.root), cardMin});
 
@@ -536,4 +536,4 @@ std::vector<std::string> KitSpriteIds() {
 
 void RegisterKit() { World::RegisterScene("Kit", BuildKit); }
 
-}  // namespace scenes
+}  // namespace demo

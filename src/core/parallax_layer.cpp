@@ -1,7 +1,6 @@
-#include "core/parallax.h"
+#include "core/parallax_layer.h"
 
 #include <cmath>
-#include <string>
 
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
@@ -9,51 +8,6 @@
 #include "engine/world.h"
 
 namespace core {
-
-// ---------------------------------------------------------------- ParallaxCamera
-
-void ParallaxCamera::FirstFrame() {
-  const engine::Vec3 p = GetTransform().Position();
-  oldPositionX = p.x;
-  oldPositionY = p.y + tilt;
-}
-
-void ParallaxCamera::Tick() {
-  const engine::Vec3 p = GetTransform().Position();
-  if (p.x == oldPositionX && p.y + tilt == oldPositionY) return;
-  for (const Listener& listener : onCameraTranslate) listener(oldPositionX - p.x, oldPositionY - (p.y + tilt));
-  oldPositionX = p.x;
-  oldPositionY = p.y + tilt;
-  if (tilt == 0) tilt = 2;
-}
-
-// ---------------------------------------------------------------- ParallaxBackground
-
-void ParallaxBackground::FirstFrame() {
-  if (!parallaxCamera)
-    if (engine::Camera* main = engine::Camera::Main()) parallaxCamera = main->Object().GetComponent<ParallaxCamera>();
-  if (parallaxCamera)
-    parallaxCamera->onCameraTranslate.push_back([this](float dx, float dy) { Move(dx, dy); });
-  SetLayers();
-}
-
-void ParallaxBackground::SetLayers() {
-  parallaxLayers.clear();
-  engine::Transform& t = GetTransform();
-  for (std::size_t i = 0; i < t.ChildCount(); ++i) {
-    engine::GameObject& child = t.Child(i).Object();
-    if (ParallaxLayer* layer = child.GetComponent<ParallaxLayer>()) {
-      child.SetName("Layer-" + std::to_string(i));
-      parallaxLayers.push_back(layer);
-    }
-  }
-}
-
-void ParallaxBackground::Move(float deltaX, float deltaY) {
-  for (ParallaxLayer* layer : parallaxLayers) layer->Move(deltaX, deltaY);
-}
-
-// ---------------------------------------------------------------- ParallaxLayer
 
 void ParallaxLayer::Move(float deltaX, float deltaY) {
   const engine::Vec3 p = GetTransform().LocalPosition();

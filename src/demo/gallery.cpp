@@ -9,7 +9,7 @@
 //          covered by a blur panel.
 // Captions name each row. The lower half belongs to the interface widgets
 // (gallery_widgets.h).
-#include "scenes/gallery.h"
+#include "demo/gallery.h"
 
 #include <algorithm>
 #include <string>
@@ -26,9 +26,9 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/world.h"
-#include "scenes/gallery_widgets.h"
+#include "demo/gallery_widgets.h"
 
-namespace scenes {
+namespace demo {
 namespace {
 
 using engine::Color;
@@ -166,4 +166,4 @@ void BuildGallery(World& world) {
 
 void RegisterGallery() { World::RegisterScene("Gallery", BuildGallery); }
 
-}  // namespace scenes
+}  // namespace demo

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace scenes {
+namespace demo {
 
 // Frames each page stays on screen; page p shows in frames p*K … p*K + K - 1.
 inline constexpr int kKitFramesPerPage = 30;
@@ -31,4 +31,4 @@ std::vector<std::string> KitSpriteIds();
 // Registers the scene builder under the name "Kit".
 void RegisterKit();
 
-}  // namespace scenes
+}  // namespace demo

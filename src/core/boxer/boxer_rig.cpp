@@ -1,4 +1,4 @@
-#include "scenes/boxer_rig.h"
+#include "core/boxer/boxer_rig.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,7 +9,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 
-namespace scenes {
+namespace core {
 namespace {
 
 struct PartInfo {
@@ -158,4 +158,4 @@ void WearSkin(BoxerRig& rig, const data::CreateSkin& skin) {
     }
 }
 
-}  // namespace scenes
+}  // namespace core

@@ -1,36 +1,13 @@
-#include <algorithm>
-#include <cmath>
-
-#include "core/camera_control.h"
 #include "core/camera_follow.h"
-#include "core/screen_scale.h"
+
+#include <algorithm>
+
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
-#include "engine/render/screen.h"
 #include "engine/time.h"
 #include "engine/world.h"
 
 namespace core {
-
-void ScreenScale::Wake() {
-  engine::Camera* camera = engine::Camera::Main();
-  if (!camera) camera = Object().GetComponent<engine::Camera>();
-  if (!camera) return;
-  const engine::Vec2 screen = engine::screen::Size();
-  camera->SetOrthographicSize(SizeFor(screen.x, screen.y));
-}
-
-void CameraControl::Active() {
-  startPoint = GetTransform().Position();
-  if (!target) return;
-  const float d = std::fabs(target->Position().y - startPoint.y);
-  const engine::Camera* camera = engine::Camera::Main();
-  const float s = camera ? camera->OrthographicSize() : 5;
-  if (d + offSet >= std::fabs(startPoint.y - s)) {
-    const float k = startPoint.y > target->Position().y ? 1.0f : -1.0f;
-    GetTransform().SetPosition({startPoint.x, startPoint.y + (s - (d + offSet)) * k, startPoint.z});
-  }
-}
 
 void CameraFollow::ZoomIn() {
   timeRefresh = 1.5f;

@@ -3,9 +3,9 @@
 // the interface widgets of gallery_widgets.h.
 #pragma once
 
-namespace scenes {
+namespace demo {
 
 // Registers the scene builder under the name "Gallery".
 void RegisterGallery();
 
-}  // namespace scenes
+}  // namespace demo

@@ -1,0 +1,35 @@
+// One background layer: it moves by a fraction of the camera's movement and
+// its tiles leapfrog each other so the layer never ends left or right.
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+
+namespace engine {
+class GameObject;
+}
+
+namespace core {
+
+// One tiled pair of a layer.
+struct BackGround {
+  engine::GameObject* BG1 = nullptr;
+  engine::GameObject* BG2 = nullptr;
+  bool isBG1 = true;  // BG1 is the left tile
+};
+
+class ParallaxLayer : public engine::Component {
+ public:
+  float parallaxFactor = 0;  // fraction of the camera's movement the layer follows
+  std::vector<BackGround> listBG;  // filled on the first frame: each tile and its copy
+
+  // Moves the layer against the camera's movement by `parallaxFactor`.
+  void Move(float deltaX, float deltaY);
+
+ protected:
+  void FirstFrame() override;
+  void Tick() override;
+};
+
+}  // namespace core
