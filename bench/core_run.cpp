@@ -34,7 +34,7 @@ struct Run {
     engine::files::SetDataDir(dir);
     engine::SettingsStore::Reset();
     engine::random::Seed(7);
-    engine::World::RegisterScene("Main", [](engine::World& w) { scenes::BuildMainScene(w); });
+    engine::World::RegisterScene("Main", scenes::BuildMainScene);
     world = std::make_unique<engine::World>();
     engine::ui::AddInterfaceSystems(*world);
     world->AddSystem<engine::PhysicsSystem>();

@@ -263,7 +263,9 @@ void RegisterMainTemplates() {
   for (const auto& t : bursts) engine::Template::Register(t);
 }
 
-void BuildMainScene(engine::World& world, const MainSceneOptions& options) {
+namespace {
+
+void Build(engine::World& world, const MainSceneOptions& options) {
   RegisterMainTemplates();
   AddSceneManagers(world);
   BuildCamera(world);
@@ -301,6 +303,14 @@ void BuildMainScene(engine::World& world, const MainSceneOptions& options) {
   overlay.SetGiftGiver(2, hud, hud);
   world.CreateObject("RunReport").AddComponent<core::RunReport>();
   if (options.autoplay) world.CreateObject("AutoPlayer").AddComponent<core::AutoPlayer>().throughGameOver = true;
+}
+
+}  // namespace
+
+void BuildMainScene(engine::World& world) { MainSceneBuilder({})(world); }
+
+engine::SceneBuilder MainSceneBuilder(const MainSceneOptions& options) {
+  return [options](engine::World& world) { Build(world, options); };
 }
 
 }  // namespace scenes

@@ -2,9 +2,7 @@
 // parallax background, and the HUD.
 #pragma once
 
-namespace engine {
-class World;
-}
+#include "engine/world.h"
 
 namespace scenes {
 
@@ -13,8 +11,10 @@ struct MainSceneOptions {
   bool autoplay = false;  // the bot plays (--autoplay)
 };
 
-// Builds "Main" into `world`, whose scene is being loaded.
-void BuildMainScene(engine::World& world, const MainSceneOptions& options = {});
+// Builds "Main" into `world`, whose scene is being loaded, with default options.
+void BuildMainScene(engine::World& world);
+// The builder of "Main" with `options`, for World::RegisterScene.
+engine::SceneBuilder MainSceneBuilder(const MainSceneOptions& options);
 // The effect templates the catalogue names, registered by name.
 void RegisterMainTemplates();
 

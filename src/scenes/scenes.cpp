@@ -6,7 +6,7 @@ namespace scenes {
 
 // Each scene file adds its builder here as it lands.
 void RegisterGameScenes(const MainSceneOptions& options) {
-  engine::World::RegisterScene("Main", [options](engine::World& world) { BuildMainScene(world, options); });
+  engine::World::RegisterScene("Main", MainSceneBuilder(options));
 }
 
 }  // namespace scenes

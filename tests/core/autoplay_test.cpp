@@ -34,7 +34,7 @@ class AutoplayTest : public ::testing::Test {
     dir_ = fs::temp_directory_path() /
            ("ko_autoplay_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
             std::to_string(::getpid()));
-    engine::World::RegisterScene("Main", [](engine::World& world) { scenes::BuildMainScene(world, {.autoplay = true}); });
+    engine::World::RegisterScene("Main", scenes::MainSceneBuilder({.autoplay = true}));
   }
 
   // Plays one run until death or `limit` strikes; returns the strikes.
