@@ -26,6 +26,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/boxer/play_item.h"
 #include "data/catalogue.h"
 #include "engine/files.h"
 #include "engine/game_object.h"
@@ -219,29 +220,16 @@ std::vector<const data::CreateItems*> Worn(const std::vector<data::CreateItems>&
   return out;
 }
 
-const Sprite* SpriteOrNull(const std::string& id) { return id.empty() ? nullptr : Sprite::Get(id); }
-
-// Puts the look on a freshly built rig, as the character look does in play.
+// Puts the look on a freshly built rig through the character look itself, so
+// the sheet shows exactly what the game shows.
 void Dress(core::BoxerRig& rig, const Look& look) {
-  const bool tinted = look.skin->id <= 3;
-  const Color body = tinted && look.color ? look.color->myColor : Color::White();
-  for (SpriteRenderer* part : rig.pictures)
-    if (part) part->color = body;
-  if (rig.hat && look.hat) {
-    rig.hat->sprite = SpriteOrNull(look.hat->sprite);
-    rig.hat->GetTransform().SetLocalPosition({look.hat->pos1.x, look.hat->pos1.y, 0});
-    rig.hat->GetTransform().SetLocalRotation(look.hat->rot1);
-  }
-  if (rig.tattoo && look.tattoo) {
-    rig.tattoo->sprite = SpriteOrNull(look.tattoo->sprite);
-    rig.tattoo->GetTransform().SetLocalPosition({look.tattoo->pos1.x, look.tattoo->pos1.y, 0});
-    rig.tattoo->GetTransform().SetLocalRotation(look.tattoo->rot1);
-    rig.tattoo->color = look.color && look.color->isLight ? Color::Black() : Color::White();
-  }
-  if (look.gloves) {
-    if (rig.leftGlove) rig.leftGlove->sprite = SpriteOrNull(look.gloves->sprite1);
-    if (rig.rightGlove) rig.rightGlove->sprite = SpriteOrNull(look.gloves->sprite2);
-  }
+  core::LookChoice choice;
+  choice.skin = look.skin->id;
+  choice.color = look.color ? look.color->index : 0;
+  choice.hat = look.hat ? look.hat->id : 0;
+  choice.gloves = look.gloves ? look.gloves->id : 0;
+  choice.tattoo = look.tattoo ? look.tattoo->id : 0;
+  core::AddLook(rig).Wear(choice, core::LookLists::Of(data::SharedCatalogue()));
 }
 
 // The world box around every drawn picture under `root`.
@@ -285,7 +273,7 @@ void BuildDressedPage(const Layout& layout, GameObject& page, GameObject& worldP
                       const data::Catalogue& catalogue, bool withColours, int pageIndex, int pageCount) {
   World& world = layout.world;
   TitleBand(world, page, "Dressed boxers",
-            "colour tints skins 0–3 · ink by colour · skin 0 wears no tattoo in play",
+            "colour tints the skin of skins 0–3, never clothes · ink by colour · skin 0 wears no tattoo",
             pageIndex, pageCount);
 
   const float top = kSheet.y - kTitleBand - 8;

@@ -239,6 +239,8 @@ core::Player& BuildBoxer(engine::World& world) {
   const data::CreateSkin fallback;
   core::BoxerRig rig = core::BuildBoxerRig(world, nullptr, skins.empty() ? fallback : skins.front(), kBoxer);
   GameObject& boxer = *rig.root;
+  // He wears what the player chose in the shop, from his first frame on.
+  core::AddLook(rig);
   boxer.SetTag("Player");
   boxer.AddComponent<engine::Animator>(core::BoxerController());
   // His body from the knees to the shoulders: a weapon at his fists or lower

@@ -95,7 +95,8 @@ std::shared_ptr<const engine::AnimatorController> BoxerController() {
   static const std::shared_ptr<const engine::AnimatorController> controller = [] {
     using core::BE_Reset_Int_0;
     engine::AnimatorControllerBuilder b("Boxer");
-    b.Int("attack").Int("dead").Trigger("reborn");
+    // "type": the worn hat's bothSide, set by the character look in the menu.
+    b.Int("attack").Int("dead").Trigger("reborn").Bool("type");
     // Idle clears the strike number in the boxer and in the animator, so a
     // strike that ended while input was refused is not thrown again.
     b.State("Idle", Idle())

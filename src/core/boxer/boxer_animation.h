@@ -1,6 +1,7 @@
 // The boxer's animation state machine: idle, two strikes (integer "attack"
 // 1 or 2), two deaths (integer "dead" 1 or 2) and back to idle on the
-// trigger "reborn". One controller shared by every boxer.
+// trigger "reborn"; the bool "type" (the worn hat's bothSide, written in the
+// menu) changes no state. One controller shared by every boxer.
 #pragma once
 
 #include <memory>

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "core/boxer/play_item.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/render/sprite.h"
@@ -87,6 +88,19 @@ const std::string& SkinSprite(const data::CreateSkin& skin, int index) {
   }
 }
 
+const std::string& ClothesSprite(const data::CreateSkin& skin, int index) {
+  switch (index) {
+    case 0: return skin.headClothes;
+    case 1: return skin.bodyClothes;
+    case 2: return skin.leftArmClothes;
+    case 3: return skin.leftLegClothes;
+    case 4: return skin.leftLeg2Clothes;
+    case 5: return skin.rightArmClothes;
+    case 6: return skin.rightLegClothes;
+    default: return skin.rightLeg2Clothes;
+  }
+}
+
 const PartInfo* FindPart(std::string_view name) {
   for (const PartInfo& p : Rig().parts)
     if (p.name == name) return &p;
@@ -130,8 +144,12 @@ BoxerRig BuildBoxerRig(engine::World& world, engine::Transform* parent, const da
     pic.GetTransform().SetLocalPosition({(0.5f - p.pivot.x) * p.size.x, (0.5f - p.pivot.y) * p.size.y, 0});
     auto& sr = pic.AddComponent<engine::SpriteRenderer>();
     sr.sortingOrder = sortingBase + p.order;
+    // Same order, drawn after its part (the later object wins a tie).
+    auto& clothes = world.CreateObject(p.name + ".clothes", &pic.GetTransform()).AddComponent<engine::SpriteRenderer>();
+    clothes.sortingOrder = sr.sortingOrder;
     rig.joints[static_cast<std::size_t>(index)] = &joint;
     rig.pictures[static_cast<std::size_t>(index)] = &sr;
+    rig.clothes[static_cast<std::size_t>(index)] = &clothes;
   }
   for (const PartInfo& a : file.anchors) {
     engine::GameObject* up = jointOf(a.parent);
@@ -151,11 +169,32 @@ BoxerRig BuildBoxerRig(engine::World& world, engine::Transform* parent, const da
 }
 
 void WearSkin(BoxerRig& rig, const data::CreateSkin& skin) {
-  for (std::size_t i = 0; i < rig.pictures.size(); ++i)
-    if (rig.pictures[i]) {
-      const std::string& id = SkinSprite(skin, static_cast<int>(i));
-      rig.pictures[i]->sprite = id.empty() ? nullptr : engine::Sprite::Get(id);
-    }
+  auto put = [](engine::SpriteRenderer* r, const std::string& id) {
+    if (r) r->sprite = id.empty() ? nullptr : engine::Sprite::Get(id);
+  };
+  for (std::size_t i = 0; i < rig.pictures.size(); ++i) {
+    put(rig.pictures[i], SkinSprite(skin, static_cast<int>(i)));
+    put(rig.clothes[i], ClothesSprite(skin, static_cast<int>(i)));
+  }
+}
+
+PlayItem& AddLook(BoxerRig& rig) {
+  auto& look = rig.root->AddComponent<PlayItem>();
+  look.hatPos = rig.hat;
+  look.tatooPos = rig.tattoo;
+  look.leftGloves = rig.leftGlove;
+  look.rightGloves = rig.rightGlove;
+  // kBoxerParts and the look's clothes share one order.
+  look.head = rig.pictures[0];
+  look.body = rig.pictures[1];
+  look.leftArm = rig.pictures[2];
+  look.leftLeg = rig.pictures[3];
+  look.leftLeg2 = rig.pictures[4];
+  look.rightArm = rig.pictures[5];
+  look.rightLeg = rig.pictures[6];
+  look.rightLeg2 = rig.pictures[7];
+  look.clothes = rig.clothes;
+  return look;
 }
 
 }  // namespace core

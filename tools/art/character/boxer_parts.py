@@ -35,10 +35,12 @@ ATTACH = {
     ("thigh", "shin"): (18, 43),
     ("arm", "glove"): (24, 57),
     ("head", "hat"): (44, 22),
-    ("body", "tattoo"): (45, 44),
+    ("body", "tattoo"): (40, 34),   # on the chest, clear of the near arm in the guard pose
 }
 
 SKIN_TINTABLE = "#fdfbf9"   # skin areas of skins 0-3: near white, tinted by the body colour
+# Nothing but skin goes into a part's skin picture: the body colour tints that
+# picture as a whole, so clothes, hair and face live in the clothes picture.
 SKIN_SHADOW_K = 0.86        # far limbs are drawn this much darker
 
 
@@ -92,26 +94,32 @@ def _c(colour, far):
 
 def head(look, skin_colour=None):
     skin = skin_colour or look.skin
+    sk = Sprite(*CANVAS["head"])
     s = Sprite(*CANVAS["head"])
     # Skull, face and jaw in one outline; the face looks right.
-    s.path("M32 74 C18 68 11 54 13 40 C14 20 29 8 46 8 C64 8 75 19 76 32 L77 36 "
-           "C82 39 85 45 79 49 C78 52 77 54 77 56 C77 66 73 73 63 74 C55 75 46 76 40 76 Z", skin)
-    s.group_break()
+    sk.path("M32 74 C18 68 11 54 13 40 C14 20 29 8 46 8 C64 8 75 19 76 32 L77 36 "
+            "C82 39 85 45 79 49 C78 52 77 54 77 56 C77 66 73 73 63 74 C55 75 46 76 40 76 Z", skin)
+    # Ear on the back of the head, part of the skin so the body colour
+    # tints it; the hair ends above it.
+    if look.face != "mask":
+        sk.group_break()
+        sk.ellipse(28, 44, 6, 8, skin, ow=2.6)
+        sk.line("M30 40 C26 42 26 47 30 49", width=1.8)
     # Hair sits on the skull; hats cover its top.
     hs = look.hair_style
     if hs == "tuft":
-        s.path("M14 40 C12 22 26 6 46 6 C60 6 70 12 73 20 C66 15 60 16 57 21 "
-               "C54 15 47 14 43 20 C40 15 33 16 30 22 C26 26 24 33 23 40 Z", look.hair)
+        s.path("M14 36 C12 22 26 6 46 6 C60 6 70 12 73 20 C66 15 60 16 57 21 "
+               "C54 15 47 14 43 20 C40 15 33 16 30 22 C26 25 22 29 19 33 Z", look.hair)
     elif hs == "buzz":
-        s.path("M14 41 C12 21 28 7 46 7 C61 7 71 14 74 24 C66 20 56 19 46 20 "
-               "C36 21 29 25 26 33 L27 44 C22 46 16 45 14 41 Z", look.hair)
+        s.path("M14 37 C12 21 28 7 46 7 C61 7 71 14 74 24 C66 20 56 19 46 20 "
+               "C36 21 29 25 25 31 C21 33 17 35 14 37 Z", look.hair)
     elif hs == "slick":
-        s.path("M13 44 C10 22 28 5 48 6 C63 7 73 15 75 27 C68 19 58 17 48 19 "
-               "C38 21 31 28 28 38 L29 47 C22 50 15 48 13 44 Z", look.hair)
+        s.path("M13 38 C10 22 28 5 48 6 C63 7 73 15 75 27 C68 19 58 17 48 19 "
+               "C38 21 31 26 26 32 C21 34 16 36 13 38 Z", look.hair)
         s.line("M36 14 C46 9 58 10 66 15", colour=shade(look.hair, 1.6), width=1.8)
     elif hs == "shaved":
-        s.fillpath("M15 40 C14 22 28 9 46 9 C60 9 70 15 73 24 C62 19 50 19 40 22 "
-                   "C32 25 27 31 26 40 Z", look.hair, opacity=0.35)
+        s.fillpath("M15 34 C14 22 28 9 46 9 C60 9 70 15 73 24 C62 19 50 19 40 22 "
+                   "C32 25 25 29 20 34 Z", look.hair, opacity=0.35)
     if look.face == "mask":
         main, trim = look.mask
         s.fillpath("M14 42 C12 21 28 9 46 9 C63 9 74 19 76 32 L77 36 C81 39 83 44 79 48 "
@@ -124,11 +132,10 @@ def head(look, skin_colour=None):
         s.line("M46 9 C40 20 30 34 24 50", colour=trim, width=3.2)
         s.line("M46 9 C40 20 30 34 24 50", width=1.2)
         s.fillpath("M16 28 L22 23 L25 31 Z", trim, stroke=OUTLINE, sw=1.4)
-    # Ear on the back of the head.
-    ear = look.mask[0] if look.face == "mask" else skin
-    s.group_break()
-    s.ellipse(28, 44, 6, 8, ear, ow=2.6)
-    s.line("M30 40 C26 42 26 47 30 49", width=1.8)
+        # The mask covers the ear too.
+        s.group_break()
+        s.ellipse(28, 44, 6, 8, main, ow=2.6)
+        s.line("M30 40 C26 42 26 47 30 49", width=1.8)
     # Eyes: near and far, pupils to the right.
     for cx, cy, rx, ry, pr in ((55, 36, 6.4, 7.6, 3.3), (69.5, 35, 4.2, 6.8, 2.7)):
         s.oval(cx, cy, rx, ry, "#ffffff", stroke=OUTLINE, sw=2)
@@ -154,7 +161,7 @@ def head(look, skin_colour=None):
         s.line("M66 65 C69 66 72 65 75 63", width=1.5, colour=shade(look.hair, 1.6))
     # Cheek glow keeps the face warm under dark tints too.
     s.oval(58, 49, 5, 3, "#ff8a8a", opacity=0.35)
-    return s
+    return sk, s
 
 
 # ---------------------------------------------------------------------------
@@ -164,10 +171,11 @@ def head(look, skin_colour=None):
 def body(look, skin_colour=None):
     skin = skin_colour or look.skin
     m = look.muscle
+    sk = Sprite(*CANVAS["body"])
     s = Sprite(*CANVAS["body"])
     # Neck, behind the head.
-    s.limb([(49, 8), (50, 20)], 16 + 2.2 * m, skin)
-    s.group_break()
+    sk.limb([(49, 8), (50, 20)], 16 + 2.2 * m, skin)
+    sk.group_break()
     top = 20 - 1.6 * m         # shoulder line
     sb = 29 - 6 * m            # back shoulder
     sf = 64 + 4 * m          # front shoulder
@@ -181,12 +189,31 @@ def body(look, skin_colour=None):
              f"Q{bf} {top + 32} {bf} 50 Q{bf} 58 {wf} 62 L{wb} 62 "
              f"Q{wb - 2} 46 {sb + 2} {top + 18} Q{sb - 1} {top + 10} {sb + 1} {top + 5} "
              f"Q{sb + 3} {top} {sb + 8} {top} Z")
-    s.path(torso, skin)
+    sk.path(torso, skin)
     if m >= 1.5:
         # Trapezius slopes from the shoulders up to the neck.
         rise = 3 * m
-        s.path(f"M{sb + 6} {top + 3} Q{40} {top - rise} {50} {top - rise} "
-               f"Q{60} {top - rise} {sf - 6} {top + 3} Z", skin)
+        sk.path(f"M{sb + 6} {top + 3} Q{40} {top - rise} {50} {top - rise} "
+                f"Q{60} {top - rise} {sf - 6} {top + 3} Z", skin)
+    # Muscle lines grow with the skin; they lie on the skin, under the trunks.
+    if m < 0.5:
+        sk.line(f"M{tuck - 9} {top + 24} Q{tuck - 4} {top + 28} {tuck} {top + 26}", width=1.8)
+        sk.dot(60, 54, 1.3, OUTLINE)
+    else:
+        sk.line(f"M{44 - 2 * m} {top + 21} Q{(44 + cf) / 2} {top + 31 + m} {tuck + 1} {top + 28}",
+                width=2.2)
+        sk.line(f"M{sf - 4} {top + 4} Q{sf - 8} {top + 12} {sf - 6} {top + 18}", width=1.6,
+                opacity=0.7)
+    if m >= 1.5:
+        y0 = top + 36 + m
+        for k in range(3):
+            y = y0 + k * 6
+            if y > 57:
+                break
+            sk.line(f"M{54 + m} {y} Q{58 + m} {y + 1.5} {62 + m} {y - 0.5}", width=1.6)
+        sk.line(f"M{58 + m} {y0 - 3} L{58 + m} {min(57, y0 + 13)}", width=1.5)
+    if m >= 2.5:
+        sk.line(f"M{sb + 5} {top + 15} Q{sb + 9} {top + 30} {wb + 3} 54", width=1.5, opacity=0.7)
     # Trunks: waistband and two short legs with a notch between them.
     tb, tf = wb - 2, wf + 2
     trunks = (f"M{tb} 56 L{tf} 56 L{tf + 4} 86 L{53} 88 L{48} 80 L{43} 88 L{tb - 3} 86 Z")
@@ -211,26 +238,7 @@ def body(look, skin_colour=None):
     elif look.emblem == "flame":
         s.fillpath("M52 85 C48 80 51 75 54 71 C54 75 57 74 57 70 C61 74 63 79 60 85 Z",
                    look.emblem_colour, stroke=OUTLINE, sw=1.5)
-    # Muscle lines grow with the skin.
-    if m < 0.5:
-        s.line(f"M{tuck - 9} {top + 24} Q{tuck - 4} {top + 28} {tuck} {top + 26}", width=1.8)
-        s.dot(60, 54, 1.3, OUTLINE)
-    else:
-        s.line(f"M{44 - 2 * m} {top + 21} Q{(44 + cf) / 2} {top + 31 + m} {tuck + 1} {top + 28}",
-               width=2.2)
-        s.line(f"M{sf - 4} {top + 4} Q{sf - 8} {top + 12} {sf - 6} {top + 18}", width=1.6,
-               opacity=0.7)
-    if m >= 1.5:
-        y0 = top + 36 + m
-        for k in range(3):
-            y = y0 + k * 6
-            if y > 57:
-                break
-            s.line(f"M{54 + m} {y} Q{58 + m} {y + 1.5} {62 + m} {y - 0.5}", width=1.6)
-        s.line(f"M{58 + m} {y0 - 3} L{58 + m} {min(57, y0 + 13)}", width=1.5)
-    if m >= 2.5:
-        s.line(f"M{sb + 5} {top + 15} Q{sb + 9} {top + 30} {wb + 3} 54", width=1.5, opacity=0.7)
-    return s
+    return sk, s
 
 
 def _star(cx, cy, r, ri, n=5):
@@ -283,7 +291,7 @@ def arm(look, far, skin_colour=None):
     s.line(f"M{fx + hw - 1} {top_y + 3} C{fx + 2} {top_y + 5} {fx - 1} {top_y + 8} {fx - 1} {top_y + 11}",
            width=1.7)
     s.line(f"M{fx - hw + 1.5} {top_y - 0.5} L{fx + hw - 1.5} {top_y - 0.5}", width=1.6)
-    return s
+    return s, None
 
 
 # ---------------------------------------------------------------------------
@@ -305,7 +313,7 @@ def thigh(look, far, skin_colour=None):
         s.line(f"M{hx + w * 0.35} {hy + 12} C{hx + w * 0.15} {hy + 20} {hx + w * 0.05} {ky - 6} {kx + 1} {ky - 3}",
                width=1.5, opacity=0.7)
     s.line(f"M{kx - 3} {ky + 2} C{kx} {ky + 4} {kx + 3} {ky + 3} {kx + 5} {ky + 1}", width=1.5)
-    return s
+    return s, None
 
 
 def shin(look, far, skin_colour=None):
@@ -313,13 +321,13 @@ def shin(look, far, skin_colour=None):
     boots = _c(look.boots, far)
     sole = _c(look.sole, far)
     m = look.muscle
+    sk = Sprite(*CANVAS["shin"])
     s = Sprite(*CANVAS["shin"])
     kx, ky = JOINT["shin"]
     w = 15 + 2.2 * m
-    s.limb([(kx, ky), (kx + 1, 34)], w, skin)
+    sk.limb([(kx, ky), (kx + 1, 34)], w, skin)
     if m >= 1:
-        s.ellipse(kx - 1.5, ky + 12, w / 2 + 0.5, 9, skin)
-    s.group_break()
+        sk.ellipse(kx - 1.5, ky + 12, w / 2 + 0.5, 9, skin)
     # High-top boxing boot, toe to the right.
     bw = w / 2 + 2
     s.path(f"M{kx - bw} 28 L{kx + bw} 28 L{kx + bw + 1} 40 C{kx + bw + 10} 40 {47} 43 {48} 49 "
@@ -334,11 +342,14 @@ def shin(look, far, skin_colour=None):
         s.line(f"M{kx + bw - 6} {y} L{kx + bw + 1} {y + 1.5}", width=1.5,
                colour=shade(sole, 1.0))
         s.line(f"M{kx + bw - 6} {y} L{kx + bw + 1} {y + 1.5}", width=0.8)
-    return s
+    return sk, s
 
 
 def parts(look, skin_colour=None):
-    """The eight part sprites of a skin, keyed by rig part name."""
+    """The eight parts of a skin, keyed by rig part name: each a pair of the
+    skin picture (what the body colour tints: skin, its outline and the lines
+    on it) and the clothes picture drawn over it untinted (trunks, boots,
+    hair, face; None for a bare part)."""
     return {
         "head": head(look, skin_colour),
         "body": body(look, skin_colour),

@@ -303,7 +303,7 @@ def gloves_pair(style):
 
 INK = "#ffffff"
 INK_EDGE = 1.3
-TATTOO_SCALE = 0.72    # drawings below are made at 1/0.72 of their worn size
+TATTOO_SCALE = 0.5     # drawings below are made at twice their worn size: one fits the chest
 
 
 def _ring(cx, cy, r):

@@ -3,7 +3,8 @@
 
 Run from anywhere: python3 tools/art/character/make_character_art.py
 Outputs (all committed; the game never runs this script):
-  assets/art/boxer/skin_N/<part>.svg      eight cut-out parts per skin
+  assets/art/boxer/skin_N/<part>.svg      eight cut-out parts per skin (the skin, tinted)
+  assets/art/boxer/skin_N/<part>_clothes.svg  what is drawn over a part untinted
   assets/art/items/hats/hat_NN.svg        worn and shop picture of each hat
   assets/art/items/gloves/gloves_NN*.svg  shop pair, left hand, right hand
   assets/art/items/tattoos/tattoo_NN.svg  worn and shop picture of each tattoo
@@ -196,8 +197,19 @@ def rig_json(parts, anchors, top, reach):
 # pictures
 
 
-def skin_paths(sid):
-    return {name: f"boxer/skin_{sid}/{name}" for name, *_ in RIG_PARTS}
+def skin_paths(sid, dressed):
+    """The skin record's pictures: a part each, and the clothes layer of the
+    parts in `dressed`."""
+    paths = {name: f"boxer/skin_{sid}/{name}" for name, *_ in RIG_PARTS}
+    paths.update({f"{name}Clothes": f"boxer/skin_{sid}/{name}_clothes" for name, *_ in RIG_PARTS
+                  if name in dressed})
+    return paths
+
+
+def whole(pair):
+    """A part's skin and clothes pictures as one drawing."""
+    skin, clothes = pair
+    return skin.inner() + (clothes.inner() if clothes else "")
 
 
 def portrait(sid, look):
@@ -213,10 +225,10 @@ def portrait(sid, look):
     for part, key in (("leftArm", ("body", "leftArm")), ("rightArm", ("body", "rightArm"))):
         rot = -rots[part]
         if part == "rightArm":
-            groups.append(("", ps["body"].inner()))
+            groups.append(("", whole(ps["body"])))
         ax, ay = bp.ATTACH[key]
-        groups.append((f"translate({ax} {ay}) rotate({rot}) translate({-ajx} {-ajy})", ps[part].inner()))
-    groups.append((f"translate({bx - jx} {by - jy})", ps["head"].inner()))
+        groups.append((f"translate({ax} {ay}) rotate({rot}) translate({-ajx} {-ajy})", whole(ps[part])))
+    groups.append((f"translate({bx - jx} {by - jy})", whole(ps["head"])))
     svg = compose(100, 100, groups)
     return svg.replace('viewBox="0 0 100 100"', 'viewBox="-17 -64 134 134"')
 
@@ -229,10 +241,17 @@ def main():
     skins = []
     shop_skins = []
     for sid, look in sorted(bp.LOOKS.items()):
-        for name, sprite in bp.parts(look).items():
+        dressed = set()
+        for name, (sprite, clothes) in bp.parts(look).items():
             write(f"assets/art/boxer/skin_{sid}/{name}.svg", sprite.svg())
+            path = os.path.join(ART, f"boxer/skin_{sid}/{name}_clothes.svg")
+            if clothes:
+                write(f"assets/art/boxer/skin_{sid}/{name}_clothes.svg", clothes.svg())
+                dressed.add(name)
+            elif os.path.exists(path):
+                os.remove(path)
         rec = {"id": sid, "name": look.name}
-        rec.update(skin_paths(sid))
+        rec.update(skin_paths(sid, dressed))
         skins.append(rec)
         write(f"assets/art/items/skins/skin_{sid}.svg", portrait(sid, look))
         shop_skins.append({
@@ -337,6 +356,7 @@ def check_outputs():
             refs += [(f"items.json {e['type']} {e['id']}", e.get(k)) for k in ("sprite", "sprite1", "sprite2")]
     for e in json.load(open(os.path.join(ROOT, "assets/catalogue/skins.json")))["listSkin"]:
         refs += [(f"skins.json skin {e['id']}", e[name]) for name, *_ in RIG_PARTS]
+        refs += [(f"skins.json skin {e['id']}", e.get(name + "Clothes")) for name, *_ in RIG_PARTS]
     sizes = {}
     for where, ref in refs:
         if not ref:
@@ -353,7 +373,7 @@ def check_outputs():
             if bad in text:
                 problems.append(f"{ref}.svg: uses {bad}")
         if ref.startswith("boxer/"):
-            part = ref.rsplit("/", 1)[1]
+            part = ref.rsplit("/", 1)[1].removesuffix("_clothes")
             size = head.split('width="')[1].split('"')[0], head.split('height="')[1].split('"')[0]
             if sizes.setdefault(part, size) != size:
                 problems.append(f"{ref}.svg: canvas {size} differs from the other skins' {sizes[part]}")
