@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "core/boxer/boxer_rig.h"
 #include "core/boxer/play_item.h"
 #include "data/catalogue.h"
 #include "engine/render/sprite_renderer.h"
 #include "render/render_fixture.h"
-#include "scenes/boxer_rig.h"
 
 namespace {
 
@@ -30,13 +30,13 @@ class DressedArt : public ::testing::Test {
     screen_.AddCamera(1.25f, 0.3f, 1.1f, Color{0.2f, 0.2f, 0.25f, 1});
   }
 
-  scenes::BoxerRig Boxer(const data::CreateSkin& skin) {
-    scenes::BoxerRig rig = scenes::BuildBoxerRig(screen_.World(), nullptr, skin, 0);
-    look_ = &scenes::AddLook(rig);
+  core::BoxerRig Boxer(const data::CreateSkin& skin) {
+    core::BoxerRig rig = core::BuildBoxerRig(screen_.World(), nullptr, skin, 0);
+    look_ = &core::AddLook(rig);
     return rig;
   }
   // Takes the rig off the screen before the next picture.
-  void Remove(scenes::BoxerRig& rig) {
+  void Remove(core::BoxerRig& rig) {
     screen_.World().Destroy(*rig.root);
     screen_.Frame();
   }
@@ -77,7 +77,7 @@ TEST_F(DressedArt, BodyColoursTintSkinAndNeverClothes) {
   for (const data::CreateSkin& skin : catalogue_.listSkin) {
     if (skin.id > 3) continue;
     SCOPED_TRACE("skin " + std::to_string(skin.id));
-    scenes::BoxerRig rig = Boxer(skin);
+    core::BoxerRig rig = Boxer(skin);
     core::LookChoice choice;
     choice.skin = skin.id;
     look_->Wear(choice, core::LookLists::Of(white));
@@ -110,7 +110,7 @@ TEST_F(DressedArt, BodyColoursTintSkinAndNeverClothes) {
 TEST_F(DressedArt, EveryTattooSitsOnTheChestOfEverySkin) {
   for (const data::CreateSkin& skin : catalogue_.listSkin) {
     if (skin.id == 0) continue;  // skin 0 never shows a tattoo
-    scenes::BoxerRig rig = Boxer(skin);
+    core::BoxerRig rig = Boxer(skin);
     std::vector<engine::SpriteRenderer*> all;
     rig.root->GetComponentsInChildren(all);
     // The picture with only `shown` drawn.
