@@ -136,6 +136,15 @@ bool AutoPlayer::WaitForVideo() {
   return true;
 }
 
+bool AutoPlayer::PlayTutorial() {
+  engine::GameObject* object = GetWorld().Find(tutorialButton);
+  engine::ui::Button* hint = object ? object->GetComponent<engine::ui::Button>() : nullptr;
+  if (!hint || !hint->IsActiveAndEnabled()) return false;
+  // A person reads the hint, then taps where it points.
+  if (!Pausing()) TapOn(*hint);
+  return true;
+}
+
 bool AutoPlayer::PlayPanels() {
   // A video takes every press while it shows: close it once it was watched.
   if (ads::LocalAdScreen* ad = ads::LocalAdScreen::Showing()) {
@@ -222,6 +231,7 @@ void AutoPlayer::Tick() {
     if (!dead && dead_) Count(&Tally::continues);  // up again in the same run
     dead_ = dead;
   }
+  if (PlayTutorial()) return;
   if (throughGameOver && PlayPanels()) return;
   Player* boxer = Player::Instance();
   const ObjectManager* column = ObjectManager::Instance();

@@ -38,6 +38,7 @@ class AutoPlayer : public engine::Component {
   std::string watchButton = "Watch";        // the overlay's gift offer: watch the video
   std::string offerCloseButton = "OfferClose";  // the gift offer, once its gift was granted
   std::string dialogButton = "DialogOK";    // the overlay's message dialog
+  std::string tutorialButton = "TutorialTap";  // the hinted half of a tutorial step
   float panelWait = 0.8f;                   // a person's pause before pressing a panel's button
   int presses = 0;                          // panel and video buttons tapped
 
@@ -66,6 +67,8 @@ class AutoPlayer : public engine::Component {
   // Presses what the panels and the video offer; true while a panel or a
   // video is up, so no strike is tapped.
   bool PlayPanels();
+  // Taps the hinted half of a tutorial step; true while a step is shown.
+  bool PlayTutorial();
   // True while the pause before the next panel press lasts.
   bool Pausing();
   // Counts the time spent waiting for a video to be ready; true.

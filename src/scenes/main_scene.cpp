@@ -29,6 +29,7 @@
 #include "core/boxer/boxer_animation.h"
 #include "core/boxer/boxer_rig.h"
 #include "scenes/main_hud.h"
+#include "scenes/main_tutorial.h"
 #include "scenes/managers.h"
 #include "scenes/overlay.h"
 #include "ui/hud/game_master_ui.h"
@@ -300,6 +301,7 @@ void Build(engine::World& world, const MainSceneOptions& options) {
   BuildLayers(world, column);
   BuildBoxer(world);
   hud::GMUI& hud = BuildMainHud(world);
+  BuildTutorial(world);
   hud::GameMasterUI& overlay = BuildOverlay(world);
   overlay.SetGiftGiver(1, hud, hud);
   overlay.SetGiftGiver(2, hud, hud);
