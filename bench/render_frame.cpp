@@ -34,7 +34,7 @@ struct Scene {
   Scene(bool blur, bool labels, bool turned) {
     surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(surface);
-    graphics = std::make_unique<engine::Graphics>(renderer, 720, 1280);
+    graphics = std::make_unique<engine::Graphics>(renderer, surface);
     world = std::make_unique<engine::World>();
     world->AddSystem<engine::RenderSystem>(*graphics);
     auto& cam = world->CreateObject("Main Camera");

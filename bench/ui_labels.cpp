@@ -33,7 +33,7 @@ struct Scene {
   Scene() {
     surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(surface);
-    graphics = std::make_unique<engine::Graphics>(renderer, 720, 1280);
+    graphics = std::make_unique<engine::Graphics>(renderer, surface);
     engine::screen::SetSize(720, 1280);
     auto& canvasObject = world.CreateObject("Canvas");
     canvas = &canvasObject.AddComponent<engine::ui::Canvas>();

@@ -29,7 +29,7 @@ class AdScreenRender : public ::testing::Test {
   void SetUp() override {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    graphics_ = std::make_unique<engine::Graphics>(renderer_, 720, 1280);
+    graphics_ = std::make_unique<engine::Graphics>(renderer_, surface_);
     world_ = std::make_unique<engine::World>();
     world_->AddSystem<engine::RenderSystem>(*graphics_);
   }

@@ -38,10 +38,13 @@ inline std::string SolidSvg(int w, int h, const char* color) {
 
 class Screen {
  public:
-  Screen(int width, int height) {
+  // `direct`: our own blitter draws into the surface (as the game does
+  // headless); false: SDL's software renderer draws it from textures.
+  Screen(int width, int height, bool direct = true) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
-    graphics_ = std::make_unique<engine::Graphics>(renderer_, width, height);
+    graphics_ = direct ? std::make_unique<engine::Graphics>(renderer_, surface_)
+                       : std::make_unique<engine::Graphics>(renderer_, width, height);
     world_ = std::make_unique<engine::World>();
     system_ = &world_->AddSystem<engine::RenderSystem>(*graphics_);
   }

@@ -400,7 +400,7 @@ TEST_P(RasterSize, FollowsTheDrawnSizeOnScreenAndIsCached) {
   const RasterCase c = GetParam();
   AssetFolder assets;
   const auto* square = assets.Add("raster/square", SolidSvg(100, 100, "#00ff00"));
-  Screen screen(c.width, c.height);
+  Screen screen(c.width, c.height, /*direct=*/false);
   screen.AddCamera(5);
   screen.AddSprite(square, {0, 0}).GetTransform().SetLocalScale({c.scale, c.scale, 1});
   screen.Frame();
@@ -415,6 +415,31 @@ TEST_P(RasterSize, FollowsTheDrawnSizeOnScreenAndIsCached) {
   EXPECT_EQ(h, engine::Graphics::QuantiseSize(c.expectedPx));
   for (int i = 0; i < 5; ++i) screen.Frame();
   EXPECT_EQ(screen.Graphics().RasterCount(), 1u);
+}
+
+TEST_P(RasterSize, DrawnDirectlyFromARasterOfExactlyTheDrawnSize) {
+  const RasterCase c = GetParam();
+  AssetFolder assets;
+  const auto* square = assets.Add("raster/direct_square", SolidSvg(100, 100, "#00ff00"));
+  Screen screen(c.width, c.height);
+  screen.AddCamera(5);
+  screen.AddSprite(square, {0, 0}).GetTransform().SetLocalScale({c.scale, c.scale, 1});
+  screen.Frame();
+  ASSERT_EQ(screen.Graphics().RasterCount(), 1u);
+  const auto found = screen.Graphics().Rasters().Find(*square, c.expectedPx, c.expectedPx, false, engine::Color::White(),
+                                                      false, screen.Graphics().FrameCount());
+  ASSERT_NE(found.raster, nullptr);
+  EXPECT_EQ(found.raster->Width(), c.expectedPx);
+  EXPECT_EQ(found.raster->Height(), c.expectedPx);
+  EXPECT_TRUE(found.raster->Opaque());
+  for (int i = 0; i < 5; ++i) screen.Frame();
+  EXPECT_EQ(screen.Graphics().RasterCount(), 1u);
+  // The square fills exactly its pixels, unscaled: green inside, black just outside.
+  const int left = (c.width - c.expectedPx) / 2, top = (c.height - c.expectedPx) / 2;
+  EXPECT_TRUE(Near(screen.Pixel(left, top), {0, 255, 0}, 2));
+  EXPECT_TRUE(Near(screen.Pixel(left + c.expectedPx - 1, top + c.expectedPx - 1), {0, 255, 0}, 2));
+  EXPECT_TRUE(Near(screen.Pixel(left - 1, top), {0, 0, 0}, 2));
+  EXPECT_TRUE(Near(screen.Pixel(left + c.expectedPx, top), {0, 0, 0}, 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, RasterSize,

@@ -28,7 +28,7 @@ class DrawTest : public ui_test::UiFixture {
   DrawTest() {
     surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(surface);
-    graphics = std::make_unique<engine::Graphics>(renderer, 720, 1280);
+    graphics = std::make_unique<engine::Graphics>(renderer, surface);
   }
   ~DrawTest() override {
     graphics.reset();

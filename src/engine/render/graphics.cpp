@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/render/screen.h"
+#include "engine/render/svg_rasteriser.h"
 
 namespace engine {
 namespace {
@@ -77,7 +78,32 @@ Graphics::Graphics(SDL_Renderer* renderer, int width, int height)
   }
   sprites_.reserve(256);
   texts_.reserve(64);
+  textureRasters_.reserve(64);
   screen::SetSize(width_, height_);
+  // A software renderer in a window draws onto the window's surface, which
+  // the blitter can draw into as well.
+  window_ = software_ ? SDL_RenderGetWindow(renderer_) : nullptr;
+  if (window_) Attach(SDL_GetWindowSurface(window_));
+}
+
+Graphics::Graphics(SDL_Renderer* renderer, SDL_Surface* target)
+    : Graphics(renderer, target ? target->w : 0, target ? target->h : 0) {
+  window_ = nullptr;  // drawn into `target`, not the window's surface
+  Attach(target);
+}
+
+bool Graphics::Attach(SDL_Surface* target) {
+  const bool fits = software_ && target && !SDL_MUSTLOCK(target) &&
+                    (target->format->format == SDL_PIXELFORMAT_ARGB8888 || target->format->format == SDL_PIXELFORMAT_RGB888);
+  direct_ = fits;
+  if (!fits) return false;
+  surface_ = target;
+  target_.pixels = static_cast<std::uint32_t*>(target->pixels);
+  target_.width = target->w;
+  target_.height = target->h;
+  target_.pitch = target->pitch / 4;
+  target_.clip = {0, 0, target->w, target->h};
+  return true;
 }
 
 Graphics::~Graphics() {
@@ -105,6 +131,14 @@ void Graphics::BeginFrame(Color clear) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   ++frame_;
   if (frame_ % 60 == 0) Evict();
+  // A window's surface is made anew when the window changes size.
+  if (window_) Attach(SDL_GetWindowSurface(window_));
+  if (direct_) {
+    if (frame_ % 60 == 0) rasters_.Evict(frame_, kCacheFrames);
+    blit::Clear(target_, 0xff000000u | (static_cast<std::uint32_t>(Channel(clear.r)) << 16) |
+                             (static_cast<std::uint32_t>(Channel(clear.g)) << 8) | Channel(clear.b));
+    return;
+  }
   // Tinted copies follow animated colours, so they go after half a second.
   if (frame_ % 30 == 0)
     std::erase_if(tinted_, [&](const auto& entry) {
@@ -157,6 +191,7 @@ void Graphics::Evict() {
   }
   std::erase_if(texts_, [&](const std::unique_ptr<TextEntry>& e) {
     if (e->lastUsed >= oldest) return false;
+    textureRasters_.erase(e->run.texture);
     if (e->run.texture) SDL_DestroyTexture(e->run.texture);
     return true;
   });
@@ -174,11 +209,11 @@ int Graphics::QuantiseSize(int pixels) {
 }
 
 SDL_Texture* Graphics::SpriteTexture(const Sprite& sprite, int widthPx, int heightPx, bool silhouette) {
-  const SpriteEntry* entry = Raster(sprite, widthPx, heightPx, silhouette, false);
+  const SpriteEntry* entry = TextureEntry(sprite, widthPx, heightPx, silhouette, false);
   return entry ? entry->second.texture : nullptr;
 }
 
-Graphics::SpriteEntry* Graphics::Raster(const Sprite& sprite, int widthPx, int heightPx, bool silhouette,
+Graphics::SpriteEntry* Graphics::TextureEntry(const Sprite& sprite, int widthPx, int heightPx, bool silhouette,
                                         bool mirrored) {
   if (!sprite.Valid()) return nullptr;
   const int w = QuantiseSize(std::clamp(widthPx, 1, 4096));
@@ -190,17 +225,11 @@ Graphics::SpriteEntry* Graphics::Raster(const Sprite& sprite, int widthPx, int h
   }
   SDL_Surface* kept = nullptr;
   SDL_Texture* texture = nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(sprite.Source().data(), static_cast<int>(sprite.Source().size()));
-  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-  if (rw) SDL_RWclose(rw);
-  if (surface) {
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(surface);
-    surface = argb;
-  }
+  std::string error;
+  SDL_Surface* surface = RasteriseSvgSurface(sprite, w, h, &error);
   if (!surface) {
     log::Error("sprite '" + sprite.Id() + "': cannot rasterise " + sprite.Path().string() + " at " +
-               std::to_string(w) + "x" + std::to_string(h) + " (" + IMG_GetError() + "); it is drawn as a magenta box");
+               std::to_string(w) + "x" + std::to_string(h) + " (" + error + "); it is drawn as a magenta box");
   } else {
     if (silhouette || mirrored) {
       SDL_LockSurface(surface);
@@ -213,7 +242,7 @@ Graphics::SpriteEntry* Graphics::Raster(const Sprite& sprite, int widthPx, int h
       SDL_UnlockSurface(surface);
     }
     texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    if (software_ && texture)
+    if (software_ && !direct_ && texture)
       kept = surface;
     else
       SDL_FreeSurface(surface);
@@ -279,6 +308,13 @@ const TextRun& Graphics::Text(TTF_Font* font, std::string_view utf8) {
     entry->run.texture = SDL_CreateTextureFromSurface(renderer_, surface);
     entry->run.width = surface->w;
     entry->run.height = surface->h;
+    if (direct_ && entry->run.texture && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+      SDL_LockSurface(surface);
+      entry->raster = engine::Raster::FromStraight(static_cast<const std::uint32_t*>(surface->pixels), surface->w,
+                                                   surface->h, surface->pitch / 4);
+      SDL_UnlockSurface(surface);
+      if (!entry->raster.Empty()) textureRasters_[entry->run.texture] = &entry->raster;
+    }
     SDL_FreeSurface(surface);
     if (entry->run.texture) {
       SDL_SetTextureBlendMode(entry->run.texture, SDL_BLENDMODE_BLEND);
@@ -387,6 +423,18 @@ void Graphics::DrawTexture(SDL_Texture* texture, const Quad& quad) {
     FillRect(quad);
     return;
   }
+  if (direct_) {
+    if (auto it = textureRasters_.find(texture); it != textureRasters_.end()) {
+      const Color t = quad.tint;
+      DrawRaster(*it->second, quad, BlitTint::From(t.r, t.g, t.b, t.a), BlitMode::Blend);
+      if (shader == Shader::Blink) {
+        const BlitTint white = BlitTint::From(1, 1, 1, t.a);
+        DrawRaster(*it->second, quad, white, BlitMode::Add);
+        DrawRaster(*it->second, quad, white, BlitMode::Add);
+      }
+      return;
+    }
+  }
   Copy(texture, quad, quad.tint, SDL_BLENDMODE_BLEND);
   if (shader == Shader::Blink) {
     // A texture without a silhouette variant (text, uploads) flashes by
@@ -412,18 +460,30 @@ void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rast
     return;
   }
   // The whole picture's size on screen (dst may show only part of it).
-  int w = static_cast<int>(std::ceil(std::fabs(quad.dst.w / std::max(quad.uv.u1 - quad.uv.u0, 1e-3f))));
-  int h = static_cast<int>(std::ceil(std::fabs(quad.dst.h / std::max(quad.uv.v1 - quad.uv.v0, 1e-3f))));
+  const float wholeW = std::fabs(quad.dst.w / std::max(quad.uv.u1 - quad.uv.u0, 1e-3f));
+  const float wholeH = std::fabs(quad.dst.h / std::max(quad.uv.v1 - quad.uv.v0, 1e-3f));
+  // Direct drawing rasterises at the nearest size (copies are then unscaled);
+  // textures round up, as the GPU only ever scales them down.
+  int w = static_cast<int>(direct_ ? std::lround(wholeW) : std::ceil(wholeW));
+  int h = static_cast<int>(direct_ ? std::lround(wholeH) : std::ceil(wholeH));
   if (rasterSize.x > 0 && rasterSize.y > 0) {
     w = rasterSize.x;
     h = rasterSize.y;
   }
+  if (direct_) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+  }
   if (w <= 0 || h <= 0) return;
   const bool blink = shader == Shader::Blink;
+  if (direct_) {
+    DrawSpriteDirect(sprite, quad, w, h, blink);
+    return;
+  }
   // The software renderer mirrors only by turning a surface per draw (slow);
   // an upright mirrored sprite uses a mirrored texture instead.
   const bool mirror = software_ && quad.flipX && !quad.flipY && quad.rotation == 0;
-  const SpriteEntry* entry = Raster(sprite, w, h, blink, mirror);
+  const SpriteEntry* entry = TextureEntry(sprite, w, h, blink, mirror);
   SDL_Texture* texture = entry ? entry->second.texture : nullptr;
   if (!texture) {
     Quad box = quad;
@@ -455,6 +515,66 @@ void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rast
   Copy(texture, quad, tint, SDL_BLENDMODE_BLEND);
 }
 
+void Graphics::DrawSpriteDirect(const Sprite& sprite, const Quad& quad, int w, int h, bool blink) {
+  // The flash is pure white whatever the tint's colour; its alpha still fades it.
+  const Color tint = blink ? Color{1, 1, 1, quad.tint.a} : quad.tint;
+  // A large picture's steady colour is baked into its raster (a plain copy
+  // is several times cheaper than a modulated one); small ones, like
+  // particles changing colour every frame, are modulated while drawn.
+  constexpr float kBakeArea = 128.0f * 128.0f;
+  const bool coloured = tint.r != 1 || tint.g != 1 || tint.b != 1;
+  const bool bake = coloured && std::fabs(quad.dst.w * quad.dst.h) >= kBakeArea;
+  const RasterCache::Found found = rasters_.Find(sprite, w, h, blink, tint, bake, frame_);
+  if (!found.raster) {
+    Quad box = quad;
+    box.tint = {1, 0, 1, 0.85f * quad.tint.a};
+    box.material = nullptr;
+    FillRect(box);
+    return;
+  }
+  const BlitTint t = found.tintBaked ? BlitTint::From(1, 1, 1, tint.a) : BlitTint::From(tint.r, tint.g, tint.b, tint.a);
+  DrawRaster(*found.raster, quad, t, BlitMode::Blend);
+}
+
+void Graphics::DrawRaster(const engine::Raster& raster, const Quad& quad, BlitTint tint, BlitMode mode) {
+  const SDL_FRect& d = quad.dst;
+  if (d.w <= 0 || d.h <= 0) return;
+  const float rw = static_cast<float>(raster.Width()), rh = static_cast<float>(raster.Height());
+  const float sx0 = quad.uv.u0 * rw, sx1 = quad.uv.u1 * rw, sy0 = quad.uv.v0 * rh, sy1 = quad.uv.v1 * rh;
+  const float sw = sx1 - sx0, sh = sy1 - sy0;
+  if (sw <= 0 || sh <= 0) return;
+  // Upright and within a few percent of the raster's own size: an unscaled
+  // copy, the pivot kept in place.
+  auto snaps = [](float drawn, float own) { return std::fabs(drawn - own) <= std::max(1.0f, own * 0.02f); };
+  auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
+  if (std::fabs(quad.rotation) < 0.01f && !quad.flipY && snaps(d.w, sw) && snaps(d.h, sh) && whole(sx0) && whole(sx1) &&
+      whole(sy0) && whole(sy1)) {
+    const PixelRect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
+                        static_cast<int>(std::lround(sx1)), static_cast<int>(std::lround(sy1))};
+    const int x = static_cast<int>(std::lround(d.x + (d.w - sw) * quad.pivot.x));
+    const int y = static_cast<int>(std::lround(d.y + (d.h - sh) * quad.pivot.y));
+    blit::Copy(target_, raster, src, x, y, quad.flipX, tint, mode);
+    return;
+  }
+  const float px = d.x + quad.pivot.x * d.w, py = d.y + quad.pivot.y * d.h;
+  const float r = quad.rotation * kDegToRad, cs = std::cos(r), sn = std::sin(r);
+  // Counter-clockwise on a y-down screen: the rectangle's top-left corner
+  // turned about the pivot, then its two sides.
+  const float dx = d.x - px, dy = d.y - py;
+  BlitPlacement placement;
+  placement.originX = px + dx * cs + dy * sn;
+  placement.originY = py - dx * sn + dy * cs;
+  placement.edgeXx = d.w * cs;
+  placement.edgeXy = -d.w * sn;
+  placement.edgeYx = d.h * sn;
+  placement.edgeYy = d.h * cs;
+  placement.srcX0 = quad.flipX ? sx1 : sx0;
+  placement.srcX1 = quad.flipX ? sx0 : sx1;
+  placement.srcY0 = quad.flipY ? sy1 : sy0;
+  placement.srcY1 = quad.flipY ? sy0 : sy1;
+  blit::CopyPlaced(target_, raster, placement, tint, mode);
+}
+
 void Graphics::FillRect(const Quad& quad) {
   if (quad.material && quad.material->GetShader() == Shader::Blur) {
     DrawBlur(quad);
@@ -462,6 +582,17 @@ void Graphics::FillRect(const Quad& quad) {
   }
   const Color c = quad.tint;
   if (c.a <= 0 || quad.dst.w <= 0 || quad.dst.h <= 0) return;
+  if (direct_ && quad.rotation == 0) {
+    const float a = std::clamp(c.a, 0.0f, 1.0f);
+    const std::uint32_t pa = Channel(a);
+    const std::uint32_t premultiplied = (pa << 24) | (static_cast<std::uint32_t>(Channel(c.r * a)) << 16) |
+                                        (static_cast<std::uint32_t>(Channel(c.g * a)) << 8) | Channel(c.b * a);
+    const PixelRect rect{static_cast<int>(std::lround(quad.dst.x)), static_cast<int>(std::lround(quad.dst.y)),
+                         static_cast<int>(std::lround(quad.dst.x + quad.dst.w)),
+                         static_cast<int>(std::lround(quad.dst.y + quad.dst.h))};
+    blit::Fill(target_, rect, premultiplied);
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
   if (quad.rotation == 0) {
@@ -489,6 +620,12 @@ void Graphics::DrawText(const TextRun& run, float x, float y, Color color) {
   Quad quad;
   quad.dst = {x, y, static_cast<float>(run.width), static_cast<float>(run.height)};
   quad.tint = color;
+  if (direct_) {
+    if (auto it = textureRasters_.find(run.texture); it != textureRasters_.end()) {
+      DrawRaster(*it->second, quad, BlitTint::From(color.r, color.g, color.b, color.a), BlitMode::Blend);
+      return;
+    }
+  }
   Copy(run.texture, quad, color, SDL_BLENDMODE_BLEND);
 }
 

@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/render/blitter.h"
 #include "engine/render/material.h"
+#include "engine/render/raster_cache.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -52,10 +54,17 @@ struct TextRun {
   int height = 0;
 };
 
+class RasterStore;
+
 class Graphics {
  public:
   // Draws with `renderer` (not owned) whose output is `width` x `height` px.
   Graphics(SDL_Renderer* renderer, int width, int height);
+  // Software drawing of our own into `target` (not owned), the surface that
+  // the software `renderer` draws onto: pictures are kept as rasters of the
+  // size they are drawn and copied by the blitter (turned ones sampled
+  // bilinearly), text and the blur still go through `renderer`.
+  Graphics(SDL_Renderer* renderer, SDL_Surface* target);
   ~Graphics();
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
@@ -112,7 +121,14 @@ class Graphics {
   SDL_Texture* Upload(SDL_Surface* surface);
 
   // Number of sprite textures rasterised so far (tests pin caching).
-  std::uint64_t RasterCount() const { return rasterCount_; }
+  std::uint64_t RasterCount() const { return rasterCount_ + rasters_.RasterCount(); }
+  // True when this draws software frames itself (the surface constructor).
+  bool DrawsDirectly() const { return direct_; }
+  // The software pictures in memory (direct drawing only).
+  RasterCache& Rasters() { return rasters_; }
+  // Keeps rasters on disk in `store` (not owned; null: none) so the next
+  // start reads them instead of rasterising (direct drawing only).
+  void SetRasterStore(RasterStore* store) { rasters_.SetStore(store); }
 
  private:
   struct SpriteKey {
@@ -148,9 +164,17 @@ class Graphics {
     std::string text;
     TextRun run;
     std::uint64_t lastUsed = 0;
+    engine::Raster raster;  // direct drawing: the run's pixels
   };
 
-  SpriteEntry* Raster(const Sprite& sprite, int widthPx, int heightPx, bool silhouette, bool mirrored);
+  SpriteEntry* TextureEntry(const Sprite& sprite, int widthPx, int heightPx, bool silhouette, bool mirrored);
+  // Direct drawing: `raster` placed by `quad` (snapped to its own size when
+  // upright and within a few percent, else sampled).
+  void DrawRaster(const engine::Raster& raster, const Quad& quad, BlitTint tint, BlitMode mode);
+  void DrawSpriteDirect(const Sprite& sprite, const Quad& quad, int w, int h, bool blink);
+  // Draws directly into `target` from now on; false (drawing through SDL)
+  // when its pixels cannot be written as 32-bit ARGB.
+  bool Attach(SDL_Surface* target);
   SDL_Texture* Tinted(const SpriteEntry& base, Color tint);
   void DrawBlur(const Quad& quad);
   // Fill small_ (sw x sh) with `area` of the frame reduced; false when the
@@ -165,6 +189,14 @@ class Graphics {
   SDL_Renderer* renderer_;
   int width_, height_;
   bool software_ = false;
+  // Direct drawing: the target's pixels, the rasters, and the rasters of
+  // the text runs' textures by texture.
+  bool direct_ = false;
+  SDL_Window* window_ = nullptr;  // software renderer of a window: its surface is the target
+  SDL_Surface* surface_ = nullptr;
+  PixelTarget target_{};
+  RasterCache rasters_;
+  std::unordered_map<SDL_Texture*, const engine::Raster*> textureRasters_;
   std::uint64_t frame_ = 0;
   std::uint64_t rasterCount_ = 0;
   std::unordered_map<SpriteKey, Cached, SpriteKeyHash> sprites_;

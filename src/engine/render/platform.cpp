@@ -84,7 +84,8 @@ bool Platform::Start(const PlatformConfig& config) {
   }
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  graphics_ = std::make_unique<Graphics>(renderer_, w, h);
+  // Headless frames are drawn by our own blitter straight into the surface.
+  graphics_ = surface_ ? std::make_unique<Graphics>(renderer_, surface_) : std::make_unique<Graphics>(renderer_, w, h);
   listeners_.reserve(8);
   CurrentSlot() = this;
   return true;

@@ -1,6 +1,7 @@
 #include "engine/render/sprite.h"
 
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -54,6 +55,27 @@ float Length(std::string_view text) {
   std::string_view unit(ptr, text.data() + text.size() - ptr);
   while (!unit.empty() && unit.back() == ' ') unit.remove_suffix(1);
   return unit.empty() || unit == "px" ? v : 0;
+}
+
+// A 64-bit hash of `bytes`, eight at a time.
+std::uint64_t HashBytes(const std::vector<std::uint8_t>& bytes) {
+  auto mix = [](std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 33);
+  };
+  std::uint64_t h = 0x84222325cbf29ce4ull ^ bytes.size();
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, bytes.data() + i, 8);
+    h = (h ^ mix(w)) * 0x100000001b3ull;
+  }
+  std::uint64_t tail = 0;
+  if (i < bytes.size()) std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+  return mix(h ^ mix(tail));
 }
 
 }  // namespace
@@ -141,6 +163,7 @@ void Sprite::Load() {
   }
   svgSize_ = {w, h};
   source_ = std::move(*bytes);
+  contentHash_ = HashBytes(source_);
   valid_ = true;
 }
 

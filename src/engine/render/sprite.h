@@ -40,6 +40,8 @@ class Sprite {
   Vec2 Pivot() const { return pivot_; }
   // The SVG text, kept to rasterise it at any size.
   const std::vector<std::uint8_t>& Source() const { return source_; }
+  // A 64-bit hash of Source(): rasters kept on disk are keyed by it.
+  std::uint64_t ContentHash() const { return contentHash_; }
 
   // Loaded sprites are made through Get/FromFile only.
   Sprite(std::string id, std::filesystem::path path);
@@ -53,6 +55,7 @@ class Sprite {
   Vec2 svgSize_{100, 100};
   Vec2 pivot_{0.5f, 0.5f};
   std::vector<std::uint8_t> source_;
+  std::uint64_t contentHash_ = 0;
 };
 
 }  // namespace engine

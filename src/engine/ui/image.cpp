@@ -60,12 +60,8 @@ void Image::Draw(const DrawContext& context) {
   // A fill shows part of the picture rasterised at its full drawn size.
   const float f = std::clamp(fillAmount, 0.0f, 1.0f);
   const Rect full = AspectRect(context.rect);
-  SDL_Texture* texture = context.graphics->SpriteTexture(*sprite, pixels(full.width), pixels(full.height));
   quad.uv = fillOrigin == FillOrigin::Left ? UvRect{0, 0, f, 1} : UvRect{1 - f, 0, 1, 1};
-  if (texture)
-    context.graphics->DrawTexture(texture, quad);
-  else
-    context.graphics->DrawSprite(*sprite, quad);  // draws the missing-sprite box
+  context.graphics->DrawSprite(*sprite, quad, {pixels(full.width), pixels(full.height)});
 }
 
 }  // namespace engine::ui

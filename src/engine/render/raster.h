@@ -1,0 +1,68 @@
+// A picture in memory for the software renderer: premultiplied ARGB pixels
+// with, for each row, the extent of its visible pixels and of its longest
+// fully opaque run, so copies skip transparent margins and move opaque runs
+// without blending.
+//
+// Invariants: `pixels` holds width * height entries, row after row; `rows`
+// holds one span per row; every colour channel is at most the pixel's alpha.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+// Columns of one raster row: [begin, end) holds every pixel that is not fully
+// transparent, [solidBegin, solidEnd) the longest run of fully opaque ones
+// (empty when there is none).
+struct RasterRow {
+  std::uint16_t begin = 0, end = 0;
+  std::uint16_t solidBegin = 0, solidEnd = 0;
+};
+
+// Colour multipliers applied while a picture is converted: 256 keeps a
+// channel, 0 clears it.
+struct RasterTint {
+  std::uint32_t r = 256, g = 256, b = 256;
+  bool operator==(const RasterTint&) const = default;
+};
+
+class Raster {
+ public:
+  // The largest side a raster may have (row spans are 16-bit).
+  static constexpr int kMaxSide = 8192;
+
+  Raster() = default;
+  // A raster of `width` x `height` premultiplied pixels taken as they are;
+  // the spans are worked out here. Sizes outside 1..kMaxSide give an empty
+  // raster.
+  Raster(int width, int height, std::vector<std::uint32_t> premultiplied);
+
+  // Converts straight-alpha ARGB pixels (`pitch` in pixels) into a raster,
+  // multiplying the colour by `tint`; `silhouette` makes every visible pixel
+  // white (the flash of the blink material).
+  static Raster FromStraight(const std::uint32_t* argb, int width, int height, int pitch, RasterTint tint = {},
+                             bool silhouette = false);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return pixels_.empty(); }
+  // True when every pixel is fully opaque: copies need no blending at all.
+  bool Opaque() const { return opaque_; }
+  const std::uint32_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
+  const RasterRow& Span(int y) const { return rows_[static_cast<std::size_t>(y)]; }
+  const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+  // Heap bytes held (the raster cache's budget counts these).
+  std::size_t Bytes() const { return pixels_.size() * 4 + rows_.size() * sizeof(RasterRow); }
+
+ private:
+  void Analyse();
+
+  int width_ = 0, height_ = 0;
+  bool opaque_ = false;
+  std::vector<std::uint32_t> pixels_;
+  std::vector<RasterRow> rows_;
+};
+
+}  // namespace engine

@@ -1,0 +1,154 @@
+#include "engine/render/raster_cache.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/log.h"
+#include "engine/render/raster_store.h"
+#include "engine/render/sprite.h"
+#include "engine/render/svg_rasteriser.h"
+
+namespace engine {
+namespace {
+
+// A raster within this fraction of the asked size (or one pixel) is drawn
+// at its own size instead of making another.
+constexpr float kSnap = 0.02f;
+// A tint must hold this many frames before it is baked into a raster; one
+// that keeps changing (a colour tween) is applied while drawing instead.
+constexpr std::uint64_t kTintSteadyFrames = 30;
+
+bool Near(int have, int want) {
+  return std::abs(have - want) <= std::max(1, static_cast<int>(std::lround(static_cast<float>(want) * kSnap)));
+}
+
+std::uint32_t PackRgb(Color c) {
+  auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
+}
+
+RasterTint TintOf(std::uint32_t rgb) {
+  auto m = [](std::uint32_t c) { return (c * 256 + 127) / 255; };
+  return {m(rgb >> 16), m((rgb >> 8) & 0xff), m(rgb & 0xff)};
+}
+
+}  // namespace
+
+RasterCache::RasterCache() { sprites_.reserve(256); }
+RasterCache::~RasterCache() = default;
+
+RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height, bool silhouette, Color tint,
+                                     bool bakeTint, std::uint64_t frame) {
+  if (!sprite.Valid()) return {};
+  width = std::clamp(width, 1, Raster::kMaxSide);
+  height = std::clamp(height, 1, Raster::kMaxSide);
+  PerSprite& slot = sprites_[&sprite];
+  if (slot.failed) return {};
+
+  std::uint32_t rgb = 0xffffff;
+  if (bakeTint && !silhouette) {
+    const std::uint32_t asked = PackRgb(tint);
+    if (!slot.tintSeen) {
+      slot.tintSeen = true;
+      slot.lastTint = asked;
+      slot.tintSteadySince = 0;
+    } else if (slot.lastTint != asked) {
+      slot.lastTint = asked;
+      slot.tintSteadySince = frame;
+    }
+    if (slot.tintSteadySince == 0 || frame - slot.tintSteadySince >= kTintSteadyFrames) rgb = asked;
+  }
+
+  Entry* nearest = nullptr;
+  float nearestError = 0;
+  for (const auto& e : slot.entries) {
+    if (e->silhouette != silhouette || e->tint != rgb) continue;
+    if (Near(e->width, width) && Near(e->height, height)) {
+      e->lastUsed = frame;
+      return {&e->raster, rgb != 0xffffff};
+    }
+    // Prefer a larger raster: scaling down keeps detail.
+    const float ratio = static_cast<float>(e->width) / static_cast<float>(width);
+    const float error = std::fabs(std::log(ratio)) + (ratio < 1 ? 0.5f : 0.0f);
+    if (!nearest || error < nearestError) {
+      nearest = e.get();
+      nearestError = error;
+    }
+  }
+  if (nearest) {
+    // The size changed: draw the nearest raster scaled until it holds.
+    if (slot.pendingW != width || slot.pendingH != height) {
+      slot.pendingW = width;
+      slot.pendingH = height;
+      slot.pendingSince = frame;
+    }
+    if (frame - slot.pendingSince < kSettleFrames) {
+      nearest->lastUsed = frame;
+      return {&nearest->raster, rgb != 0xffffff};
+    }
+  }
+  Entry* made = Make(sprite, slot, width, height, silhouette, rgb, frame);
+  if (!made) {
+    if (nearest) return {&nearest->raster, rgb != 0xffffff};
+    return {};
+  }
+  return {&made->raster, rgb != 0xffffff};
+}
+
+RasterCache::Entry* RasterCache::Make(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette,
+                                      std::uint32_t tint, std::uint64_t frame) {
+  const RasterKey key{&sprite, width, height, silhouette, tint};
+  Raster raster;
+  if (!store_ || !store_->Load(key, raster)) {
+    std::string error;
+    raster = RasteriseSvg(sprite, width, height, TintOf(tint), silhouette, &error);
+    if (raster.Empty()) {
+      log::Error("sprite '" + sprite.Id() + "': cannot rasterise " + sprite.Path().string() + " at " +
+                 std::to_string(width) + "x" + std::to_string(height) + " (" + error + "); it is drawn as a magenta box");
+      slot.failed = true;
+      return nullptr;
+    }
+    ++svgCount_;
+    if (store_) store_->Save(key, raster);
+  }
+  ++rasterCount_;
+  auto entry = std::make_unique<Entry>();
+  entry->width = width;
+  entry->height = height;
+  entry->silhouette = silhouette;
+  entry->tint = tint;
+  entry->raster = std::move(raster);
+  entry->lastUsed = frame;
+  bytes_ += entry->raster.Bytes();
+  slot.entries.push_back(std::move(entry));
+  return slot.entries.back().get();
+}
+
+void RasterCache::Drop(PerSprite& slot, std::size_t index) {
+  bytes_ -= slot.entries[index]->raster.Bytes();
+  slot.entries.erase(slot.entries.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+void RasterCache::Evict(std::uint64_t frame, std::uint64_t unusedFrames) {
+  const std::uint64_t oldest = frame > unusedFrames ? frame - unusedFrames : 0;
+  for (auto& [sprite, slot] : sprites_)
+    for (std::size_t i = slot.entries.size(); i-- > 0;)
+      if (slot.entries[i]->lastUsed < oldest) Drop(slot, i);
+  while (bytes_ > budget_) {
+    PerSprite* victimSlot = nullptr;
+    std::size_t victim = 0;
+    std::uint64_t victimUsed = frame;
+    for (auto& [sprite, slot] : sprites_)
+      for (std::size_t i = 0; i < slot.entries.size(); ++i)
+        if (slot.entries[i]->lastUsed < victimUsed) {
+          victimSlot = &slot;
+          victim = i;
+          victimUsed = slot.entries[i]->lastUsed;
+        }
+    if (!victimSlot) break;  // everything left is in use this frame
+    Drop(*victimSlot, victim);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,93 @@
+// The software renderer's pictures in memory: each sprite rasterised at the
+// pixel size it is drawn (a nearby size within a few percent is reused, and
+// drawn at its own size), with large steady tints baked in. While a sprite's
+// drawn size keeps changing (a zoom, a scale tween) the nearest raster is
+// drawn scaled instead of rasterising every step; once the size holds for a
+// few frames it gets its own. Entries unused for a while go, and the total
+// stays within a byte budget.
+//
+// Invariants: a steady frame (every picture already rasterised) allocates
+// nothing here; a returned raster stays valid until the next Evict().
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/render/raster.h"
+
+namespace engine {
+
+class Sprite;
+class RasterStore;
+
+class RasterCache {
+ public:
+  // How a found raster should be drawn.
+  struct Found {
+    const Raster* raster = nullptr;  // null: the sprite cannot be rasterised
+    bool tintBaked = false;          // the asked tint's colour is in the pixels
+  };
+
+  RasterCache();
+  ~RasterCache();
+  RasterCache(const RasterCache&) = delete;
+  RasterCache& operator=(const RasterCache&) = delete;
+
+  // The raster to draw `sprite` from at `width` x `height` pixels in frame
+  // `frame`. `tint` is the colour it is drawn with: when `bakeTint` is set
+  // and the sprite's tint has held steady, the colour is baked in.
+  // `silhouette`: the white flash variant.
+  Found Find(const Sprite& sprite, int width, int height, bool silhouette, Color tint, bool bakeTint,
+             std::uint64_t frame);
+
+  // Drops rasters unused since `frame - unusedFrames`, then the least
+  // recently used ones until the budget holds (never one used this frame).
+  void Evict(std::uint64_t frame, std::uint64_t unusedFrames);
+  // Bytes of raster memory allowed (default 48 MiB).
+  void SetBudget(std::size_t bytes) { budget_ = bytes; }
+  std::size_t Bytes() const { return bytes_; }
+  // Rasters made so far (from SVG or from the disk store).
+  std::uint64_t RasterCount() const { return rasterCount_; }
+  // Rasters rasterised from SVG so far (not read from the disk store).
+  std::uint64_t SvgRasterCount() const { return svgCount_; }
+  // Where finished rasters are kept across runs (not owned; null: none).
+  void SetStore(RasterStore* store) { store_ = store; }
+
+  // How many frames a changed size must hold before it is rasterised.
+  static constexpr std::uint64_t kSettleFrames = 8;
+
+ private:
+  struct Entry {
+    int width = 0, height = 0;
+    bool silhouette = false;
+    std::uint32_t tint = 0xffffff;  // baked colour, 0xRRGGBB
+    Raster raster;
+    std::uint64_t lastUsed = 0;
+  };
+  struct PerSprite {
+    std::vector<std::unique_ptr<Entry>> entries;
+    bool failed = false;  // rasterising failed once: not tried again
+    int pendingW = 0, pendingH = 0;
+    std::uint64_t pendingSince = 0;
+    bool tintSeen = false;
+    std::uint32_t lastTint = 0xffffff;
+    std::uint64_t tintSteadySince = 0;
+  };
+
+  Entry* Make(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette, std::uint32_t tint,
+              std::uint64_t frame);
+  void Drop(PerSprite& slot, std::size_t index);
+
+  std::unordered_map<const Sprite*, PerSprite> sprites_;
+  std::size_t bytes_ = 0;
+  std::size_t budget_ = std::size_t{48} << 20;
+  std::uint64_t rasterCount_ = 0;
+  std::uint64_t svgCount_ = 0;
+  RasterStore* store_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+// Rasters kept on disk between runs, so a second start rasterises nothing:
+// one file per raster in a folder of its own (under the data folder), named
+// after a hash of its key; the key is the picture's content (a hash and the
+// length of its SVG text), its pixel size, its variant and baked tint.
+//
+// Every file is checked when read (its marker, version, whole key, length
+// and a checksum of its pixels); a damaged or stale one is removed and
+// reported as missing, so the picture is rasterised and stored again, never
+// trusted. The folder is kept within a byte budget, the files used longest
+// ago going first. Files are written on a worker thread when threads are
+// available, so storing never holds up a frame; without threads they are
+// written at once.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "engine/render/raster.h"
+
+namespace engine {
+
+class Sprite;
+
+// What a raster is made from; equal keys give equal pixels.
+struct RasterKey {
+  const Sprite* sprite = nullptr;
+  int width = 0, height = 0;
+  bool silhouette = false;
+  std::uint32_t tint = 0xffffff;  // baked colour, 0xRRGGBB
+};
+
+class RasterStore {
+ public:
+  // A store in `folder` (created when missing) of at most `budgetBytes`.
+  // `background`: write on a worker thread (ignored where there are none).
+  RasterStore(std::filesystem::path folder, std::size_t budgetBytes, bool background = true);
+  // Finishes every pending write.
+  ~RasterStore();
+  RasterStore(const RasterStore&) = delete;
+  RasterStore& operator=(const RasterStore&) = delete;
+
+  // The raster of `key` into `out`; false (and a damaged file removed) when
+  // there is no good one.
+  bool Load(const RasterKey& key, Raster& out);
+  // Keeps `raster` under `key` (a copy is queued; the caller keeps its own).
+  void Save(const RasterKey& key, const Raster& raster);
+  // Waits until every queued write is on disk (tests, shutdown).
+  void Flush();
+
+  const std::filesystem::path& Folder() const { return folder_; }
+  // The file that holds `key`.
+  std::filesystem::path FileOf(const RasterKey& key) const;
+
+  // Lossless run-length form of a raster's pixels, and back (false on any
+  // inconsistency). Exposed for tests.
+  static void Encode(const Raster& raster, std::vector<std::uint8_t>& out);
+  static bool Decode(const std::uint8_t* data, std::size_t size, int width, int height, std::vector<std::uint32_t>& out);
+
+ private:
+  struct Job {
+    std::filesystem::path path;
+    std::vector<std::uint8_t> bytes;
+  };
+  void Write(const Job& job);
+  void Trim();
+  void Work();
+
+  std::filesystem::path folder_;
+  std::size_t budget_;
+  bool usable_ = false;
+  std::mutex mutex_;
+  std::condition_variable wake_, idle_;
+  std::deque<Job> jobs_;
+  bool busy_ = false;
+  bool stopping_ = false;
+  std::size_t written_ = 0;  // bytes written since the last trim
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  std::thread worker_;
+#endif
+};
+
+}  // namespace engine
