@@ -86,7 +86,10 @@ TEST_F(DressedArt, BodyColoursTintSkinAndNeverClothes) {
     for (int y = 0; y < kH; ++y)
       for (int x = 0; x < kW; ++x)
         if (Spread(plain[y * kW + x]) >= 60 && Flat(plain, x, y)) clothes.push_back(y * kW + x);
-    ASSERT_GT(clothes.size(), 800u) << "the boxer's clothes are not in view";
+    // Turned limbs are drawn with smooth (sampled) outlines, a pixel of
+    // which is never flat, so the narrow boots and gloves of some skins
+    // leave somewhat fewer flat pixels than upright pictures would.
+    ASSERT_GT(clothes.size(), 700u) << "the boxer's clothes are not in view";
     for (const data::CreateColor& colour : catalogue_.listColor) {
       choice.color = colour.index;
       look_->Wear(choice, core::LookLists::Of(catalogue_));
