@@ -3,9 +3,9 @@
 #include "audio/gm_audio.h"
 #include "core/back_to_master.h"
 #include "core/object_manager.h"
+#include "core/run_display.h"
 #include "data/game_manager_data.h"
 #include "engine/game_object.h"
-#include "ui/hud/gmui.h"
 
 namespace core {
 
@@ -13,7 +13,7 @@ void Coin::Dead() {
   if (effect) effect->Active(GetTransform(), 1.0f);
   if (ObjectManager* column = ObjectManager::Instance()) column->RemoveObj(Object(), 2);
   if (data::GameManagerData* store = data::GameManagerData::Instance()) store->SetGold(0, 1, true);
-  if (hud::GMUI* display = hud::GMUI::Instance()) display->coinEarn += 1;
+  if (display) display->AddCoin();
   if (audio::GMAudio* sound = audio::GMAudio::Instance()) sound->Play("Coin");
 }
 

@@ -85,6 +85,7 @@ void ObjectManager::BuildColumn() {
   for (int i = 0; i < kSpareCoins && coin; ++i) {
     engine::GameObject& c = world.Instantiate(*coin, transPool);
     c.SetActive(false);
+    if (Coin* info = c.GetComponent<Coin>()) info->display = display;
     listPoolCoin.push_back(&c);
   }
   if (Player* boxer = Player::Instance()) {

@@ -22,6 +22,7 @@ class SpriteRenderer;
 namespace core {
 
 class CameraControl;
+class RunDisplay;
 
 class ObjectManager : public engine::Component, public engine::SingleInstance<ObjectManager> {
  public:
@@ -31,7 +32,7 @@ class ObjectManager : public engine::Component, public engine::SingleInstance<Ob
   const engine::Template* piece = nullptr;        // one piece; its first child draws the picture
   const engine::Template* weapon = nullptr;       // tagged "Weapon"
   const engine::Template* coin = nullptr;         // tagged "Coin", carries a Coin
-  float xPos = 0.4f;                              // largest horizontal offset of a piece
+  float xPos = 0.16f;                             // largest horizontal offset of a piece
   std::vector<engine::GameObject*> listObj;       // pieces, slot order
   std::vector<engine::GameObject*> listWeapon;    // live weapons
   std::vector<int> listWeaponID;                  // slot of each live weapon
@@ -42,6 +43,7 @@ class ObjectManager : public engine::Component, public engine::SingleInstance<Ob
   engine::Transform* map = nullptr;               // holder of the pieces; first child draws the background
   engine::GameObject* shadow = nullptr;
   CameraControl* cmr = nullptr;
+  RunDisplay* display = nullptr;                  // the run's HUD, handed to every coin; set by the scene builder
   engine::SpriteRenderer* top = nullptr;
   engine::SpriteRenderer* bot = nullptr;
   int countWea = 0;

@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "core/object_manager.h"
 #include "core/object_pool.h"
+#include "core/run_display.h"
 #include "core/smart_pool.h"
 #include "data/game_manager_data.h"
 #include "engine/anim/animator.h"
@@ -17,7 +18,6 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/random.h"
 #include "engine/time.h"
-#include "ui/hud/gmui.h"
 
 namespace core {
 
@@ -30,9 +30,9 @@ bool Player::CanNotTouch() const {
 
 void Player::FirstFrame() {
   anim = Object().GetComponent<engine::Animator>();
-  maxBar = 100;
-  currentBar = 100;
-  barAttack.Initialize(100);
+  maxBar = kFullBar;
+  currentBar = maxBar;
+  barAttack.Initialize(maxBar);
 }
 
 void Player::TapLeft() {
@@ -68,7 +68,7 @@ void Player::Attack() {
     if (speedBar1.size() >= 2) speedBar1.erase(speedBar1.begin());
   }
   ++countAttack;
-  if (hud::GMUI* display = hud::GMUI::Instance()) display->AddScore(1);
+  if (display) display->AddScore(1);
 
   attack = engine::random::Range(1, maxAttack);
   int hitSlot = 0;
@@ -97,7 +97,7 @@ void Player::AttackBar() {
     const int level = store->GetStatusLevel("Timer");
     if (level >= 0 && level < static_cast<int>(levels.size())) t = levels[level].status;
   }
-  currentBar = std::clamp(currentBar - engine::time::Delta() * (speedBar - t / 100 * speedBar), 0.0f, 100.0f);
+  currentBar = std::clamp(currentBar - engine::time::Delta() * (speedBar - t / 100 * speedBar), 0.0f, maxBar);
   barAttack.CurrentVal(currentBar);
 }
 
@@ -117,7 +117,7 @@ void Player::Dead() {
     anim->SetInteger("attack", 0);
     anim->SetInteger("dead", engine::random::Range(1, 3));
   }
-  if (hud::GMUI* display = hud::GMUI::Instance()) {
+  if (display) {
     if (reborn)
       display->GameOver();
     else

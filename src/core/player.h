@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "data/animation_info.h"
 #include "core/hp_bar.h"
+#include "data/animation_info.h"
 #include "engine/component.h"
 #include "engine/math.h"
 #include "engine/single_instance.h"
@@ -19,24 +19,31 @@ class Animator;
 
 namespace core {
 
+class RunDisplay;
+
 class Player : public engine::Component, public engine::SingleInstance<Player> {
  public:
   enum class Status : int { IDLE = 0, PLAY = 1, DEAD = 2 };
 
   int attack = 0;  // strike animation playing, 1 .. maxAttack - 1; 0 for none
   Status currentStatus = Status::IDLE;
-  const data::AnimationInfo* animInfo = nullptr;  // the target kind's strike table
-  int maxAttack = 3;                        // exclusive bound of the strike number
-  HPbar barAttack;
-  float maxBar = 100;
-  float speedBar = 10;                 // bar units per second before the "Timer" reduction
-  std::vector<float> speedBar1{4};     // increments of speedBar, one every 25 strikes; the last repeats
+  const data::AnimationInfo* animInfo = nullptr;  // the target kind's strike table; null until the column is built
+  int maxAttack = 3;                   // exclusive bound of the strike number
+  HPbar barAttack;                     // its widget is set by the scene builder
+  static constexpr float kFullBar = 100;  // the full bar of every run
+  float maxBar = kFullBar;             // the full bar; set again on the first frame
+  float speedBar = 9;                  // bar units per second before the "Timer" reduction
+  // Increments of speedBar, one every 25 strikes; the last repeats. Quick to
+  // learn, then harder: the drain grows fast over the first 200 strikes and
+  // slowly after.
+  std::vector<float> speedBar1{3, 1.2f, 1, 0.8f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f};
   const engine::Template* hitEffect = nullptr;  // the hit flash at the fist
   engine::Vec2 posHit;                 // local position of the hit flash
   bool reborn = false;
   float currentBar = 100;
   int countAttack = 0;                 // strikes since the scene loaded
-  engine::Animator* anim = nullptr;
+  engine::Animator* anim = nullptr;   // found on the first frame
+  RunDisplay* display = nullptr;       // the run's HUD, set by the scene builder; null: the run is not shown
 
   // True while dead, or while the game is over or paused.
   bool CanNotTouch() const;

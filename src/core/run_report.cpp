@@ -3,9 +3,9 @@
 #include "core/gmcore.h"
 #include "core/object_manager.h"
 #include "core/player.h"
+#include "core/run_display.h"
 #include "data/game_manager_data.h"
 #include "engine/summary.h"
-#include "ui/hud/gmui.h"
 
 namespace core {
 namespace {
@@ -46,9 +46,9 @@ void RunReport::LateTick() {
     if (Changed(strikes_, boxer->countAttack)) summary::Set("strikes", static_cast<long long>(strikes_));
     if (Changed(boxer_, static_cast<int>(boxer->currentStatus))) summary::Set("boxer", BoxerName(boxer_));
   }
-  if (const hud::GMUI* display = hud::GMUI::Instance()) {
-    if (Changed(score_, display->score)) summary::Set("score", static_cast<long long>(score_));
-    if (Changed(coins_, display->coinEarn)) summary::Set("coins", static_cast<long long>(coins_));
+  if (display) {
+    if (Changed(score_, display->Score())) summary::Set("score", static_cast<long long>(score_));
+    if (Changed(coins_, display->CoinsEarned())) summary::Set("coins", static_cast<long long>(coins_));
   }
   if (const data::GameManagerData* store = data::GameManagerData::Instance())
     if (Changed(gold_, store->GetGold(0))) summary::Set("gold", static_cast<long long>(gold_));

@@ -3,13 +3,16 @@
 // state. Writes only what changed, so a steady frame allocates nothing.
 #pragma once
 
-#include <string>
-
 #include "engine/component.h"
 
 namespace core {
 
+class RunDisplay;
+
 class RunReport : public engine::Component {
+ public:
+  const RunDisplay* display = nullptr;  // the run's HUD, for score and coins; set by the scene builder
+
  protected:
   void LateTick() override;
   void FirstFrame() override { LateTick(); }

@@ -99,11 +99,12 @@ std::shared_ptr<const engine::AnimatorController> PopController(const char* trig
 
 }  // namespace
 
-hud::GMUI& BuildMainHud(engine::World& w) {
+hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
   auto& canvasObject = w.CreateObject("Canvas");
   canvasObject.AddComponent<engine::ui::Canvas>();
   engine::Transform* canvas = &canvasObject.GetTransform();
   auto& hud = canvasObject.AddComponent<hud::GMUI>();
+  boxer.display = &hud;
 
   // Every press on the screen is a tap, unless a control lies over it.
   GameObject& tapArea = engine::ui::CreateElement(w, "TapArea", canvas);
@@ -142,7 +143,7 @@ hud::GMUI& BuildMainHud(engine::World& w) {
   barScript.fullColor = {0.38f, 0.84f, 0.3f, 1};
   barScript.lowColor = {0.93f, 0.27f, 0.2f, 1};
   barScript.remainColor = {1, 0.83f, 0.32f, 1};
-  if (core::Player* boxer = core::Player::Instance()) boxer->barAttack.bar = &barScript;
+  boxer.barAttack.bar = &barScript;
 
   // Pause.
   GameObject& pause = PanelHolder(w, "PanPause", canvas);

@@ -7,14 +7,19 @@ namespace engine {
 class World;
 }
 
+namespace core {
+class Player;
+}
+
 namespace hud {
 class GMUI;
 }
 
 namespace scenes {
 
-// Builds the HUD canvas with its panels over the shared blur; the HUD
+// Builds the HUD canvas with its panels over the shared blur and makes it
+// `boxer`'s display, with the attack bar widget showing his bar; the HUD
 // component it answers still needs its gift givers registered.
-hud::GMUI& BuildMainHud(engine::World& world);
+hud::GMUI& BuildMainHud(engine::World& world, core::Player& boxer);
 
 }  // namespace scenes

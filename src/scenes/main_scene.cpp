@@ -248,11 +248,6 @@ core::Player& BuildBoxer(engine::World& world) {
   // touches him, one a slot above his head does not.
   boxer.AddComponent<engine::BoxCollider2D>(Vec2{0.72f, 1.62f}, Vec2{0.12f, 1.02f}, true);
   auto& player = boxer.AddComponent<core::Player>();
-  player.maxAttack = 3;
-  player.speedBar = 9;
-  // Quick to learn, then harder: the drain grows fast over the first 200
-  // strikes and slowly after (the last step repeats every 25 strikes).
-  player.speedBar1 = {3, 1.2f, 1, 0.8f, 0.6f, 0.5f, 0.4f, 0.3f, 0.2f, 0.1f};
   player.hitEffect = &HitFlashTemplate();
   player.posHit = {0.95f, 1.35f};
   return player;
@@ -278,7 +273,6 @@ void Build(engine::World& world, const MainSceneOptions& options) {
   column.piece = &PieceTemplate();
   column.weapon = &WeaponTemplate();
   column.coin = &CoinTemplate();
-  column.xPos = 0.16f;
 
   auto& map = world.CreateObject("Map");
   auto& bg = world.CreateObject("BG", &map.GetTransform());
@@ -299,13 +293,14 @@ void Build(engine::World& world, const MainSceneOptions& options) {
 
   BuildBackdrop(world, column);
   BuildLayers(world, column);
-  BuildBoxer(world);
-  hud::GMUI& hud = BuildMainHud(world);
+  core::Player& boxer = BuildBoxer(world);
+  hud::GMUI& hud = BuildMainHud(world, boxer);
+  column.display = &hud;
   BuildTutorial(world);
   hud::GameMasterUI& overlay = BuildOverlay(world);
   overlay.SetGiftGiver(1, hud, hud);
   overlay.SetGiftGiver(2, hud, hud);
-  world.CreateObject("RunReport").AddComponent<core::RunReport>();
+  world.CreateObject("RunReport").AddComponent<core::RunReport>().display = &hud;
   if (options.autoplay) world.CreateObject("AutoPlayer").AddComponent<core::AutoPlayer>().throughGameOver = true;
 }
 

@@ -12,6 +12,7 @@
 
 #include <array>
 
+#include "core/run_display.h"
 #include "data/my_achievement.h"
 #include "engine/component.h"
 #include "engine/sequence.h"
@@ -30,7 +31,10 @@ class Label;
 
 namespace hud {
 
-class GMUI : public engine::Component, public engine::SingleInstance<GMUI>, public GiftGiver {
+class GMUI : public engine::Component,
+             public engine::SingleInstance<GMUI>,
+             public GiftGiver,
+             public core::RunDisplay {
  public:
   engine::ui::Label* scoreText = nullptr;      // its object may carry an animator with "addtext"
   int currentlevel = 1;
@@ -59,11 +63,20 @@ class GMUI : public engine::Component, public engine::SingleInstance<GMUI>, publ
   data::MyAchievement* PlayAchi = nullptr;  // the loaded profile's statistics, not a copy
   bool pause = false;
 
+  // The continue was paid: the panel closes, the countdown to play shows,
+  // the boxer stands again and the column drops its weapons.
   virtual void Continues();
-  virtual void PanCountinues();
-  virtual void AddScore(int num);
-  virtual void GameOver();
+  // Opens the continue offer and starts its ten-second countdown.
+  void PanCountinues() override;
+  // Adds `num` points, redraws the score and raises the level every 30 points.
+  void AddScore(int num) override;
+  // Shows the game-over panel with score, best and coins, counts the death and saves.
+  void GameOver() override;
+  // Pays the free coins on offer at game over and saves.
   virtual void FreeCoin();
+  void AddCoin() override { coinEarn += 1; }
+  int Score() const override { return score; }
+  int CoinsEarned() const override { return coinEarn; }
   void PauseGame();
   void ResetPaused();
   void BtnContinues();

@@ -1,0 +1,148 @@
+// The gameplay scene "Main" as the game registers and builds it: every part
+// the builder wires to another is found in the running scene and is the one
+// it must be (the attack bar widget shows the boxer's bar, the HUD is the
+// boxer's and the coins' display, the camera follows the boxer, the column's
+// spares are made and parked).
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/bar_script.h"
+#include "core/camera_control.h"
+#include "core/camera_follow.h"
+#include "core/coin.h"
+#include "core/object_manager.h"
+#include "core/player.h"
+#include "core/run_report.h"
+#include "engine/anim/animator_system.h"
+#include "engine/files.h"
+#include "engine/game_object.h"
+#include "engine/input/input.h"
+#include "engine/physics/physics_system.h"
+#include "engine/random.h"
+#include "engine/render/screen.h"
+#include "engine/settings_store.h"
+#include "engine/tween/tween_system.h"
+#include "engine/ui/ui_system.h"
+#include "engine/world.h"
+#include "scenes/scenes.h"
+#include "ui/hud/gmui.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class MainScene : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("ko_main_scene_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    engine::files::SetDataDir(dir_);
+    engine::SettingsStore::Reset();
+    engine::input::Reset();
+    engine::random::Seed(11);
+    scenes::RegisterGameScenes();  // what the game binary registers
+    engine::ui::AddInterfaceSystems(world_);
+    world_.AddSystem<engine::PhysicsSystem>();
+    world_.AddSystem<engine::AnimatorSystem>();
+    world_.AddSystem<engine::TweenSystem>();
+    ASSERT_TRUE(world_.LoadSceneNow("Main"));
+    world_.RunFrame(kStep);
+  }
+  void TearDown() override {
+    engine::input::Reset();
+    engine::SettingsStore::Reset();
+    fs::remove_all(dir_);
+  }
+
+  template <class T>
+  T* On(const char* objectName) {
+    engine::GameObject* object = world_.Find(objectName);
+    return object ? object->GetComponent<T>() : nullptr;
+  }
+
+  void Tap(bool left) {
+    const float w = static_cast<float>(engine::screen::Width()), h = static_cast<float>(engine::screen::Height());
+    engine::input::InjectTap({left ? w * 0.2f : w * 0.8f, h * 0.7f});
+    world_.RunFrame(kStep);
+  }
+
+  static constexpr float kStep = 1.0f / 60;
+  fs::path dir_;
+  engine::World world_;
+};
+
+TEST_F(MainScene, TheHudIsTheDisplayOfTheBoxerTheCoinsAndTheReport) {
+  engine::GameObject* boxerObject = world_.FindWithTag("Player");
+  ASSERT_NE(boxerObject, nullptr);
+  auto* boxer = boxerObject->GetComponent<core::Player>();
+  auto* hud = On<hud::GMUI>("Canvas");
+  auto* column = On<core::ObjectManager>("ObjectManager");
+  auto* report = On<core::RunReport>("RunReport");
+  ASSERT_NE(boxer, nullptr);
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(column, nullptr);
+  ASSERT_NE(report, nullptr);
+  const core::RunDisplay* display = hud;
+  EXPECT_EQ(boxer->display, display);
+  EXPECT_EQ(column->display, display);
+  EXPECT_EQ(report->display, display);
+  ASSERT_FALSE(column->listPoolCoin.empty());
+  for (engine::GameObject* spare : column->listPoolCoin) EXPECT_EQ(spare->GetComponent<core::Coin>()->display, display);
+
+  // Strikes score on the HUD through the boxer's display.
+  for (int i = 0; i < 3; ++i) Tap(i % 2 == 0);
+  EXPECT_EQ(boxer->countAttack, 3);
+  EXPECT_EQ(hud->score, 3);
+}
+
+TEST_F(MainScene, TheAttackBarWidgetShowsTheBoxersBarAsItDrains) {
+  auto* boxer = world_.FindWithTag("Player")->GetComponent<core::Player>();
+  auto* widget = On<core::BarScript>("AttackBar");
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(boxer->barAttack.bar, widget);
+  EXPECT_FLOAT_EQ(widget->MaxValue(), boxer->maxBar);
+
+  Tap(true);
+  for (int frame = 0; frame < 45; ++frame) world_.RunFrame(kStep);
+  ASSERT_EQ(boxer->currentStatus, core::Player::Status::PLAY);
+  ASSERT_LT(boxer->currentBar, boxer->maxBar);  // it drained
+  EXPECT_FLOAT_EQ(widget->currentValue, boxer->currentBar);
+  EXPECT_FLOAT_EQ(widget->fillAmount, boxer->currentBar / boxer->maxBar);
+}
+
+TEST_F(MainScene, TheCameraFollowsTheBoxerAndTheColumnIsBuiltWithItsSpares) {
+  auto* boxer = world_.FindWithTag("Player")->GetComponent<core::Player>();
+  auto* camera = On<core::CameraFollow>("Main Camera");
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->target, &boxer->GetTransform());
+
+  auto* column = On<core::ObjectManager>("ObjectManager");
+  ASSERT_NE(column->TheObject, nullptr);
+  EXPECT_EQ(boxer->animInfo, &column->TheObject->posHit);
+  const auto slots = static_cast<std::size_t>(column->TheObject->numberObject);
+  EXPECT_EQ(column->listObj.size(), slots);
+  EXPECT_EQ(column->listPoolWeapon.size() + column->listWeapon.size(), slots);
+  EXPECT_EQ(column->listPoolCoin.size() + column->ListCoin.size(), 20u);
+  ASSERT_NE(column->transPool, nullptr);
+  for (engine::GameObject* spare : column->listPoolWeapon) {
+    EXPECT_EQ(spare->GetTransform().Parent(), column->transPool);
+    EXPECT_FALSE(spare->ActiveSelf());
+  }
+  ASSERT_NE(column->cmr, nullptr);
+  ASSERT_NE(column->shadow, nullptr);
+  EXPECT_EQ(column->cmr->target, &column->shadow->GetTransform());
+
+  // The camera stays over the boxer on either side of the column.
+  Tap(false);
+  for (int frame = 0; frame < 3; ++frame) world_.RunFrame(kStep);
+  EXPECT_FLOAT_EQ(camera->GetTransform().Position().x, boxer->GetTransform().Position().x);
+  EXPECT_GT(boxer->GetTransform().Position().x, 0);
+}
+
+}  // namespace
