@@ -276,26 +276,42 @@ TEST_F(DataFolderRun, ADamagedSaveInAReadOnlyFolderIsNeverOverwritten) {
 }
 
 TEST_F(DataFolderRun, ASaveThatCannotBeOpenedIsLeftAloneAndNotDamaged) {
-  const Bytes intact = Profile(700);
-  PutSave(intact);
-  ::chmod(Save().c_str(), 0000);
   // Root opens every file: the game then runs as the unprivileged "nobody".
   std::optional<uid_t> user;
-  if (::geteuid() == 0) {
-    user = 65534;
+  if (::geteuid() == 0) user = 65534;
+  const struct Case {
+    const char* what;
+    mode_t file, folder;
+  } cases[] = {
+      {"a save the player may not read", 0000, 0777},
+      // Whether a save exists cannot even be asked: that is no first start.
+      {"a data folder the player may not search", 0644, 0700},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Data());
+    fs::create_directories(Data());
     ::chmod(work_.c_str(), 0777);
-    ::chmod(Data().c_str(), 0777);
+    const Bytes intact = Profile(700);
+    PutSave(intact);
+    ::chmod(Save().c_str(), c.file);
+    // As "nobody" the others' bits of the root-owned folder count; without
+    // root the game owns the folder, whose own bits must then say no.
+    if (user) ::chmod(Data().c_str(), c.folder);
+    else if (c.folder == 0700) ::chmod(Data().c_str(), 0);
+
+    Game game(work_, Data(), {"--frames", "60"}, user);
+    EXPECT_EQ(game.Wait(), 0) << game.Err();
+    const std::string err = game.Err();
+    EXPECT_NE(err.find("cannot be opened (Permission denied)"), std::string::npos) << err;
+    EXPECT_NE(err.find("left as it is"), std::string::npos) << err;
+    EXPECT_EQ(err.find("cash"), std::string::npos) << "a file that cannot be opened is not damaged";
+    EXPECT_EQ(game.Summary().value("saved", true), false);
+    ::chmod(Data().c_str(), 0755);
+    ::chmod(Save().c_str(), 0644);
+    EXPECT_EQ(RawBytes(Save()), intact) << "the player's 700 coins are still there";
+    EXPECT_TRUE(engine::files::KeptCopies(Save()).empty());
   }
-  Game game(work_, Data(), {"--frames", "60"}, user);
-  EXPECT_EQ(game.Wait(), 0) << game.Err();
-  const std::string err = game.Err();
-  EXPECT_NE(err.find("Permission denied"), std::string::npos) << err;
-  EXPECT_NE(err.find("left as it is"), std::string::npos) << err;
-  EXPECT_EQ(err.find("cash"), std::string::npos) << "a file that cannot be opened is not damaged";
-  EXPECT_EQ(game.Summary().value("saved", true), false);
-  ::chmod(Save().c_str(), 0644);
-  EXPECT_EQ(RawBytes(Save()), intact) << "the player's 700 coins are still there";
-  EXPECT_TRUE(engine::files::KeptCopies(Save()).empty());
 }
 
 TEST_F(DataFolderRun, AFolderOrAFifoWhereAFileShouldBeNeitherAbortsNorBlocks) {
