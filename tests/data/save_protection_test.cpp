@@ -236,7 +236,7 @@ TEST_F(SaveProtectionTest, AnUnkeepableDamagedFileIsNeverOverwrittenAndKeptAtALa
   EXPECT_TRUE(log_.Contains(Level::Warning, "cannot be kept aside"));
   EXPECT_FALSE(log_.Contains(Level::Warning, "it is kept as"));
   EXPECT_FALSE(gm.Saved());
-  ASSERT_EQ(spy_.shown.size(), 1u);
+  ASSERT_EQ(spy_.shown.size(), 1u) << ::testing::PrintToString(spy_.shown);
   EXPECT_NE(spy_.shown[0].find("cannot be set aside"), std::string::npos);
 
   Heal();  // the folder takes names again
