@@ -1,0 +1,202 @@
+#include "scenes/shop_lists.h"
+
+#include "engine/game_object.h"
+#include "engine/render/sprite.h"
+#include "engine/template.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/grid_layout.h"
+#include "engine/ui/image.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
+#include "engine/world.h"
+#include "scenes/widget_kit.h"
+#include "ui/menu/button_buy.h"
+#include "ui/menu/item_select_manager.h"
+#include "ui/menu/panel_buy.h"
+#include "ui/menu/ui_grid_auto_fit.h"
+
+namespace scenes {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::ui::Image;
+using engine::ui::RectOf;
+
+constexpr float kHeading = 64;        // a section's title band, above its grid
+constexpr Vec2 kItemCell{162.5f, 176};
+constexpr Vec2 kColorCell{130, 130};
+constexpr int kItemColumns = 4;
+constexpr int kColorColumns = 5;
+constexpr Color kHeadingInk{0.17f, 0.11f, 0.18f, 1};
+constexpr Color kHintInk{0.42f, 0.33f, 0.45f, 1};
+
+// An invisible surface that catches presses (drags between the buttons).
+Image& Catcher(GameObject& o) {
+  auto& image = o.AddComponent<Image>();
+  image.color = {1, 1, 1, 0};
+  return image;
+}
+
+// An item button: a card with the item's picture, the lock mark while it is
+// not owned and the worn mark while it is the kind's selection.
+const engine::Template& ItemButton() {
+  static const engine::Template t("ShopItem", [](GameObject& root) {
+    engine::World& w = root.GetWorld();
+    RectOf(root).SetSizeDelta(kItemCell);
+    Catcher(root);
+    auto& button = root.AddComponent<engine::ui::Button>();
+    Image& card = kit::Picture(w, "Card", &root.GetTransform(), "ui/shop_cell", {0.5f, 0.5f}, {0, 0}, {150, 150});
+    button.SetTargetGraphic(&card);
+    auto& buy = root.AddComponent<menu::ButtonBuy>();
+    buy.sprite = &kit::Picture(w, "Picture", &card.GetTransform(), nullptr, {0.5f, 0.5f}, {0, 0}, {110, 110});
+    buy.sprite->preserveAspect = true;
+    buy.lockUI = &kit::Picture(w, "Lock", &card.GetTransform(), "ui/lock", {1, 1}, {-20, -22}, {46, 54}).Object();
+    buy.equip = &kit::Picture(w, "Worn", &card.GetTransform(), "ui/check", {1, 0}, {-22, 22}, {50, 50}).Object();
+    buy.lockUI->SetActive(false);
+    buy.equip->SetActive(false);
+  });
+  return t;
+}
+
+// A colour button: child 0 the swatch (tinted with the colour), child 1 the
+// selected ring.
+const engine::Template& ColorButton() {
+  static const engine::Template t("ShopColor", [](GameObject& root) {
+    engine::World& w = root.GetWorld();
+    RectOf(root).SetSizeDelta(kColorCell);
+    Catcher(root);
+    auto& button = root.AddComponent<engine::ui::Button>();
+    Image& swatch = kit::Picture(w, "Swatch", &root.GetTransform(), "ui/swatch", {0.5f, 0.5f}, {0, 0}, {100, 100});
+    button.SetTargetGraphic(&swatch);
+    kit::Picture(w, "Selected", &root.GetTransform(), "ui/swatch_selected", {0.5f, 0.5f}, {0, 0}, {120, 120})
+        .Object()
+        .SetActive(false);
+  });
+  return t;
+}
+
+// A section under the content: a title band (child 0) over a grid (child 1)
+// of `columns` cells of `cell`. Returns the grid.
+GameObject& Section(engine::World& w, GameObject& content, const char* name, const char* title, const char* hint,
+                    int columns, Vec2 cell) {
+  GameObject& section = engine::ui::CreateElement(w, name, &content.GetTransform());
+  auto& rect = RectOf(section);
+  rect.SetAnchors({0, 1}, {1, 1});
+  rect.SetPivot({0.5f, 1});
+  rect.SetSizeDelta({0, kHeading});
+  rect.SetAnchoredPosition({0, 0});
+  GameObject& band = engine::ui::CreateElement(w, "Heading", &section.GetTransform());
+  auto& bandRect = RectOf(band);
+  bandRect.SetAnchors({0, 1}, {1, 1});
+  bandRect.SetPivot({0.5f, 1});
+  bandRect.SetSizeDelta({0, kHeading});
+  auto& heading = kit::Text(w, "Title", &band.GetTransform(), title, 36, {0, 0.5f}, {150, 0}, {280, kHeading},
+                            kHeadingInk);
+  heading.SetBold(true);
+  heading.SetAlignment(engine::ui::Alignment::MiddleLeft);
+  if (hint) {
+    auto& small = kit::Text(w, "Hint", &band.GetTransform(), hint, 22, {1, 0.5f}, {-170, 0}, {320, kHeading}, kHintInk);
+    small.SetAlignment(engine::ui::Alignment::MiddleRight);
+  }
+  const float width = RectOf(content).Size().x;
+  GameObject& grid = engine::ui::CreateElement(w, "Grid", &section.GetTransform());
+  auto& gridRect = RectOf(grid);
+  gridRect.SetAnchors({0, 1}, {0, 1});
+  gridRect.SetPivot({0, 1});
+  gridRect.SetSizeDelta({width, 0});
+  gridRect.SetAnchoredPosition({0, -kHeading});
+  auto& layout = grid.AddComponent<engine::ui::GridLayout>();
+  layout.cellSize = cell;
+  layout.columnCount = columns;
+  layout.childAlignment = engine::ui::Alignment::UpperCenter;
+  grid.AddComponent<menu::UIGridAutoFit>().numCol = columns;
+  return grid;
+}
+
+// Child 2 of the tattoo section: it lies over the grid (the section's own
+// height is the grid's) with a lock and what unlocks the tattoos.
+void TattooCover(engine::World& w, GameObject& section) {
+  GameObject& cover = engine::ui::CreateElement(w, "Cover", &section.GetTransform());
+  auto& rect = RectOf(cover);
+  rect.SetAnchors({0, 0}, {1, 1});
+  rect.SetPivot({0.5f, 1});
+  rect.SetSizeDelta({0, 0});
+  rect.SetAnchoredPosition({0, -kHeading});
+  cover.AddComponent<Image>(engine::Sprite::Get("ui/section_cover"));  // catches taps on the locked grid
+  kit::Picture(w, "Lock", &cover.GetTransform(), "ui/lock", {0.5f, 0.5f}, {0, 40}, {72, 84});
+  auto& text = kit::Text(w, "Why", &cover.GetTransform(), "Own a second skin to unlock tattoos", 28, {0.5f, 0.5f},
+                         {0, -40}, {560, 50}, engine::Color{1, 0.97f, 0.9f, 1});
+  text.SetBold(true);
+}
+
+// The buy panel: picture, name, the two prices on their buttons and a close
+// button; hidden until the shop opens it.
+menu::PanelBuy& BuyPanel(engine::World& w, engine::Transform& canvas, engine::ui::Button*& close) {
+  GameObject& panel = engine::ui::CreateElement(w, "PanelBuy", &canvas, {0.5f, 0.5f}, {0, 0}, {600, 470});
+  panel.AddComponent<Image>(engine::Sprite::Get("ui/panel_small"));
+  auto& buy = panel.AddComponent<menu::PanelBuy>();
+  buy.textTitle = &kit::Text(w, "Title", &panel.GetTransform(), "", 40, {0.5f, 1}, {0, -52}, {470, 60}, kHeadingInk);
+  buy.textTitle->SetBold(true);
+  buy.sprite = &kit::Picture(w, "Picture", &panel.GetTransform(), nullptr, {0.5f, 0.5f}, {0, 40}, {240, 240});
+  buy.sprite->preserveAspect = true;
+  auto price = [&](const char* name, const char* sprite, const char* icon, float x, engine::ui::Label*& text) {
+    auto& button = kit::LabelledButton(w, name, &panel.GetTransform(), sprite, "", {0.5f, 0}, {x, 80}, {240, 96});
+    // The caption becomes the price, beside the coin it is paid in.
+    text = button.Object().GetTransform().Children()[0]->Object().GetComponent<engine::ui::Label>();
+    auto& label = RectOf(text->Object());
+    label.SetAnchoredPosition({28, 4});
+    label.SetSize({150, 96});
+    kit::Picture(w, "Coin", &button.GetTransform(), icon, {0, 0.5f}, {52, 4}, {60, 60});
+    return &button;
+  };
+  buy.buyNormal = price("BuyCoins", "ui/button_green_small", "ui/icons/coin", -128, buy.textNormal);
+  buy.buyVideo = price("BuyVideo", "ui/button_purple_small", "ui/icons/video_coin", 128, buy.textVideo);
+  close = &kit::IconButton(w, "ClosePanelBuy", &panel.GetTransform(), "ui/button_round_red", "ui/icons/close",
+                           {1, 1}, {-36, -36}, 88);
+  panel.SetActive(false);
+  return buy;
+}
+
+}  // namespace
+
+ShopLists BuildShopLists(engine::World& w, GameObject& area, core::PlayItem* character) {
+  GameObject& viewport = engine::ui::CreateElement(w, "ShopScroll", &area.GetTransform());
+  RectOf(viewport).Stretch();
+  Catcher(viewport);
+  auto& scroll = viewport.AddComponent<engine::ui::ScrollView>();
+  GameObject& content = engine::ui::CreateElement(w, "ShopContent", &viewport.GetTransform());
+  auto& contentRect = RectOf(content);
+  contentRect.SetAnchors({0, 1}, {1, 1});
+  contentRect.SetPivot({0.5f, 1});
+  contentRect.SetSizeDelta({0, RectOf(area).Size().y});
+  scroll.content = &contentRect;
+
+  auto& shop = area.AddComponent<menu::ItemSelectManager>();
+  shop.masterContainer = &content;
+  shop.hatContainer = &Section(w, content, "Hats", "Hats", nullptr, kItemColumns, kItemCell);
+  shop.glovesContainer = &Section(w, content, "Gloves", "Gloves", nullptr, kItemColumns, kItemCell);
+  shop.colorContainer =
+      &Section(w, content, "Colours", "Colours", "a video for each change", kColorColumns, kColorCell);
+  shop.skinContainer = &Section(w, content, "Skins", "Skins", "from Body upgrades", kItemColumns, kItemCell);
+  // The tattoo section itself is the container: child 0 its heading, child 1
+  // its grid, child 2 the cover over the grid while tattoos are locked.
+  GameObject& tattoos = Section(w, content, "Tattoos", "Tattoos", nullptr, kItemColumns, kItemCell).GetTransform().Parent()->Object();
+  shop.tatooContainer = &tattoos;
+  TattooCover(w, tattoos);
+  shop.templateUI = &ItemButton();
+  shop.templateUIColor = &ColorButton();
+  shop.playItem = character;
+
+  engine::ui::Canvas* canvas = RectOf(area).GetCanvas();
+  engine::ui::Button* close = nullptr;
+  menu::PanelBuy& panel = BuyPanel(w, canvas ? canvas->GetTransform() : area.GetTransform(), close);
+  shop.panelBuy = &panel.Object();
+  shop.btnClosePanelBuy = close;
+  return {shop, scroll, panel};
+}
+
+}  // namespace scenes
