@@ -1,26 +1,21 @@
 // The game binary: reads the command line, sets up the platform and runs the
 // frame loop until the window closes or the asked number of frames is done.
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <chrono>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "engine/data_dir_lock.h"
 #include "engine/files.h"
-#include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/audio/audio_system.h"
 #include "engine/log.h"
 #include "engine/physics/physics_system.h"
 #include "engine/quit_signal.h"
 #include "engine/random.h"
-#include "engine/render/fonts.h"
-#include "engine/render/platform.h"
+#include "engine/render/platform_session.h"
 #include "engine/render/render_system.h"
 #include "engine/save_status.h"
 #include "engine/summary.h"
@@ -34,19 +29,13 @@
 
 namespace {
 
-std::string FirstScene(const app::Options& options, bool sceneGiven) {
-  if (sceneGiven || engine::World::HasScene(options.scene)) return options.scene;
+std::string FirstScene(const app::Options& options) {
+  if (options.sceneGiven || engine::World::HasScene(options.scene)) return options.scene;
   // Until the menu exists, the game starts straight in the run.
   return engine::World::HasScene("Main") ? "Main" : options.scene;
 }
 
-// Hands every platform event to the input module.
-class InputForwarder : public engine::EventListener {
- public:
-  void OnEvent(const SDL_Event& event) override { engine::input::HandleEvent(event); }
-};
-
-bool WriteScreenshot(const engine::Platform& platform, const std::string& path) {
+bool WriteScreenshot(const engine::PlatformSession& platform, const std::string& path) {
   if (platform.SaveScreenshot(path)) return true;
   std::fprintf(stderr, "knockout: cannot write the screenshot %s\n", path.c_str());
   return false;
@@ -62,23 +51,20 @@ int main(int argc, char** argv) {
     return parsed.exitCode;
   }
   const app::Options& options = *parsed.options;
-  bool sceneGiven = false;
-  for (const std::string& a : args) sceneGiven = sceneGiven || a == "--scene";
 
   engine::quit_signal::Install();
-  if (options.headless) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-  }
-  if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER | (options.headless ? 0 : SDL_INIT_VIDEO)) != 0) {
-    std::fprintf(stderr, "knockout: cannot start SDL: %s\n", SDL_GetError());
+  std::string error;
+  // Everything the platform started is closed when `session` goes, on every
+  // way out of main below.
+  std::unique_ptr<engine::PlatformSession> session = engine::PlatformSession::Start(options.headless, &error);
+  if (!session) {
+    std::fprintf(stderr, "knockout: %s\n", error.c_str());
     return 1;
   }
   if (options.dataDir) engine::files::SetDataDir(*options.dataDir);
   engine::DataDirLock lock = engine::DataDirLock::Acquire(engine::files::DataDir());
   if (lock.outcome() == engine::DataDirLock::Outcome::InUse) {
     std::fprintf(stderr, "knockout: %s\n", lock.message().c_str());
-    SDL_Quit();
     return 1;
   }
   if (lock.outcome() == engine::DataDirLock::Outcome::Unavailable) engine::log::Warning(lock.message());
@@ -89,24 +75,14 @@ int main(int argc, char** argv) {
   }
   if (options.seed) engine::random::Seed(*options.seed);
 
-  auto platformOwner = std::make_unique<engine::Platform>();
-  engine::Platform& platform = *platformOwner;
-  if (!platform.Start({options.headless, options.size})) {
-    std::fprintf(stderr, "knockout: cannot open the screen: %s\n", SDL_GetError());
-    SDL_Quit();
+  if (!session->OpenScreen(options.size, &error)) {
+    std::fprintf(stderr, "knockout: %s\n", error.c_str());
     return 1;
   }
-  IMG_Init(IMG_INIT_PNG);
-  InputForwarder forwarder;
-  platform.AddListener(forwarder);
-  if (options.script) {
-    std::string error;
-    if (!engine::input::LoadScript(*options.script, &error)) {
-      std::fprintf(stderr, "knockout: %s\n", error.c_str());
-      platformOwner.reset();
-      SDL_Quit();
-      return 2;
-    }
+  engine::PlatformSession& platform = *session;
+  if (options.script && !engine::input::LoadScript(*options.script, &error)) {
+    std::fprintf(stderr, "knockout: %s\n", error.c_str());
+    return 2;
   }
 
   scenes::RegisterGameScenes({.autoplay = options.autoplay});
@@ -121,7 +97,7 @@ int main(int argc, char** argv) {
     world.AddSystem<engine::TweenSystem>();
     world.AddSystem<engine::AudioSystem>(options.headless ? engine::AudioOutput::None : engine::AudioOutput::Device);
     world.AddSystem<engine::RenderSystem>(platform.GetGraphics());
-    const std::string first = FirstScene(options, sceneGiven);
+    const std::string first = FirstScene(options);
     if (!world.LoadSceneNow(first)) {
       std::fprintf(stderr, "knockout: there is no scene named \"%s\"\n", first.c_str());
       status = 2;
@@ -159,9 +135,5 @@ int main(int argc, char** argv) {
   engine::summary::SetBool("saved", engine::save_status::AllSaved());
   if (options.summary && (status == 0 || engine::quit_signal::Pending()))
     std::printf("%s\n", engine::summary::Json().c_str());
-  platform.RemoveListener(forwarder);
-  platformOwner.reset();
-  engine::Fonts::CloseAll();
-  SDL_Quit();
   return status;
 }

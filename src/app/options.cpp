@@ -78,6 +78,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--scene") {
       if (!value(v) || v.empty()) return fail("--scene needs a scene name");
       o.scene = v;
+      o.sceneGiven = true;
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
       o.dataDir = v;

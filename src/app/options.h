@@ -15,6 +15,7 @@ struct Options {
   std::optional<float> fixedDt;             // fixed frame step in seconds
   std::optional<std::uint64_t> seed;
   std::string scene = "Menu";
+  bool sceneGiven = false;                  // --scene was on the line
   std::optional<std::string> dataDir;
   std::optional<std::string> screenshot;    // PNG of the last frame
   std::vector<std::pair<std::int64_t, std::string>> screenshotsAt;  // frame, PNG

@@ -154,6 +154,8 @@ TEST(OptionsTest, GoodAndBadCommandLines) {
   EXPECT_EQ(*ok.options->frames, 120);
   EXPECT_FLOAT_EQ(*ok.options->fixedDt, 0.02f);
   EXPECT_EQ(ok.options->scene, "Main");
+  EXPECT_TRUE(ok.options->sceneGiven);
+  EXPECT_FALSE(app::ParseOptions({"--headless"}).options->sceneGiven);  // the first scene is the game's choice
   EXPECT_EQ(ok.options->screenshotsAt.at(0).second, "a.png");
   EXPECT_EQ(ok.options->size->second, 2340);
 
