@@ -18,6 +18,7 @@
 #include "data_fixture.h"
 #include "engine/save_status.h"
 #include "engine/world.h"
+#include "support/stand_in_case.h"
 
 namespace {
 
@@ -109,14 +110,8 @@ TEST_F(SaveProtectionTest, TheTenNewestDamagedCopiesStay) {
 // with a message and a playable profile, and with what stood there either kept
 // aside whole or untouched.
 TEST_F(SaveProtectionTest, EachThingInPlaceOfTheSaveEndsWithAMessageAndNothingLost) {
-  enum class Then { KeptAside, LeftAlone };
-  struct Case {
-    const char* what;
-    std::function<void()> make;
-    Then then;
-    const char* logged;
-  };
-  const Case cases[] = {
+  using test_support::Then;
+  const test_support::StandInCase cases[] = {
       {"a folder", [this] {
          fs::create_directory(SavePath());
          PutBytes(SavePath() / "inside", {1, 2});
@@ -143,7 +138,7 @@ TEST_F(SaveProtectionTest, EachThingInPlaceOfTheSaveEndsWithAMessageAndNothingLo
          Fail({FileOp::OpenRead}, EIO);
        }, Then::LeftAlone, "Input/output error"},
   };
-  for (const Case& c : cases) {
+  for (const test_support::StandInCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::error_code ec;
     fs::remove_all(dir_, ec);

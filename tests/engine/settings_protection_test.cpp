@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/save_status.h"
 #include "engine/settings_store.h"
+#include "support/stand_in_case.h"
 
 namespace {
 
@@ -63,14 +64,8 @@ class SettingsProtectionTest : public ::testing::Test {
 
 // One row per thing that can stand at the store's place.
 TEST_F(SettingsProtectionTest, EachThingInPlaceOfTheFileEndsWithAWarningAndNothingLost) {
-  enum class Then { KeptAside, LeftAlone };
-  struct Case {
-    const char* what;
-    std::function<void()> make;
-    Then then;
-    const char* logged;
-  };
-  const Case cases[] = {
+  using test_support::Then;
+  const test_support::StandInCase cases[] = {
       {"a folder", [this] { fs::create_directory(File()); }, Then::KeptAside, "is a folder"},
       {"a FIFO", [this] { ::mkfifo(File().c_str(), 0644); }, Then::KeptAside, "is a FIFO"},
       {"an empty file", [this] { Put(""); }, Then::KeptAside, "not a JSON object of integers"},
@@ -85,7 +80,7 @@ TEST_F(SettingsProtectionTest, EachThingInPlaceOfTheFileEndsWithAWarningAndNothi
          Fail({FileOp::OpenRead}, EACCES);
        }, Then::LeftAlone, "Permission denied"},
   };
-  for (const Case& c : cases) {
+  for (const test_support::StandInCase& c : cases) {
     SCOPED_TRACE(c.what);
     NewFolder();
     log_.Clear();
