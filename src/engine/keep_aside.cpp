@@ -44,9 +44,11 @@ std::vector<std::pair<long long, fs::path>> Numbered(const fs::path& path) {
   return copies;
 }
 
-bool Exists(const fs::path& path) {
+// 0 when nothing is at `path`, EEXIST when something is, else why it cannot be told.
+int Taken(const fs::path& path) {
   struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0 || errno != ENOENT;
+  if (::lstat(path.c_str(), &st) == 0) return EEXIST;
+  return errno == ENOENT ? 0 : errno;
 }
 
 }  // namespace
@@ -64,10 +66,17 @@ KeptAside KeepAside(const fs::path& path, const std::vector<std::uint8_t>* bytes
   fs::path target;
   // The folder lock keeps other copies of the game out; the loop only steps
   // over names that something else took.
-  do target = fs::path(path).concat(".damaged." + std::to_string(next++));
-  while (Exists(target));
+  int err = 0;
+  do {
+    target = fs::path(path).concat(".damaged." + std::to_string(next++));
+    err = Taken(target);
+  } while (err == EEXIST);
+  if (err) {
+    result.error = "cannot look for a free name beside it: " + std::string(std::strerror(err));
+    return result;
+  }
 
-  int err = InjectedFault(FileOp::Rename, path);
+  err = InjectedFault(FileOp::Rename, path);
   if (!err && ::rename(path.c_str(), target.c_str()) == 0) {
     result.kept = true;
   } else {
