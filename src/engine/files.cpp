@@ -161,11 +161,13 @@ ReadFault ReadInto(const fs::path& path, std::size_t maxBytes, Out& out, std::st
         if (done > maxBytes) break;
         out.resize(std::min(std::max<std::size_t>(done * 2, 4096), maxBytes + 1));
       }
-      const ssize_t n = ::read(fd, reinterpret_cast<char*>(out.data()) + done, out.size() - done);
+      const int injected = InjectedFault(FileOp::Read, path);
+      const ssize_t n = injected ? -1 : ::read(fd, reinterpret_cast<char*>(out.data()) + done, out.size() - done);
       if (n < 0) {
-        if (errno == EINTR) continue;
+        const int err = injected ? injected : errno;
+        if (err == EINTR) continue;
         fault = ReadFault::ReadError;
-        message = WithReason(path, "cannot be read", errno);
+        message = WithReason(path, "cannot be read", err);
       } else if (n == 0) {
         break;
       } else {

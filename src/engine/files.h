@@ -88,6 +88,7 @@ bool WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t
 // full). Production code never sets a hook.
 enum class FileOp {
   OpenRead,  // opening a file for a bounded read
+  Read,      // reading its bytes, once the file is open
   Create,    // creating the temporary file of an atomic write
   Write,     // writing its bytes
   Rename,    // a rename: an atomic write's last step, or keeping a file aside

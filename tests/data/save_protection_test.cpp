@@ -133,6 +133,10 @@ TEST_F(SaveProtectionTest, EachThingInPlaceOfTheSaveEndsWithAMessageAndNothingLo
          PutBytes(SavePath(), data::EncodeProfile(Progress(700)));
          Fail({FileOp::OpenRead}, EACCES);
        }, Then::LeftAlone, "Permission denied"},
+      {"a file whose reading fails part-way", [this] {
+         PutBytes(SavePath(), data::EncodeProfile(Progress(700)));
+         Fail({FileOp::Read}, EIO);
+       }, Then::LeftAlone, "cannot be read (Input/output error)"},
       {"a folder whose entries cannot be looked up", [this] {
          PutBytes(SavePath(), data::EncodeProfile(Progress(700)));
          Fail({FileOp::OpenRead}, EIO);

@@ -98,6 +98,11 @@ TEST_F(FilesReadTest, AnInjectedOpenFailureIsToldApartFromAMissingFile) {
   EXPECT_NE(denied.message.find("Permission denied"), std::string::npos) << denied.message;
   engine::files::SetFaultHook([](FileOp op, const fs::path&) { return op == FileOp::OpenRead ? EIO : 0; });
   EXPECT_EQ(engine::files::ReadFile(path, 64).fault, ReadFault::CannotOpen);
+  engine::files::SetFaultHook([](FileOp op, const fs::path&) { return op == FileOp::Read ? EIO : 0; });
+  const engine::files::FileBytes broken = engine::files::ReadFile(path, 64);
+  EXPECT_EQ(broken.fault, ReadFault::ReadError);
+  EXPECT_TRUE(broken.bytes.empty());
+  EXPECT_NE(broken.message.find("cannot be read (Input/output error)"), std::string::npos) << broken.message;
   engine::files::SetFaultHook({});
   EXPECT_TRUE(engine::files::ReadFile(path, 64));
 }
