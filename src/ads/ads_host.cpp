@@ -37,6 +37,12 @@ AdsHost& AdsHost::Ensure() {
   return *host;
 }
 
+AdsHost* AdsHost::Find() {
+  engine::World* world = engine::World::Current();
+  AdsHost* host = TheHost().Get();
+  return host && world && &host->GetWorld() == world && !host->Object().IsBeingDestroyed() ? host : nullptr;
+}
+
 void AdsHost::After(const engine::Tracked& owner, float seconds, std::function<void()> work) {
   StartSequence(Delayed(owner.LifeToken(), seconds, std::move(work)));
 }

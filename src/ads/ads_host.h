@@ -16,6 +16,13 @@ class AdsHost : public engine::Component {
   // The host of the current World, made (on a persistent root "AdsHost") if
   // it has none. A World must be current.
   static AdsHost& Ensure();
+  // The host of the current World, or null when it has none (never makes one).
+  static AdsHost* Find();
+
+  // A banner was showing when the last scene's façade went with its scene;
+  // the next façade shows its own in its place. Lives with the World, so no
+  // other World sees it.
+  bool carriedBanner = false;
 
   // Runs `work` after `seconds` of real time (ads run on while the game's
   // clock is scaled), unless `owner` is gone by then.

@@ -1,6 +1,7 @@
 #include "ads/ads_managers.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "ads/ad_networks.h"
 #include "ads/ads_host.h"
@@ -42,6 +43,11 @@ void AdsManagers::FirstFrame() {
 
 void AdsManagers::Destroyed() {
   // The ads of this façade go with it; the next scene's façade requests its own.
+  // A banner still up as the scene goes is the restart's stand-in for a
+  // missing interstitial, asked just before the reload: the next façade
+  // shows it again.
+  if (Instance() == this)
+    if (AdsHost* host = AdsHost::Find()) host->carriedBanner = bannerShown_;
   if (bannerView) bannerView->Destroy();
   if (interstitial) interstitial->Destroy();
   UnregisterInstance();
@@ -53,6 +59,9 @@ void AdsManagers::InitAds() {
   RequestInterstitial();
   RequestRewarded();
   VideoClient().Initialize(fallbackGameID, /*testMode=*/false);
+  // The banner the last scene's façade was showing as it went stays up.
+  AdsHost& host = AdsHost::Ensure();
+  if (std::exchange(host.carriedBanner, false)) ShowBanner();
 }
 
 void AdsManagers::RequestBanner() {
@@ -82,11 +91,13 @@ void AdsManagers::RequestRewarded() {
 }
 
 void AdsManagers::ShowBanner() {
+  bannerShown_ = true;
   if (bannerView) bannerView->Show();
   engine::log::Info("Banner SHow");
 }
 
 void AdsManagers::HideBanner() {
+  bannerShown_ = false;
   if (bannerView) bannerView->Hide();
 }
 

@@ -16,7 +16,9 @@
 // with no dialog; skipped or failed leave the offer as it was.
 //
 // One façade per scene (a second copy destroys its object); it initialises
-// both networks on its first frame and goes with its scene. The identifiers
+// both networks on its first frame and goes with its scene. A banner it was
+// showing when its scene went (a restart without an interstitial shows one
+// just before the reload) is shown again by the next scene's façade. The identifiers
 // are deployment settings (ads_settings.h). Main thread only; network events
 // reach the handlers on the main thread (ad_event.h, main_thread_queue.h).
 #pragma once
@@ -94,6 +96,7 @@ class AdsManagers : public engine::Component, public engine::SingleInstance<AdsM
   std::string idVideoImage;
   std::string idVideoReward;
   std::string fallbackGameID;
+  bool bannerShown_ = false;  // asked to show and not hidden since
 };
 
 }  // namespace ads

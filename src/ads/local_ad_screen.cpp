@@ -27,6 +27,8 @@ constexpr engine::Color kCard{1.0f, 0.82f, 0.36f, 1};
 constexpr engine::Color kBand{0.93f, 0.36f, 0.24f, 1};
 constexpr engine::Color kInk{0.13f, 0.09f, 0.10f, 1};
 constexpr engine::Color kPaper{1, 0.97f, 0.90f, 1};
+constexpr float kDigitSize = 110;  // the countdown digit
+constexpr float kWordSize = 64;    // "Done", which must fit the same dial
 
 engine::GameObject& Box(engine::World& world, const char* name, engine::Transform* parent, engine::Vec2 anchor,
                         engine::Vec2 position, engine::Vec2 size, engine::Color color) {
@@ -96,7 +98,7 @@ void LocalAdScreen::Build() {
 
   Box(world, "Dial", card, {0.5f, 0.5f}, {0, -40}, {260, 260}, kOutline);
   engine::Transform* dial = &Box(world, "Face", card, {0.5f, 0.5f}, {0, -40}, {232, 232}, kPaper).GetTransform();
-  countdownLabel_ = &Text(world, "Countdown", dial, {0.5f, 0.5f}, {0, 0}, {232, 160}, countdownText_, 110, kInk, true);
+  countdownLabel_ = &Text(world, "Countdown", dial, {0.5f, 0.5f}, {0, 0}, {232, 160}, countdownText_, kDigitSize, kInk, true);
   Text(world, "Hint", card, {0.5f, 0}, {0, 60}, {520, 90}, options_.hint, 30, kInk, false);
 
   engine::GameObject& close = Box(world, "Close", band, {1, 1}, {-18, -18}, {96, 96}, kOutline);
@@ -141,7 +143,11 @@ void LocalAdScreen::UpdateCountdownText() {
   if (seconds == shownSeconds_) return;  // the text changes once a second, not every frame
   shownSeconds_ = seconds;
   countdownText_ = watched_ ? "Done" : std::to_string(seconds);
-  if (auto* label = countdownLabel_.Get()) label->SetText(countdownText_);
+  if (auto* label = countdownLabel_.Get()) {
+    label->SetText(countdownText_);
+    // A word needs a smaller size than a digit to stay inside the dial.
+    label->SetFontSize(watched_ ? kWordSize : kDigitSize);
+  }
 }
 
 }  // namespace ads

@@ -47,11 +47,6 @@ void ObjectManager::FirstFrame() {
   basePos = TheObject->basePos;
   burst_ = TheObject->effectHit.empty() ? nullptr : engine::Template::Find(TheObject->effectHit);
   BuildColumn();
-  if (shadow && !listObj.empty()) {
-    shadow->GetTransform().SetLocalScale({TheObject->sizeShadow.x, TheObject->sizeShadow.y, 1});
-    shadow->GetTransform().SetPosition(
-        {listObj[0]->GetTransform().Position().x, basePos - TheObject->posShadow, shadow->GetTransform().Position().z});
-  }
   if (Player* boxer = Player::Instance()) boxer->animInfo = &TheObject->posHit;
 }
 
@@ -94,6 +89,12 @@ void ObjectManager::BuildColumn() {
   }
   if (top) top->color = kind.colorTop;
   if (bot) bot->color = kind.colorBot;
+  // The shadow is placed before the camera measures the distance to it.
+  if (shadow && !listObj.empty()) {
+    shadow->GetTransform().SetLocalScale({kind.sizeShadow.x, kind.sizeShadow.y, 1});
+    shadow->GetTransform().SetPosition(
+        {listObj[0]->GetTransform().Position().x, basePos - kind.posShadow, shadow->GetTransform().Position().z});
+  }
   if (cmr) cmr->Active();
 }
 

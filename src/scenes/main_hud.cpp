@@ -113,21 +113,23 @@ hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
   tapArea.AddComponent<core::HandleInput>();
   BuildPanelAnimation(w, *canvas);
 
-  // Score and level.
-  Label& score = Text(w, "Score", canvas, "<sprite=0>", 110, {0.5f, 1}, {0, -120}, {420, 130});
+  // The top row: level badge, score (room for five digits) and pause, then
+  // the attack bar below them; nothing of one reaches another.
+  // The digit pictures are white with their outline: an untinted label.
+  Label& score = Text(w, "Score", canvas, "<sprite=0>", 92, {0.5f, 1}, {0, -86}, {400, 112}, Color::White());
   score.SetSpriteSet(DigitIds());
   score.Object().AddComponent<engine::Animator>(PopController("addtext"));
   hud.scoreText = &score;
 
-  Image& badge = Picture(w, "LevelBadge", canvas, "ui/level_badge", {0, 1}, {92, -92}, {140, 140});
-  Label& level = Text(w, "Level", &badge.GetTransform(), "Level\n<b>1</b>", 30, {0.5f, 0.5f}, {0, 0}, {130, 110}, kCream);
+  Image& badge = Picture(w, "LevelBadge", canvas, "ui/level_badge", {0, 1}, {82, -84}, {128, 128});
+  Label& level = Text(w, "Level", &badge.GetTransform(), "Level\n<b>1</b>", 28, {0.5f, 0.5f}, {0, 0}, {118, 100}, kCream);
   level.Object().AddComponent<engine::Animator>(PopController("trigger"));
   hud.textLevel = &level;
 
-  hud.btnPause = &IconButton(w, "Pause", canvas, "ui/button_round_secondary", "ui/icons/pause", {1, 1}, {-80, -88}, 110);
+  hud.btnPause = &IconButton(w, "Pause", canvas, "ui/button_round_secondary", "ui/icons/pause", {1, 1}, {-76, -84}, 104);
 
   // The attack bar under the score.
-  GameObject& bar = Element(w, "AttackBar", canvas, {0.5f, 1}, {20, -236}, {560, 56});
+  GameObject& bar = Element(w, "AttackBar", canvas, {0.5f, 1}, {20, -200}, {560, 56});
   bar.AddComponent<Image>(Sprite::Get("ui/bar_back")).raycastTarget = false;
   auto& barScript = bar.AddComponent<core::BarScript>();
   Image& trail = Picture(w, "Trail", &bar.GetTransform(), "ui/bar_trail", {0.5f, 0.5f}, {0, 0}, {540, 40});
@@ -166,14 +168,17 @@ hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
   GameObject& offer = PanelHolder(w, "PanContinues", canvas);
   GameObject& offerBody = PanelBody(w, offer, "CONTINUE?", {600, 700});
   Picture(w, "ring", &offerBody.GetTransform(), "ui/countdown_ring", {0.5f, 0.5f}, {0, 110}, {220, 220});
-  Label& countdown = Text(w, "Countdown", &offerBody.GetTransform(), "<sprite=9>", 120, {0.5f, 0.5f}, {0, 110}, {200, 160});
+  Label& countdown = Text(w, "Countdown", &offerBody.GetTransform(), "<sprite=9>", 120, {0.5f, 0.5f}, {0, 110},
+                          {200, 160}, Color::White());
   countdown.SetSpriteSet(DigitIds());
   hud.textContinues = &countdown;
   hud.btnContinues = &LabelledButton(w, "Continue", &offerBody.GetTransform(), "ui/button_green", "CONTINUE",
-                                     {0.5f, 0.5f}, {0, -90}, {360, 120});
-  Picture(w, "video", &hud.btnContinues->GetTransform(), "ui/icons/video_coin", {0, 0.5f}, {48, 4}, {64, 64});
-  // The caption moves right of the video mark.
-  engine::ui::RectOf(hud.btnContinues->GetTransform().Child(0).Object()).SetAnchoredPosition({28, 4});
+                                     {0.5f, 0.5f}, {0, -90}, {420, 120});
+  Picture(w, "video", &hud.btnContinues->GetTransform(), "ui/icons/video_coin", {0, 0.5f}, {56, 4}, {64, 64});
+  // The caption sits right of the video mark, clear of it.
+  Label& continueCaption = *hud.btnContinues->GetTransform().Child(0).Object().GetComponent<Label>();
+  continueCaption.SetFontSize(46);
+  engine::ui::RectOf(continueCaption.Object()).SetAnchoredPosition({40, 4});
   hud.btnGiveUp = &LabelledButton(w, "GiveUp", &offerBody.GetTransform(), "ui/button_red_small", "NO THANKS",
                                   {0.5f, 0.5f}, {0, -225}, {240, 96});
   hud.panContinues = &offer;
@@ -183,25 +188,43 @@ hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
   GameObject& overBody = PanelBody(w, over, "GAME OVER", {640, 880});
   engine::Transform* body = &overBody.GetTransform();
   // Positions are of each element's top edge below the panel's top.
-  hud.imageRank = &Picture(w, "Rank", body, "ui/rank_0", {0.5f, 1}, {0, -140}, {200, 200});
+  hud.imageRank = &Picture(w, "Rank", body, "ui/rank_0", {0.5f, 1}, {0, -135}, {170, 170});
   for (int i = 0; i < 4; ++i) hud.spriteRank[static_cast<std::size_t>(i)] = Sprite::Get("ui/rank_" + std::to_string(i));
-  Text(w, "ScoreCaption", body, "SCORE", 34, {0.5f, 1}, {-150, -360}, {240, 50});
-  hud.textScoreOver = &Text(w, "ScoreValue", body, "0", 70, {0.5f, 1}, {-150, -405}, {240, 80});
+  Text(w, "ScoreCaption", body, "SCORE", 34, {0.5f, 1}, {-150, -316}, {240, 46});
+  hud.textScoreOver = &Text(w, "ScoreValue", body, "0", 70, {0.5f, 1}, {-150, -358}, {240, 76});
   hud.textScoreOver->SetBold(true);
-  Text(w, "BestCaption", body, "BEST", 34, {0.5f, 1}, {150, -360}, {240, 50});
-  hud.textHighOver = &Text(w, "BestValue", body, "0", 70, {0.5f, 1}, {150, -405}, {240, 80});
+  Text(w, "BestCaption", body, "BEST", 34, {0.5f, 1}, {150, -316}, {240, 46});
+  hud.textHighOver = &Text(w, "BestValue", body, "0", 70, {0.5f, 1}, {150, -358}, {240, 76});
   hud.textHighOver->SetBold(true);
-  Picture(w, "CoinPlate", body, "ui/counter_plate", {0.5f, 1}, {0, -505}, {240, 72});
-  Picture(w, "CoinIcon", body, "ui/icons/coin", {0.5f, 1}, {-85, -509}, {64, 64});
-  hud.textEarn = &Text(w, "Earned", body, "0", 44, {0.5f, 1}, {20, -511}, {150, 60}, kCream);
-  hud.btnGetFree = &LabelledButton(w, "GetFree", body, "ui/button_green_small", "", {0.5f, 1}, {0, -595}, {240, 96});
-  Picture(w, "video", &hud.btnGetFree->GetTransform(), "ui/icons/video_coin", {0, 0.5f}, {34, 2}, {60, 60});
-  // The amount on the free-coin button is its first child's label (the
-  // caption made with the button).
-  hud.btnGetFree->GetTransform().Child(0).Object().GetComponent<Label>()->SetText("+20");
-  engine::ui::RectOf(hud.btnGetFree->GetTransform().Child(0).Object()).SetAnchoredPosition({26, 4});
-  hud.btnRetry = &LabelledButton(w, "Retry", body, "ui/button_primary", "RETRY", {0.5f, 0}, {0, 60}, {360, 120});
-  hud.btnMenuGO = &IconButton(w, "MenuGO", body, "ui/button_round_secondary", "ui/icons/home", {1, 0}, {-40, 60}, 110);
+  // Beating the stored best is marked by the best score.
+  Label& newBest = Text(w, "NewBest", body, "NEW BEST!", 30, {0.5f, 1}, {150, -434}, {240, 44}, {0.93f, 0.27f, 0.2f, 1});
+  newBest.SetBold(true);
+  newBest.Object().SetActive(false);
+  hud.newBest = &newBest.Object();
+  // Coins of the run on a dark plate, in the coin's own gold.
+  Picture(w, "CoinPlate", body, "ui/counter_plate", {0.5f, 1}, {0, -492}, {240, 72}).color = kInk;
+  Picture(w, "CoinIcon", body, "ui/icons/coin", {0.5f, 1}, {-85, -496}, {64, 64});
+  hud.textEarn = &Text(w, "Earned", body, "0", 46, {0.5f, 1}, {20, -498}, {150, 60}, {1, 0.84f, 0.3f, 1});
+  hud.textEarn->SetBold(true);
+  // The free-coin offer: a video for the amount shown. The amount is the
+  // button's first child's label (the number alone).
+  hud.btnGetFree = &LabelledButton(w, "GetFree", body, "ui/button_green", "20", {0.5f, 1}, {0, -584}, {420, 104});
+  engine::Transform* free = &hud.btnGetFree->GetTransform();
+  Label& amount = *free->Child(0).Object().GetComponent<Label>();
+  // Left edges across the button: video mark, "+", the amount, a coin, words.
+  RectOf(amount.Object()).Place({0, 0.5f}, {112, 4}, {66, 60});
+  amount.SetFontSize(40);
+  amount.SetAlignment(engine::ui::Alignment::MiddleLeft);
+  Picture(w, "video", free, "ui/icons/video_coin", {0, 0.5f}, {26, 2}, {60, 60});
+  Text(w, "plus", free, "+", 40, {0, 0.5f}, {90, 4}, {24, 60}, kCream).SetBold(true);
+  Picture(w, "coin", free, "ui/icons/coin", {0, 0.5f}, {180, 2}, {50, 50});
+  Label& freeCaption = Text(w, "caption", free, "FREE COINS", 28, {0, 0.5f}, {238, 4}, {168, 60}, kCream);
+  freeCaption.SetBold(true);
+  // Play again, or back to the menu beside it.
+  hud.btnRetry = &LabelledButton(w, "Retry", body, "ui/button_primary", "RETRY", {0.5f, 0}, {55, 56}, {360, 120});
+  RectOf(hud.btnRetry->Object()).SetPivot({0.5f, 0});
+  hud.btnMenuGO = &IconButton(w, "MenuGO", body, "ui/button_round_secondary", "ui/icons/home", {0.5f, 0}, {-190, 61}, 110);
+  RectOf(hud.btnMenuGO->Object()).SetPivot({0.5f, 0});
   hud.gameoverObj = &over;
 
   // Panels wait hidden until the HUD opens them. Without a menu scene in
@@ -210,6 +233,7 @@ hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
   if (!engine::World::HasScene("Menu")) {
     hud.btnMenu->Object().SetActive(false);
     hud.btnMenuGO->Object().SetActive(false);
+    RectOf(hud.btnRetry->Object()).SetAnchoredPosition({0, 56});
   }
   return hud;
 }

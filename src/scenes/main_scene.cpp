@@ -60,7 +60,7 @@ enum Order : int {
   kForeground = 90,
 };
 
-constexpr float kCameraY = 0.6f;
+constexpr float kCameraY = 1.95f;
 
 SpriteRenderer& AddSprite(GameObject& o, const char* id, int order, Color tint = Color::White()) {
   auto& sr = o.AddComponent<SpriteRenderer>(Sprite::Get(id));
@@ -180,7 +180,7 @@ void BuildCamera(engine::World& world) {
   auto& fit = cam.AddComponent<core::ScreenScale>();
   // A little wider than the column needs, so the weapons on the far side of
   // the column stay in view while the camera stands over the boxer.
-  fit.size = 5.8f;
+  fit.size = 6.3f;
   fit.screensize = {720, 1280};
   auto& follow = cam.AddComponent<core::CameraFollow>();
   follow.yMin = follow.yMax = kCameraY;
@@ -215,9 +215,9 @@ void BuildLayers(engine::World& world, core::ObjectManager& column) {
   // Tiles are 12 units wide; scaled twice as wide, each copy lands just
   // beside its original (the copy goes half the drawn width times the scale).
   const Layer layers[] = {
-      {"world/parallax_clouds", 4.2f, 0.2f, kFarLayer, {2, 1.1f}, {1, 1, 1, 0.9f}},
-      {"world/parallax_bunting", 4.85f, 0.5f, kNearLayer, {2, 1}, Color::White()},
-      {"world/parallax_crowd", -4.75f, -0.3f, kForeground, {2, 1}, Color::White()},
+      {"world/parallax_clouds", 5.85f, 0.2f, kFarLayer, {2, 1.1f}, {1, 1, 1, 0.9f}},
+      {"world/parallax_bunting", 6.5f, 0.5f, kNearLayer, {2, 1}, Color::White()},
+      {"world/parallax_crowd", -4.5f, -0.3f, kForeground, {2, 1}, Color::White()},
   };
   for (const Layer& l : layers) {
     auto& layer = world.CreateObject("layer", &group.GetTransform());
@@ -276,10 +276,10 @@ void Build(engine::World& world, const MainSceneOptions& options) {
 
   auto& map = world.CreateObject("Map");
   auto& bg = world.CreateObject("BG", &map.GetTransform());
-  bg.GetTransform().SetLocalPosition({0, 0.6f, 10});
+  bg.GetTransform().SetLocalPosition({0, 1.2f, 10});
   // Wide enough that its edges stay out of view with the camera over either
   // side of the column on the widest phones.
-  bg.GetTransform().SetLocalScale({1.14f, 1, 1});
+  bg.GetTransform().SetLocalScale({1.2f, 1.1f, 1});
   AddSprite(bg, "targets/wood/bg", kBackground);
   column.map = &map.GetTransform();
 

@@ -41,6 +41,7 @@ ads::AdsSettings LocalSettings(ads::LocalFill fill) {
 
 constexpr ads::LocalFill kAll{true, true, true, true, true};
 constexpr ads::LocalFill kVideoNetworkOnly{false, false, false, true, true};
+constexpr ads::LocalFill kBannerOnly{true, false, false, false, false};
 
 class LocalClientsTest : public ::testing::Test {
  protected:
@@ -265,6 +266,28 @@ TEST_F(LocalClientsTest, AnAdSurvivesASceneLoadUnderIt) {
   EXPECT_THAT(overlay.granted, ElementsAre(2));  // the live façade heard the reward
   PressClose();
   EXPECT_EQ(ads::LocalAdScreen::Showing(), nullptr);
+}
+
+TEST_F(LocalClientsTest, ARestartWithoutAnInterstitialKeepsTheBannerUpInTheNewScene) {
+  engine::World::RegisterScene("LocalAdsScene", [](engine::World& w) {
+    w.CreateObject("AdsManagers").AddComponent<ads::AdsManagers>();
+  });
+  Start(LocalSettings(kBannerOnly));
+  Seconds(0.6f);
+  // What a restart does: hide the banner, ask for the reload, then the ad.
+  engine::Ref<ads::AdsManagers> old(facade);
+  facade->HideBanner();
+  world->LoadScene("LocalAdsScene");
+  facade->ShowInterstitial();  // neither network has one: the banner instead
+  Seconds(1.0f);
+  ASSERT_FALSE(old);
+  ASSERT_NE(ads::AdsManagers::Instance(), nullptr);
+  EXPECT_NE(world->Find("AdBanner"), nullptr);
+  // A plain scene switch, which hides the banner first, leaves none.
+  ads::AdsManagers::Instance()->HideBanner();
+  world->LoadScene("LocalAdsScene");
+  Seconds(1.0f);
+  EXPECT_EQ(world->Find("AdBanner"), nullptr);
 }
 
 }  // namespace

@@ -79,6 +79,7 @@ class HudTest : public ::testing::Test {
     hud->btnGetFree = &free.AddComponent<engine::ui::Button>();
     w.CreateObject("amount", &free.GetTransform()).AddComponent<engine::ui::Label>();
     hud->imageRank = &w.CreateObject("rank", &canvas.GetTransform()).AddComponent<engine::ui::Image>();
+    hud->newBest = panel("newBest");
     for (int i = 0; i < 4; ++i)
       hud->spriteRank[static_cast<std::size_t>(i)] = engine::Sprite::Get("ui/rank_" + std::to_string(i));
     w.EndBuild();
@@ -153,6 +154,19 @@ TEST_F(HudTest, GameOverKeepsTheBestScoreSavesAndRanks) {
   engine::World again;
   auto& reread = again.CreateObject("Data").AddComponent<data::GameManagerData>();
   EXPECT_EQ(reread.GetAchivement().highScore, 120);
+}
+
+TEST_F(HudTest, ANewBestScoreIsMarkedOnTheGameOverPanel) {
+  struct Case {
+    int stored, score;
+    bool marked;
+  };
+  for (const Case c : {Case{50, 120, true}, Case{120, 120, false}, Case{200, 120, false}, Case{0, 1, true}}) {
+    store->GetAchivement().highScore = c.stored;
+    hud->score = c.score;
+    hud->GameOver();
+    EXPECT_EQ(hud->newBest->ActiveSelf(), c.marked) << c.stored << " " << c.score;
+  }
 }
 
 TEST_F(HudTest, FreeCoinsPayOnceAndTheOfferEndsAfterFiveClaims) {

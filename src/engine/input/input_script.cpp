@@ -107,7 +107,7 @@ struct DragWords {
 std::string ParseLine(const std::vector<std::string_view>& w, ScriptEntry& entry, DragWords& drag) {
   if (!ParseNumber(w[0], entry.frame) || entry.frame < 0)
     return Join({"'", w[0], "' is not a frame number (a whole number from 0)"});
-  if (w.size() < 2) return "a frame number needs an action: tap X Y, key NAME, click NAME, drag, wheel or close";
+  if (w.size() < 2) return "a frame number needs an action: tap X Y, key NAME, click NAME, drag, wheel, focus or close";
   const std::string_view action = w[1];
   if (action == "tap") {
     if (w.size() != 4) return "tap needs two coordinates: FRAME tap X Y";
@@ -152,12 +152,18 @@ std::string ParseLine(const std::vector<std::string_view>& w, ScriptEntry& entry
     entry.amount = v[2];
     return {};
   }
+  if (action == "focus") {
+    if (w.size() != 3 || (w[2] != "off" && w[2] != "on")) return "focus needs off or on: FRAME focus off|on";
+    entry.kind = ScriptEntry::Kind::Focus;
+    entry.focused = w[2] == "on";
+    return {};
+  }
   if (action == "close") {
     if (w.size() != 2) return "close takes nothing more: FRAME close";
     entry.kind = ScriptEntry::Kind::Close;
     return {};
   }
-  return Join({"unknown action '", action, "' (tap, key, click, drag, wheel or close)"});
+  return Join({"unknown action '", action, "' (tap, key, click, drag, wheel, focus or close)"});
 }
 
 }  // namespace
@@ -246,6 +252,7 @@ void ApplyScriptFrame(std::int64_t frame) {
       case ScriptEntry::Kind::Click: r.clicks.push_back(&e.name); break;
       case ScriptEntry::Kind::Pointer: AddToFrame({e.phase, e.pointerId, e.position}); break;
       case ScriptEntry::Kind::Wheel: AddWheelToFrame({e.position, e.amount}); break;
+      case ScriptEntry::Kind::Focus: InjectFocus(e.focused); break;
       case ScriptEntry::Kind::Close: {
         SDL_Event quit{};
         quit.type = SDL_QUIT;  // what the window's close button sends

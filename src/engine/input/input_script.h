@@ -12,6 +12,9 @@
 //                      (positive: away from the user)
 //   FRAME close        the window's close button: the game ends after that
 //                      frame, as when the player closes the window
+//   FRAME focus off|on the window loses or regains the input focus (the app
+//                      goes to the background or comes back); seen from the
+//                      next frame, as a platform event would be
 // FRAME is the frame number (0 is the first frame); blank lines and lines
 // starting with '#' are ignored. Entries are applied in the input phase of
 // their frame, in file order within a frame.
@@ -31,7 +34,7 @@ namespace engine::input {
 
 struct ScriptEntry {
   // A drag is parsed into Pointer entries: its down, a move per frame, its up.
-  enum class Kind { Tap, Key, Click, Pointer, Wheel, Close };
+  enum class Kind { Tap, Key, Click, Pointer, Wheel, Close, Focus };
   std::int64_t frame = 0;
   Kind kind = Kind::Tap;
   Vec2 position;     // Tap, Pointer, Wheel
@@ -39,6 +42,7 @@ struct ScriptEntry {
   std::int64_t pointerId = 0;               // Pointer: one id per drag
   float amount = 0;                         // Wheel
   Key key = Key::A;  // Key
+  bool focused = true;  // Focus
   std::string name;  // Click: the object's name
   int line = 0;      // line in the file, from 1
 };

@@ -11,6 +11,7 @@
 #include "data/game_manager_data.h"
 #include "engine/anim/animator.h"
 #include "engine/game_object.h"
+#include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/time.h"
@@ -58,6 +59,27 @@ void GMUI::FirstFrame() {
   Wire(btnGetFree, [this] { Offer(2); });
   Wire(btnClosePause, [this] { PauseGame(); });
   if (auto* store = data::GameManagerData::Instance()) PlayAchi = &store->GetAchivement();
+  focusListener_ = engine::input::AddFocusListener([this](bool focused) { FocusChanged(focused); });
+}
+
+void GMUI::Destroyed() {
+  if (focusListener_ >= 0) engine::input::RemoveFocusListener(focusListener_);
+  focusListener_ = -1;
+}
+
+void GMUI::FocusChanged(bool focused) {
+  unfocused_ = !focused;
+  if (!focused) LateTick();
+}
+
+void GMUI::LateTick() {
+  // While the app is away, a run that is (or comes back) under way pauses;
+  // a resume countdown that ends meanwhile pauses it again at once.
+  if (!unfocused_ || pause) return;
+  const GMCORE* gc = GMCORE::Instance();
+  if (!gc) return;
+  const auto status = gc->currentStatus;
+  if (status == GMCORE::GameStatus::BeforeGameStart || status == GMCORE::GameStatus::GameInProgress) PauseGame();
 }
 
 void GMUI::ScoreTags(int value, char* out, std::size_t size) {
@@ -157,7 +179,9 @@ void GMUI::Continues() {
 }
 
 void GMUI::GameOver() {
-  if (PlayAchi && PlayAchi->highScore < score) PlayAchi->highScore = score;
+  const bool beaten = PlayAchi && PlayAchi->highScore < score;
+  if (beaten) PlayAchi->highScore = score;
+  if (newBest) newBest->SetActive(beaten);
   SetNumber(textHighOver, PlayAchi ? PlayAchi->highScore : score);
   SetNumber(textScoreOver, score);
   SetNumber(textEarn, coinEarn);

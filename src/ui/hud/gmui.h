@@ -4,6 +4,11 @@
 // death, and the game-over panel that updates the statistics and saves.
 // One per scene load: a retry reloads the scene and so starts a fresh HUD.
 //
+// When the app loses the focus during play (another window, the home button,
+// a phone's will-enter-background), the run pauses through the normal pause
+// request, so that coming back shows the pause panel; a run that is over is
+// left alone.
+//
 // Its panels pop open and shrink closed over the shared blur (GM_Animation).
 // Its two gifts are offered through the overlay (GameMasterUI::BottomShow)
 // and granted back through GiftGiver: 1 continues the run, 2 pays the free
@@ -58,6 +63,7 @@ class GMUI : public engine::Component,
   std::array<const engine::Sprite*, 4> spriteRank{};
   engine::ui::Image* imageRank = nullptr;
   engine::ui::Label* textEarn = nullptr;
+  engine::GameObject* newBest = nullptr;       // shown on the game-over panel when the best score was beaten
   int coinEarn = 0;
   int coinFree = 0;
   data::MyAchievement* PlayAchi = nullptr;  // the loaded profile's statistics, not a copy
@@ -93,12 +99,17 @@ class GMUI : public engine::Component,
  protected:
   void Wake() override { RegisterInstance(engine::DuplicatePolicy::KeepFirst); }
   void FirstFrame() override;
+  void LateTick() override;
+  void Destroyed() override;
 
  private:
   engine::Sequence counter();
   void OpenPanel(engine::GameObject* panel, bool open, float time);
   void Offer(int gift);
+  void FocusChanged(bool focused);
   engine::SequenceHandle counter_;
+  int focusListener_ = -1;
+  bool unfocused_ = false;  // the app is in the background
 };
 
 }  // namespace hud
