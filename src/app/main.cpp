@@ -11,6 +11,7 @@
 #include "engine/files.h"
 #include "engine/input/input_script.h"
 #include "engine/audio/audio_system.h"
+#include "engine/local_clock.h"
 #include "engine/log.h"
 #include "engine/physics/physics_system.h"
 #include "engine/quit_signal.h"
@@ -29,11 +30,6 @@
 
 namespace {
 
-std::string FirstScene(const app::Options& options) {
-  if (options.sceneGiven || engine::World::HasScene(options.scene)) return options.scene;
-  // Until the menu exists, the game starts straight in the run.
-  return engine::World::HasScene("Main") ? "Main" : options.scene;
-}
 
 bool WriteScreenshot(const engine::PlatformSession& platform, const std::string& path) {
   if (platform.SaveScreenshot(path)) return true;
@@ -74,6 +70,10 @@ int main(int argc, char** argv) {
     engine::files::SetAssetRoots(roots);
   }
   if (options.seed) engine::random::Seed(*options.seed);
+  if (options.date) {
+    const auto [year, month, day] = *options.date;
+    engine::local_clock::Pin(engine::local_clock::Moment{year, month, day, 12, 0, 0});
+  }
 
   if (!session->OpenScreen(options.size, &error)) {
     std::fprintf(stderr, "knockout: %s\n", error.c_str());
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     world.AddSystem<engine::TweenSystem>();
     world.AddSystem<engine::AudioSystem>(options.headless ? engine::AudioOutput::None : engine::AudioOutput::Device);
     world.AddSystem<engine::RenderSystem>(platform.GetGraphics());
-    const std::string first = FirstScene(options);
+    const std::string& first = options.scene;
     if (!world.LoadSceneNow(first)) {
       std::fprintf(stderr, "knockout: there is no scene named \"%s\"\n", first.c_str());
       status = 2;

@@ -24,6 +24,20 @@ bool ParseSize(const std::string& text, std::pair<int, int>& out) {
   return true;
 }
 
+// "YYYY-MM-DD" of a real calendar day from 1 to 9999.
+bool ParseDate(const std::string& text, std::array<int, 3>& out) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  int y = 0, m = 0, d = 0;
+  if (!ParseNumber(text.substr(0, 4), y) || !ParseNumber(text.substr(5, 2), m) || !ParseNumber(text.substr(8, 2), d))
+    return false;
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (y < 1 || m < 1 || m > 12 || d < 1) return false;
+  const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+  if (d > kDays[m - 1] + (m == 2 && leap ? 1 : 0)) return false;
+  out = {y, m, d};
+  return true;
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -41,6 +55,7 @@ std::string Usage() {
          "  --summary             print one JSON line at exit\n"
          "  --size WxH            window or offscreen size in pixels (default 720x1280)\n"
          "  --assets DIR          look for assets in DIR first\n"
+         "  --date YYYY-MM-DD     the local clock reads this day (tests of the daily reward)\n"
          "  --help                this text\n";
 }
 
@@ -101,6 +116,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--assets") {
       if (!value(v) || v.empty()) return fail("--assets needs a folder");
       o.assets = v;
+    } else if (a == "--date") {
+      std::array<int, 3> date{};
+      if (!value(v) || !ParseDate(v, date)) return fail("--date needs a calendar day YYYY-MM-DD, like 2026-03-14");
+      o.date = date;
     } else {
       return fail("unknown option '" + a + "'");
     }

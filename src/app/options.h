@@ -1,6 +1,7 @@
 // The command line of the game binary.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ struct Options {
   bool summary = false;
   std::optional<std::pair<int, int>> size;  // window or headless surface size
   std::optional<std::string> assets;        // extra asset root searched first
+  std::optional<std::array<int, 3>> date;   // the local clock pinned to this day (year, month, day), at noon
 };
 
 struct ParseResult {

@@ -71,4 +71,12 @@ void GMAudio::StopAllLoop() {
   }
 }
 
+bool GMAudio::IsLooping(std::string_view name) {
+  Sound* sound = FindSound(sounds, name);
+  if (!sound) return false;
+  for (const AudioLoop& loop : listCurrentLoop)
+    if (loop.name == sound->name) return true;
+  return false;
+}
+
 }  // namespace audio

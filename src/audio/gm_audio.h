@@ -39,6 +39,8 @@ class GMAudio : public engine::Component, public engine::SingleInstance<GMAudio>
   virtual void Stop(std::string_view name);
   // Stops every loop Play started.
   virtual void StopAllLoop();
+  // True while a loop started for the found sound has not been stopped.
+  bool IsLooping(std::string_view name);
 
  protected:
   void Wake() override;

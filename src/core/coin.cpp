@@ -4,6 +4,7 @@
 #include "core/back_to_master.h"
 #include "core/object_manager.h"
 #include "core/run_display.h"
+#include "core/vibration.h"
 #include "data/game_manager_data.h"
 #include "engine/game_object.h"
 
@@ -15,6 +16,7 @@ void Coin::Dead() {
   if (data::GameManagerData* store = data::GameManagerData::Instance()) store->SetGold(0, 1, true);
   if (display) display->AddCoin();
   if (audio::GMAudio* sound = audio::GMAudio::Instance()) sound->Play("Coin");
+  VibrateCoin();
 }
 
 }  // namespace core

@@ -10,6 +10,7 @@
 #include "core/object_manager.h"
 #include "core/object_pool.h"
 #include "core/run_display.h"
+#include "core/vibration.h"
 #include "core/smart_pool.h"
 #include "data/game_manager_data.h"
 #include "engine/anim/animator.h"
@@ -113,6 +114,7 @@ void Player::Tick() {
 void Player::Dead() {
   currentStatus = Status::DEAD;
   SetGameStatus(GMCORE::GameStatus::GameOver);
+  VibrateDeath();
   if (anim) {
     anim->SetInteger("attack", 0);
     anim->SetInteger("dead", engine::random::Range(1, 3));

@@ -227,14 +227,8 @@ hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
   RectOf(hud.btnMenuGO->Object()).SetPivot({0.5f, 0});
   hud.gameoverObj = &over;
 
-  // Panels wait hidden until the HUD opens them. Without a menu scene in
-  // this build the menu buttons have nowhere to go.
+  // Panels wait hidden until the HUD opens them.
   for (GameObject* panel : {&pause, &counter, &offer, &over}) panel->SetActive(false);
-  if (!engine::World::HasScene("Menu")) {
-    hud.btnMenu->Object().SetActive(false);
-    hud.btnMenuGO->Object().SetActive(false);
-    RectOf(hud.btnRetry->Object()).SetAnchoredPosition({0, 56});
-  }
   return hud;
 }
 

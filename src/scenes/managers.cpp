@@ -4,6 +4,7 @@
 #include "audio/game_manager_audio.h"
 #include "audio/gm_audio.h"
 #include "audio/sound_catalogue.h"
+#include "audio/theme_music.h"
 #include "core/gm_scene.h"
 #include "core/gmcore.h"
 #include "data/game_manager_data.h"
@@ -29,6 +30,7 @@ void AddSceneManagers(engine::World& world) {
   world.CreateObject("GameManagerData").AddComponent<data::GameManagerData>();
   world.CreateObject("AdsManagers").AddComponent<ads::AdsManagers>();
   world.CreateObject("GM_Scene").AddComponent<core::GM_Scene>();
+  world.CreateObject("ThemeMusic").AddComponent<audio::ThemeMusic>();
 }
 
 }  // namespace scenes

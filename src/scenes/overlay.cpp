@@ -112,6 +112,7 @@ void GameRow(engine::World& w, engine::Transform* parent, const hud::AnotherGame
   GameObject& row = engine::ui::CreateElement(w, "Game", parent, {0.5f, 1}, {0, y}, {500, 150});
   row.AddComponent<engine::ui::Image>(Sprite::Get("ui/counter_plate")).color = {1, 1, 1, 0.25f};
   auto& button = row.AddComponent<engine::ui::Button>();
+  kit::AddClick(button);
   button.onClick.AddListener([url = game.url] { engine::links::Open(url); });
   auto& picture = kit::Picture(w, "picture", &row.GetTransform(), nullptr, {0, 0.5f}, {75, 0}, {130, 130});
   picture.sprite = game.sprite;

@@ -1,12 +1,15 @@
 #include "scenes/scenes.h"
 
 #include "engine/world.h"
+#include "scenes/dressing_room.h"
+#include "scenes/menu_scene.h"
 
 namespace scenes {
 
-// Each scene file adds its builder here as it lands.
 void RegisterGameScenes(const MainSceneOptions& options) {
+  engine::World::RegisterScene("Menu", BuildMenuScene);
   engine::World::RegisterScene("Main", MainSceneBuilder(options));
+  engine::World::RegisterScene("Menu_Characters", BuildDressingRoom);
 }
 
 }  // namespace scenes

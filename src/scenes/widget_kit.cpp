@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
+#include "ui/menu/button_click.h"
 
 namespace scenes::kit {
 
@@ -28,11 +29,12 @@ engine::ui::Image& Picture(engine::World& w, const char* name, engine::Transform
 }
 
 engine::ui::Label& Text(engine::World& w, const char* name, engine::Transform* parent, std::string_view text,
-                        float fontSize, Vec2 anchor, Vec2 pos, Vec2 size, engine::Color color) {
+                        float fontSize, Vec2 anchor, Vec2 pos, Vec2 size, engine::Color color,
+                        engine::ui::Alignment align) {
   GameObject& e = engine::ui::CreateElement(w, name, parent, anchor, pos, size);
   auto& label = e.AddComponent<engine::ui::Label>(text);
   label.SetFontSize(fontSize);
-  label.SetAlignment(engine::ui::Alignment::MiddleCenter);
+  label.SetAlignment(align);
   label.color = color;
   label.raycastTarget = false;
   return label;
@@ -45,6 +47,7 @@ engine::ui::Button& LabelledButton(engine::World& w, const char* name, engine::T
   auto& button = e.AddComponent<engine::ui::Button>();
   auto& text = Text(w, "label", &e.GetTransform(), caption, size.y * 0.42f, {0.5f, 0.5f}, {0, 4}, size, kCream);
   text.SetBold(true);
+  AddClick(button);
   return button;
 }
 
@@ -54,7 +57,12 @@ engine::ui::Button& IconButton(engine::World& w, const char* name, engine::Trans
   e.AddComponent<engine::ui::Image>(Sprite::Get(round));
   auto& button = e.AddComponent<engine::ui::Button>();
   Picture(w, "icon", &e.GetTransform(), icon, {0.5f, 0.5f}, {0, 2}, {size * 0.6f, size * 0.6f});
+  AddClick(button);
   return button;
+}
+
+void AddClick(engine::ui::Button& button) {
+  if (!button.Object().GetComponent<menu::ButtonClick>()) button.Object().AddComponent<menu::ButtonClick>();
 }
 
 }  // namespace scenes::kit

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/ui/alignment.h"
 
 namespace engine {
 class GameObject;
@@ -33,19 +34,25 @@ std::vector<std::string> DigitIds();
 engine::ui::Image& Picture(engine::World& w, const char* name, engine::Transform* parent, const char* sprite,
                            engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size);
 
-// A centred label that catches no presses, placed as Picture.
+// A label that catches no presses, placed as Picture, centred in its box
+// unless `align` says otherwise.
 engine::ui::Label& Text(engine::World& w, const char* name, engine::Transform* parent, std::string_view text,
                         float fontSize, engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size,
-                        engine::Color color = kInk);
+                        engine::Color color = kInk,
+                        engine::ui::Alignment align = engine::ui::Alignment::MiddleCenter);
 
 // A button on one of the kit's button pictures with a bold cream caption as
-// its first child.
+// its first child, the click sound and the pulse.
 engine::ui::Button& LabelledButton(engine::World& w, const char* name, engine::Transform* parent, const char* sprite,
                                    std::string_view caption, engine::Vec2 anchor, engine::Vec2 pos,
                                    engine::Vec2 size);
 
-// A round button with an icon in its middle.
+// A round button with an icon in its middle, the click sound and the pulse.
 engine::ui::Button& IconButton(engine::World& w, const char* name, engine::Transform* parent, const char* round,
                                const char* icon, engine::Vec2 anchor, engine::Vec2 pos, float size);
+
+// The click sound and pulse every button a player presses has
+// (menu::ButtonClick), for a button made some other way.
+void AddClick(engine::ui::Button& button);
 
 }  // namespace scenes::kit

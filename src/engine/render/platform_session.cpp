@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "engine/haptics.h"
 #include "engine/input/input.h"
 #include "engine/render/fonts.h"
 #include "engine/render/platform.h"
@@ -35,6 +36,7 @@ PlatformSession::~PlatformSession() {
   if (platform_ && forwarder_) platform_->RemoveListener(*forwarder_);
   platform_.reset();
   Fonts::CloseAll();
+  haptics::Close();
   IMG_Quit();
   SDL_Quit();
 }

@@ -1,0 +1,21 @@
+#include "core/vibration.h"
+
+#include "engine/haptics.h"
+#include "engine/settings_store.h"
+
+namespace core {
+namespace {
+
+bool On() { return engine::SettingsStore::Get().GetInt("vibrate", 1) == 1; }
+
+}  // namespace
+
+void VibrateDeath() {
+  if (On()) engine::haptics::Pulse(0.8f, 220);
+}
+
+void VibrateCoin() {
+  if (On()) engine::haptics::Pulse(0.35f, 40);
+}
+
+}  // namespace core

@@ -1,0 +1,64 @@
+#include "scenes/menu_ring.h"
+
+#include "core/boxer/boxer_animation.h"
+#include "core/boxer/boxer_rig.h"
+#include "core/boxer/play_item.h"
+#include "core/screen_scale.h"
+#include "data/catalogue.h"
+#include "engine/anim/animator.h"
+#include "engine/game_object.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/world.h"
+
+namespace scenes {
+namespace {
+
+using engine::GameObject;
+using engine::Sprite;
+
+// Drawing order of the world, back to front.
+enum Order : int { kBackdrop = -100, kBackground = -60, kFarLayer = -50, kShadow = -5, kBoxer = 50 };
+
+engine::SpriteRenderer& WorldSprite(engine::World& w, const char* name, const char* sprite, int order, engine::Vec3 pos,
+                                    engine::Vec3 scale) {
+  GameObject& o = w.CreateObject(name);
+  o.GetTransform().SetLocalPosition(pos);
+  o.GetTransform().SetLocalScale(scale);
+  auto& sr = o.AddComponent<engine::SpriteRenderer>(Sprite::Get(sprite));
+  sr.sortingOrder = order;
+  return sr;
+}
+
+}  // namespace
+
+core::PlayItem& BuildRing(engine::World& w, engine::Vec3 feet, float scale) {
+  auto& cam = w.CreateObject("Main Camera");
+  cam.SetTag("MainCamera");
+  cam.GetTransform().SetPosition({0, 0.6f, -10});
+  cam.AddComponent<engine::Camera>().SetBackgroundColor({0.98f, 0.85f, 0.6f, 1});
+  auto& fit = cam.AddComponent<core::ScreenScale>();
+  fit.size = 5.8f;
+  fit.screensize = {720, 1280};
+
+  WorldSprite(w, "bot", "world/backdrop", kBackdrop, {0, 0.6f, 20}, {14, 16, 1});
+  WorldSprite(w, "top", "world/backdrop_fade", kBackdrop + 1, {0, 3.8f, 20}, {14, 9.6f, 1});
+  WorldSprite(w, "BG", "targets/wood/bg", kBackground, {0, 0.6f, 10}, {1.14f, 1, 1});
+  // The meadow's grass goes on below the picture for the tallest screens.
+  WorldSprite(w, "Ground", "ui/white", kBackground - 1, {0, -9.5f, 10}, {180, 100, 1}).color = {0.55f, 0.78f, 0.36f, 1};
+  WorldSprite(w, "clouds", "world/parallax_clouds", kFarLayer, {0, 4.2f, 5}, {2, 1.1f, 1}).color = {1, 1, 1, 0.9f};
+  WorldSprite(w, "Shadow", "fx/shadow", kShadow, {feet.x, feet.y + 0.05f, 0}, {scale, scale, 1});
+
+  const auto& skins = data::SharedCatalogue().listSkin;
+  const data::CreateSkin fallback;
+  core::BoxerRig rig = core::BuildBoxerRig(w, nullptr, skins.empty() ? fallback : skins.front(), kBoxer);
+  GameObject& boxer = *rig.root;
+  boxer.SetName("MenuCharacter");
+  boxer.GetTransform().SetLocalPosition(feet);
+  boxer.GetTransform().SetLocalScale({scale, scale, 1});
+  boxer.AddComponent<engine::Animator>(core::BoxerController());
+  return core::AddLook(rig);
+}
+
+}  // namespace scenes

@@ -1,0 +1,13 @@
+#include "ui/menu/float_text.h"
+
+#include <charconv>
+
+namespace menu {
+
+std::string FloatText(float value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, result.ptr);
+}
+
+}  // namespace menu

@@ -1,0 +1,14 @@
+#include "ui/menu/ui_button_url.h"
+
+#include "engine/game_object.h"
+#include "engine/links.h"
+#include "engine/ui/button.h"
+
+namespace menu {
+
+void UI_ButtonURL::FirstFrame() {
+  if (auto* button = Object().GetComponent<engine::ui::Button>())
+    button->onClick.AddListener([this] { engine::links::Open(URLlink); });
+}
+
+}  // namespace menu

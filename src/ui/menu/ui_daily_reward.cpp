@@ -1,0 +1,64 @@
+#include "ui/menu/ui_daily_reward.h"
+
+#include "audio/gm_audio.h"
+#include "data/game_manager_data.h"
+#include "engine/game_object.h"
+#include "engine/local_clock.h"
+#include "engine/settings_store.h"
+#include "engine/ui/button.h"
+#include "ui/menu/gmui_menu.h"
+
+namespace menu {
+
+engine::GameObject* UIDailyReward::CoverOf(const engine::ui::Button& day, int index) {
+  const std::size_t child = index == kItemStep ? 0 : 2;
+  const engine::Transform& t = day.GetTransform();
+  return child < t.ChildCount() ? &t.Child(child).Object() : nullptr;
+}
+
+void UIDailyReward::FirstFrame() {
+  if (btnGift) btnGift->Object().SetActive(false);
+  auto* store = data::GameManagerData::Instance();
+  const int d = store ? store->GetCurrentDay() : 0;
+  const bool claimed = engine::SettingsStore::Get().GetInt("KOVRAB", 0) == 1;
+  for (std::size_t i = 0; i < btnDay.size(); ++i) {
+    engine::ui::Button* day = btnDay[i];
+    if (!day) continue;
+    const int index = static_cast<int>(i);
+    if (index <= d)
+      if (engine::GameObject* cover = CoverOf(*day, index)) cover->SetActive(false);
+    if (index == d && !claimed) {
+      day->interactable = true;
+      if (btnGift) btnGift->Object().SetActive(true);
+    } else {
+      day->interactable = false;
+    }
+    const int gold = i < listGold.size() ? listGold[i] : 0;
+    day->onClick.AddListener([this, gold] { BtnClick(gold); });
+  }
+}
+
+void UIDailyReward::BtnClick(int gold) {
+  auto& settings = engine::SettingsStore::Get();
+  if (settings.GetInt("KOVRAB", 0) == 1) return;
+  // The claim belongs to today: the next step waits for another day even when
+  // this claim comes days after the last roll-over.
+  settings.SetInts({{"KOVRAB", 1}, {"day", engine::local_clock::DayOfMonth()}});
+  auto* store = data::GameManagerData::Instance();
+  if (store) {
+    if (store->GetCurrentDay() < kItemStep) {
+      store->SetGold(0, gold, true);
+    } else {
+      store->SetListItemAva(kItemSkin, "Skin");
+      store->SetListItemAva(kItemHat, "Hat");
+    }
+  }
+  for (engine::ui::Button* day : btnDay)
+    if (day) day->interactable = false;
+  if (auto* player = audio::GMAudio::Instance()) player->Play("GetCoin");
+  if (auto* menu = GMUI_Menu::Instance()) menu->RefeshGold();
+  if (btnGift) btnGift->Object().SetActive(false);
+  if (store) store->WriteData();
+}
+
+}  // namespace menu

@@ -1,0 +1,47 @@
+// The daily reward panel of the menu: eight day buttons in step order. Steps
+// 0 to 6 pay coins (listGold), step 7 gives skin 4 and hat 13; one claim per
+// step, the step advancing at most once a day (the data manager's daily
+// roll-over). The settings key "KOVRAB" is 1 once the current step has been
+// claimed; a claim also stores today as the roll-over's "day", so that a
+// claim made days after the last roll-over still waits a day for the next.
+//
+// On its first frame the panel shows the profile's step: the covers of every
+// step reached are hidden, the button of the current step is pressable while
+// unclaimed, and the gift button shows while a claim waits.
+//
+// Layout: each day button has its cover at child 2, except the button of
+// index 7, whose cover is child 0.
+#pragma once
+
+#include <vector>
+
+#include "engine/component.h"
+
+namespace engine::ui {
+class Button;
+}
+
+namespace menu {
+
+class UIDailyReward : public engine::Component {
+ public:
+  std::vector<engine::ui::Button*> btnDay;  // one per step, step 0 first; the layout gives 8
+  engine::ui::Button* btnGift = nullptr;    // shown only while a claim waits
+  std::vector<int> listGold;                // coins of each step; at least as long as btnDay
+
+  // The step whose reward is items instead of coins, and those items.
+  static constexpr int kItemStep = 7;
+  static constexpr int kItemSkin = 4;
+  static constexpr int kItemHat = 13;
+
+  // The cover of the day button of step `index`.
+  static engine::GameObject* CoverOf(const engine::ui::Button& day, int index);
+
+ protected:
+  void FirstFrame() override;
+
+ private:
+  void BtnClick(int gold);
+};
+
+}  // namespace menu
