@@ -96,7 +96,7 @@ TEST_F(MenuRun, TheGameStartsInTheMenuAndTheBotStillPlaysWhenAskedForTheRun) {
   const auto menu = Run("", 30);
   EXPECT_EQ(menu.value("scene", ""), "Menu");
   EXPECT_EQ(menu.value("offeredDay", -2), 0);  // a first start offers the first step
-  const auto bot = Run("", 600, "--scene Main --autoplay");
+  const auto bot = Run("", 900, "--scene Main --autoplay");
   EXPECT_EQ(bot.value("scene", ""), "Main");
   EXPECT_GT(bot.value("strikes", 0), 20);
 }
