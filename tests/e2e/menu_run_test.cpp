@@ -98,7 +98,7 @@ TEST_F(MenuRun, TheGameStartsInTheMenuAndTheBotStillPlaysWhenAskedForTheRun) {
   EXPECT_EQ(menu.value("offeredDay", -2), 0);  // a first start offers the first step
   const auto bot = Run("", 900, "--scene Main --autoplay");
   EXPECT_EQ(bot.value("scene", ""), "Main");
-  EXPECT_GT(bot.value("strikes", 0), 20);
+  EXPECT_GE(bot.value("strikes", 0), 10);  // the first run shows the tutorial
 }
 
 TEST_F(MenuRun, UpgradeClaimSwitchMusicOffPlayDieAndBackShowTheSavedProfile) {

@@ -59,6 +59,20 @@ TEST_F(WidgetTest, AClickPlaysTheChosenSound) {
   EXPECT_TRUE(Playing("ButtonSound2"));
 }
 
+TEST_F(WidgetTest, TheClickStaysWhenTheGameReplacesTheButtonsActions) {
+  GameObject& b = ButtonObject("b");
+  b.AddComponent<ButtonClick>();
+  world->EndBuild();
+  Frames(1);
+  auto* button = b.GetComponent<engine::ui::Button>();
+  button->onClick.RemoveAllListeners();  // as a panel does when it binds its buttons anew
+  int actions = 0;
+  button->onClick.AddListener([&] { ++actions; });
+  Press(b);
+  EXPECT_EQ(actions, 1);
+  EXPECT_TRUE(Playing("ButtonSound1"));
+}
+
 TEST_F(WidgetTest, AClickPulsesTheButtonAndSettlesAtItsDesignedScale) {
   GameObject& b = ButtonObject("b");
   b.GetTransform().SetLocalScale({0.8f, 0.8f, 1});

@@ -42,7 +42,7 @@ std::size_t ClickEvent::ListenerCount() const {
 }
 
 Button::Button(const Button& other)
-    : Component(other), onClick(other.onClick), interactable(other.interactable), pressedTint(other.pressedTint),
+    : Component(other), onClick(other.onClick), onClicked(other.onClicked), interactable(other.interactable), pressedTint(other.pressedTint),
       disabledTint(other.disabledTint) {}
 
 Component* Button::CloneTo(GameObject& target) const { return &target.AddComponent<Button>(*this); }
@@ -59,6 +59,7 @@ bool Button::Press() {
     if (const auto* gate = t->Object().GetComponent<PressGate>(); gate && gate->Enabled() && !gate->IsOpen())
       return false;
   onClick.Invoke();
+  onClicked.Invoke();
   return true;
 }
 
@@ -73,7 +74,9 @@ void Button::OnPointerUp(Vec2) {
 }
 
 void Button::OnPointerClick(Vec2) {
-  if (interactable) onClick.Invoke();
+  if (!interactable) return;
+  onClick.Invoke();
+  onClicked.Invoke();
 }
 
 void Button::LateTick() { UpdateTint(); }

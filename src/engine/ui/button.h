@@ -45,6 +45,9 @@ class Button : public Component, public PointerDownHandler, public PointerUpHand
   Component* CloneTo(GameObject& target) const override;
 
   ClickEvent onClick;
+  // Runs after onClick's actions on every click: the button's own feedback
+  // (a sound, a pulse), which game code clearing onClick must not remove.
+  ClickEvent onClicked;
   bool interactable = true;
   Color pressedTint{0.78f, 0.78f, 0.78f, 1};
   Color disabledTint{0.78f, 0.78f, 0.78f, 0.5f};

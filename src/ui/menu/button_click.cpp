@@ -8,7 +8,7 @@
 namespace menu {
 
 void ButtonClick::FirstFrame() {
-  if (auto* button = Object().GetComponent<engine::ui::Button>()) button->onClick.AddListener([this] { ClickButton(); });
+  if (auto* button = Object().GetComponent<engine::ui::Button>()) button->onClicked.AddListener([this] { ClickButton(); });
 }
 
 void ButtonClick::ClickButton() {

@@ -1,6 +1,7 @@
 // The click of a button: a short sound and a pulse of the button's scale.
 // Put on the object of any button a player presses; it binds itself to that
-// button on its first frame.
+// button's click feedback on its first frame, so it stays bound whatever the
+// game does with the button's actions.
 //
 // The pulse grows from and settles back to the button's scale at rest: the
 // scale it has when pressed, or, when a pulse is still running, the scale
