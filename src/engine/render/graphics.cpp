@@ -226,7 +226,11 @@ Graphics::SpriteEntry* Graphics::TextureEntry(const Sprite& sprite, int widthPx,
   SDL_Surface* kept = nullptr;
   SDL_Texture* texture = nullptr;
   std::string error;
-  SDL_Surface* surface = RasteriseSvgSurface(sprite, w, h, &error);
+  // In its own shape within w x h: the GPU stretches it to the drawn shape.
+  const Vec2 own = sprite.SvgSize();
+  const float fit = std::min(static_cast<float>(w) / own.x, static_cast<float>(h) / own.y);
+  SDL_Surface* surface = RasteriseSvgSurface(sprite, std::clamp(static_cast<int>(std::lround(own.x * fit)), 1, w),
+                                             std::clamp(static_cast<int>(std::lround(own.y * fit)), 1, h), &error);
   if (!surface) {
     log::Error("sprite '" + sprite.Id() + "': cannot rasterise " + sprite.Path().string() + " at " +
                std::to_string(w) + "x" + std::to_string(h) + " (" + error + "); it is drawn as a magenta box");
@@ -471,6 +475,13 @@ void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rast
     h = rasterSize.y;
   }
   if (direct_) {
+    // Upright whole pictures cover the pixels between their rounded edges,
+    // as the accelerated renderers place them.
+    if (rasterSize.x <= 0 && quad.rotation == 0 && quad.uv.u0 == 0 && quad.uv.u1 == 1 && quad.uv.v0 == 0 &&
+        quad.uv.v1 == 1) {
+      w = static_cast<int>(std::lround(quad.dst.x + quad.dst.w) - std::lround(quad.dst.x));
+      h = static_cast<int>(std::lround(quad.dst.y + quad.dst.h) - std::lround(quad.dst.y));
+    }
     w = std::max(w, 1);
     h = std::max(h, 1);
   }
@@ -515,8 +526,7 @@ void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rast
   Copy(texture, quad, tint, SDL_BLENDMODE_BLEND);
 }
 
-void Graphics::DrawSpriteDirect(const Sprite& sprite, const Quad& quad, int w, int h, bool blink) {
-  // The flash is pure white whatever the tint's colour; its alpha still fades it.
+RasterCache::Found Graphics::FindRaster(const Sprite& sprite, const Quad& quad, int w, int h, bool blink) {
   const Color tint = blink ? Color{1, 1, 1, quad.tint.a} : quad.tint;
   // A large picture's steady colour is baked into its raster (a plain copy
   // is several times cheaper than a modulated one); small ones, like
@@ -524,7 +534,11 @@ void Graphics::DrawSpriteDirect(const Sprite& sprite, const Quad& quad, int w, i
   constexpr float kBakeArea = 128.0f * 128.0f;
   const bool coloured = tint.r != 1 || tint.g != 1 || tint.b != 1;
   const bool bake = coloured && std::fabs(quad.dst.w * quad.dst.h) >= kBakeArea;
-  const RasterCache::Found found = rasters_.Find(sprite, w, h, blink, tint, bake, frame_);
+  return rasters_.Find(sprite, w, h, blink, tint, bake, frame_);
+}
+
+void Graphics::DrawSpriteDirect(const Sprite& sprite, const Quad& quad, int w, int h, bool blink) {
+  const RasterCache::Found found = FindRaster(sprite, quad, w, h, blink);
   if (!found.raster) {
     Quad box = quad;
     box.tint = {1, 0, 1, 0.85f * quad.tint.a};
@@ -532,8 +546,44 @@ void Graphics::DrawSpriteDirect(const Sprite& sprite, const Quad& quad, int w, i
     FillRect(box);
     return;
   }
+  // The flash is pure white whatever the tint's colour; its alpha still fades it.
+  const Color tint = blink ? Color{1, 1, 1, quad.tint.a} : quad.tint;
   const BlitTint t = found.tintBaked ? BlitTint::From(1, 1, 1, tint.a) : BlitTint::From(tint.r, tint.g, tint.b, tint.a);
   DrawRaster(*found.raster, quad, t, BlitMode::Blend);
+}
+
+bool Graphics::UprightCopy(const engine::Raster& raster, const Quad& quad, PixelRect& src, int& x, int& y) {
+  const SDL_FRect& d = quad.dst;
+  const float rw = static_cast<float>(raster.Width()), rh = static_cast<float>(raster.Height());
+  const float sx0 = quad.uv.u0 * rw, sx1 = quad.uv.u1 * rw, sy0 = quad.uv.v0 * rh, sy1 = quad.uv.v1 * rh;
+  const float sw = sx1 - sx0, sh = sy1 - sy0;
+  auto snaps = [](float drawn, float own) { return std::fabs(drawn - own) <= std::max(1.0f, own * 0.02f); };
+  auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
+  if (!(std::fabs(quad.rotation) < 0.01f && !quad.flipY && snaps(d.w, sw) && snaps(d.h, sh) && whole(sx0) &&
+        whole(sx1) && whole(sy0) && whole(sy1)))
+    return false;
+  src = {static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)), static_cast<int>(std::lround(sx1)),
+         static_cast<int>(std::lround(sy1))};
+  // Edges rounded where the raster fits them exactly; else the pivot stays in place.
+  const long left = std::lround(d.x), top = std::lround(d.y);
+  x = static_cast<int>(std::lround(d.x + d.w) - left == src.x1 - src.x0 ? left : std::lround(d.x + (d.w - sw) * quad.pivot.x));
+  y = static_cast<int>(std::lround(d.y + d.h) - top == src.y1 - src.y0 ? top : std::lround(d.y + (d.h - sh) * quad.pivot.y));
+  return true;
+}
+
+bool Graphics::CoversScreen(const Sprite& sprite, const Quad& quad) {
+  if (!direct_ || !sprite.Valid() || quad.tint.a < 1 || (quad.material && quad.material->GetShader() != Shader::Default))
+    return false;
+  if (quad.uv.u0 != 0 || quad.uv.v0 != 0 || quad.uv.u1 != 1 || quad.uv.v1 != 1) return false;
+  const int w = std::max(1, static_cast<int>(std::lround(quad.dst.w)));
+  const int h = std::max(1, static_cast<int>(std::lround(quad.dst.h)));
+  const RasterCache::Found found = FindRaster(sprite, quad, w, h, false);
+  if (!found.raster || !found.raster->Opaque()) return false;
+  PixelRect src;
+  int x = 0, y = 0;
+  if (!UprightCopy(*found.raster, quad, src, x, y)) return false;
+  const PixelRect& clip = target_.clip;
+  return x <= clip.x0 && y <= clip.y0 && x + (src.x1 - src.x0) >= clip.x1 && y + (src.y1 - src.y0) >= clip.y1;
 }
 
 void Graphics::DrawRaster(const engine::Raster& raster, const Quad& quad, BlitTint tint, BlitMode mode) {
@@ -541,18 +591,11 @@ void Graphics::DrawRaster(const engine::Raster& raster, const Quad& quad, BlitTi
   if (d.w <= 0 || d.h <= 0) return;
   const float rw = static_cast<float>(raster.Width()), rh = static_cast<float>(raster.Height());
   const float sx0 = quad.uv.u0 * rw, sx1 = quad.uv.u1 * rw, sy0 = quad.uv.v0 * rh, sy1 = quad.uv.v1 * rh;
-  const float sw = sx1 - sx0, sh = sy1 - sy0;
-  if (sw <= 0 || sh <= 0) return;
-  // Upright and within a few percent of the raster's own size: an unscaled
-  // copy, the pivot kept in place.
-  auto snaps = [](float drawn, float own) { return std::fabs(drawn - own) <= std::max(1.0f, own * 0.02f); };
-  auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
-  if (std::fabs(quad.rotation) < 0.01f && !quad.flipY && snaps(d.w, sw) && snaps(d.h, sh) && whole(sx0) && whole(sx1) &&
-      whole(sy0) && whole(sy1)) {
-    const PixelRect src{static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)),
-                        static_cast<int>(std::lround(sx1)), static_cast<int>(std::lround(sy1))};
-    const int x = static_cast<int>(std::lround(d.x + (d.w - sw) * quad.pivot.x));
-    const int y = static_cast<int>(std::lround(d.y + (d.h - sh) * quad.pivot.y));
+  if (sx1 <= sx0 || sy1 <= sy0) return;
+  // Upright and within a few percent of the raster's own size: an unscaled copy.
+  PixelRect src;
+  int x = 0, y = 0;
+  if (UprightCopy(raster, quad, src, x, y)) {
     blit::Copy(target_, raster, src, x, y, quad.flipX, tint, mode);
     return;
   }

@@ -120,6 +120,11 @@ class Graphics {
   // An SDL texture made from `surface` (not freed; caller owns the texture).
   SDL_Texture* Upload(SDL_Surface* surface);
 
+  // Whether `sprite` drawn by `quad` would hide the whole screen (an opaque
+  // upright picture over all of it): what lies behind it need not be drawn.
+  // Always false unless drawing directly.
+  bool CoversScreen(const Sprite& sprite, const Quad& quad);
+
   // Number of sprite textures rasterised so far (tests pin caching).
   std::uint64_t RasterCount() const { return rasterCount_ + rasters_.RasterCount(); }
   // True when this draws software frames itself (the surface constructor).
@@ -172,6 +177,11 @@ class Graphics {
   // upright and within a few percent, else sampled).
   void DrawRaster(const engine::Raster& raster, const Quad& quad, BlitTint tint, BlitMode mode);
   void DrawSpriteDirect(const Sprite& sprite, const Quad& quad, int w, int h, bool blink);
+  RasterCache::Found FindRaster(const Sprite& sprite, const Quad& quad, int w, int h, bool blink);
+  // The unscaled copy that shows `raster` placed by `quad`: false when the
+  // quad is turned, flipped upside down or not within a few percent of the
+  // raster's size.
+  static bool UprightCopy(const engine::Raster& raster, const Quad& quad, PixelRect& src, int& x, int& y);
   // Draws directly into `target` from now on; false (drawing through SDL)
   // when its pixels cannot be written as 32-bit ARGB.
   bool Attach(SDL_Surface* target);

@@ -1,6 +1,7 @@
 #include "engine/render/raster.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -60,6 +61,81 @@ Raster Raster::FromStraight(const std::uint32_t* argb, int width, int height, in
     }
   }
   return Raster(width, height, std::move(out));
+}
+
+namespace {
+
+// One axis of an area-average shrink from `from` to `to` samples: for each
+// output sample the first input sample and the weights (16.16) of the
+// samples it covers, summing to 1 << 16.
+struct Taps {
+  std::vector<int> first;
+  std::vector<int> count;
+  std::vector<std::uint32_t> weights;  // count[i] weights for output i, in order
+  std::vector<int> offset;             // where output i's weights start
+};
+
+Taps AreaTaps(int from, int to) {
+  Taps t;
+  const double step = static_cast<double>(from) / to;
+  for (int i = 0; i < to; ++i) {
+    const double a = i * step, b = (i + 1) * step;
+    const int f = static_cast<int>(a);
+    const int l = std::min(from - 1, static_cast<int>(std::ceil(b)) - 1);
+    t.first.push_back(f);
+    t.count.push_back(l - f + 1);
+    t.offset.push_back(static_cast<int>(t.weights.size()));
+    std::uint32_t sum = 0;
+    for (int k = f; k <= l; ++k) {
+      const double cover = std::min<double>(k + 1, b) - std::max<double>(k, a);
+      const std::uint32_t w = static_cast<std::uint32_t>(cover / step * 65536.0 + 0.5);
+      t.weights.push_back(w);
+      sum += w;
+    }
+    // Rounding: the last tap takes what is left, so flat areas stay exact.
+    t.weights.back() += 65536u - sum;
+  }
+  return t;
+}
+
+}  // namespace
+
+Raster Raster::Shrunk(int width, int height) const {
+  if (Empty() || width < 1 || height < 1 || width > width_ || height > height_) return {};
+  if (width == width_ && height == height_) return *this;
+  const Taps tx = AreaTaps(width_, width), ty = AreaTaps(height_, height);
+  // Rows first (width_ -> width), kept as 16-bit fixed sums per channel.
+  std::vector<std::uint32_t> rows(static_cast<std::size_t>(width) * height_ * 4);
+  for (int y = 0; y < height_; ++y) {
+    const std::uint32_t* in = Row(y);
+    std::uint32_t* out = rows.data() + static_cast<std::size_t>(y) * width * 4;
+    for (int x = 0; x < width; ++x) {
+      std::uint64_t c[4] = {0, 0, 0, 0};
+      const std::uint32_t* w = tx.weights.data() + tx.offset[static_cast<std::size_t>(x)];
+      for (int k = 0; k < tx.count[static_cast<std::size_t>(x)]; ++k) {
+        const std::uint32_t p = in[tx.first[static_cast<std::size_t>(x)] + k];
+        for (int ch = 0; ch < 4; ++ch) c[ch] += static_cast<std::uint64_t>((p >> (8 * ch)) & 0xff) * w[k];
+      }
+      for (int ch = 0; ch < 4; ++ch) out[x * 4 + ch] = static_cast<std::uint32_t>(c[ch] >> 8);  // 8.8
+    }
+  }
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const std::uint32_t* w = ty.weights.data() + ty.offset[static_cast<std::size_t>(y)];
+    for (int x = 0; x < width; ++x) {
+      std::uint64_t c[4] = {0, 0, 0, 0};
+      for (int k = 0; k < ty.count[static_cast<std::size_t>(y)]; ++k) {
+        const std::uint32_t* r = rows.data() + (static_cast<std::size_t>(ty.first[static_cast<std::size_t>(y)] + k) * width + x) * 4;
+        for (int ch = 0; ch < 4; ++ch) c[ch] += static_cast<std::uint64_t>(r[ch]) * w[k];
+      }
+      std::uint32_t v[4];
+      for (int ch = 0; ch < 4; ++ch) v[ch] = std::min<std::uint32_t>(static_cast<std::uint32_t>((c[ch] + (1u << 23)) >> 24), 255);
+      // Rounding must not lift a colour above its alpha.
+      for (int ch = 0; ch < 3; ++ch) v[ch] = std::min(v[ch], v[3]);
+      px[static_cast<std::size_t>(y) * width + x] = (v[3] << 24) | (v[2] << 16) | (v[1] << 8) | v[0];
+    }
+  }
+  return Raster(width, height, std::move(px));
 }
 
 void Raster::Analyse() {

@@ -45,6 +45,12 @@ class Raster {
   static Raster FromStraight(const std::uint32_t* argb, int width, int height, int pitch, RasterTint tint = {},
                              bool silhouette = false);
 
+  // This raster shrunk to `width` x `height` (each at most this one's size),
+  // every new pixel the average of the area it covers: a stretched picture
+  // keeps the look of a stretched bitmap (its outlines thicker along the
+  // stretch), as the designer saw it.
+  Raster Shrunk(int width, int height) const;
+
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool Empty() const { return pixels_.empty(); }

@@ -68,7 +68,21 @@ void RenderSystem::Render(World& world) {
       if (a.z != b.z) return a.z > b.z;  // farther first
       return a.treeIndex < b.treeIndex;
     });
-    for (const Item& item : items_) {
+    // Everything behind the frontmost picture that hides the whole screen
+    // (a backdrop) would be drawn over: start from it.
+    std::size_t first = 0;
+    if (graphics_.DrawsDirectly())
+      for (std::size_t i = items_.size(); i-- > 0;) {
+        Quad quad;
+        if (items_[i].sprite && SpriteQuad(*items_[i].sprite, *camera, quad) &&
+            graphics_.CoversScreen(*items_[i].sprite->sprite, quad)) {
+          first = i;
+          break;
+        }
+      }
+    hidden_ = first;
+    for (std::size_t i = first; i < items_.size(); ++i) {
+      const Item& item = items_[i];
       if (item.sprite)
         DrawSprite(*item.sprite, *camera);
       else
@@ -80,29 +94,34 @@ void RenderSystem::Render(World& world) {
 }
 
 void RenderSystem::DrawSprite(const SpriteRenderer& renderer, const Camera& camera) {
+  Quad quad;
+  if (SpriteQuad(renderer, camera, quad)) graphics_.DrawSprite(*renderer.sprite, quad);
+}
+
+bool RenderSystem::SpriteQuad(const SpriteRenderer& renderer, const Camera& camera, Quad& quad) const {
   const Sprite& sprite = *renderer.sprite;
   const Affine2D m = renderer.GetTransform().LocalToWorld();
   const Pose pose = Decompose(m);
   const float ppu = camera.PixelsPerUnit();
   const Vec2 size = sprite.WorldSize();
   const float w = std::fabs(pose.sx) * size.x * ppu, h = pose.sy * size.y * ppu;
-  if (w < 0.5f || h < 0.5f) return;
+  if (w < 0.5f || h < 0.5f) return false;
   const bool mirrored = renderer.flipX != (pose.sx < 0);
   const Vec2 pivot = renderer.pivot.value_or(sprite.Pivot());
   // Fractions of the drawn rectangle from its top-left.
   const float fx = mirrored ? 1 - pivot.x : pivot.x;
   const float fy = renderer.flipY ? pivot.y : 1 - pivot.y;
   const Vec3 at = camera.WorldToScreenPoint(Vec3{m.tx, m.ty, m.tz});
-  Quad quad;
+  quad = Quad{};
   quad.dst = {at.x - fx * w, at.y - fy * h, w, h};
-  if (OffScreen(quad.dst, static_cast<float>(graphics_.Width()), static_cast<float>(graphics_.Height()))) return;
+  if (OffScreen(quad.dst, static_cast<float>(graphics_.Width()), static_cast<float>(graphics_.Height()))) return false;
   quad.pivot = {fx, fy};
   quad.rotation = pose.rotation;
   quad.flipX = mirrored;
   quad.flipY = renderer.flipY;
   quad.tint = renderer.color;
   quad.material = renderer.GetMaterial().get();
-  graphics_.DrawSprite(sprite, quad);
+  return true;
 }
 
 void RenderSystem::DrawParticles(const ParticleRenderer& renderer, const Camera& camera) {

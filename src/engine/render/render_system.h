@@ -5,7 +5,9 @@
 //
 // World order: sortingOrder ascending (higher in front); equal orders by z
 // descending (smaller z is nearer the viewer, drawn later); then tree order.
-// The draw list is a reused vector, so a steady frame allocates nothing.
+// Drawing directly, world draws behind an opaque picture that covers the
+// whole screen are skipped. The draw list is a reused vector, so a steady
+// frame allocates nothing.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +24,7 @@ class ParticleRenderer;
 class ScreenLayer;
 class Camera;
 class Transform;
+struct Quad;
 
 class RenderSystem : public System {
  public:
@@ -40,17 +43,23 @@ class RenderSystem : public System {
     std::size_t treeIndex = 0;
   };
   const std::vector<Item>& LastDrawList() const { return items_; }
+  // How many of the last frame's first draws were skipped, hidden behind a
+  // picture that covers the whole screen.
+  std::size_t LastHiddenCount() const { return hidden_; }
   std::size_t LastScreenLayerCount() const { return layers_.size(); }
 
  private:
   void Collect(Transform& node);
   void DrawSprite(const SpriteRenderer& renderer, const Camera& camera);
+  // Where `renderer` lands on screen; false when it is too small or off screen.
+  bool SpriteQuad(const SpriteRenderer& renderer, const Camera& camera, Quad& quad) const;
   void DrawParticles(const ParticleRenderer& renderer, const Camera& camera);
 
   Graphics& graphics_;
   std::vector<Item> items_;
   std::vector<ScreenLayer*> layers_;
   std::size_t treeIndex_ = 0;
+  std::size_t hidden_ = 0;
 };
 
 }  // namespace engine

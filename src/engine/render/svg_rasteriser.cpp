@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "engine/render/sprite.h"
@@ -54,13 +56,23 @@ SDL_Surface* RasteriseSvgSurface(const Sprite& sprite, int width, int height, st
 }
 
 Raster RasteriseSvg(const Sprite& sprite, int width, int height, RasterTint tint, bool silhouette, std::string* error) {
-  SDL_Surface* surface = RasteriseSvgSurface(sprite, width, height, error);
+  // A picture drawn in another shape than its own is rasterised in its own
+  // shape, large enough for both sides, then shrunk to the drawn size: it
+  // looks like the stretched bitmap the designer placed.
+  const float ownW = sprite.SvgSize().x, ownH = sprite.SvgSize().y;
+  const float scale = std::max(static_cast<float>(width) / ownW, static_cast<float>(height) / ownH);
+  const int fullW = std::clamp(static_cast<int>(std::lround(ownW * scale)), width, Raster::kMaxSide);
+  const int fullH = std::clamp(static_cast<int>(std::lround(ownH * scale)), height, Raster::kMaxSide);
+  const bool stretched = fullW > width + 1 || fullH > height + 1;
+  const int rw = stretched ? fullW : width, rh = stretched ? fullH : height;
+  SDL_Surface* surface = RasteriseSvgSurface(sprite, rw, rh, error);
   if (!surface) return {};
   SDL_LockSurface(surface);
   Raster raster = Raster::FromStraight(static_cast<const std::uint32_t*>(surface->pixels), surface->w, surface->h,
                                        surface->pitch / 4, tint, silhouette);
   SDL_UnlockSurface(surface);
   SDL_FreeSurface(surface);
+  if (stretched) raster = raster.Shrunk(width, height);
   if (raster.Empty() && error) *error = "the rasterised picture is empty";
   return raster;
 }

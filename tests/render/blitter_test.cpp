@@ -1,0 +1,225 @@
+// The software blitter: upright copies (opaque runs moved, the rest laid
+// over), mirrored, tinted, added and clipped copies, fills, and turned or
+// scaled copies sampled bilinearly with soft outlines.
+#include "engine/render/blitter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+using engine::BlitMode;
+using engine::BlitPlacement;
+using engine::BlitTint;
+using engine::PixelRect;
+using engine::PixelTarget;
+using engine::Raster;
+
+// A small screen of one opaque background colour.
+struct Canvas {
+  int w, h;
+  std::vector<std::uint32_t> px;
+  PixelTarget target;
+  Canvas(int width, int height, std::uint32_t background = 0xff000000u)
+      : w(width), h(height), px(static_cast<std::size_t>(width) * height, background) {
+    target = {px.data(), w, h, w, {0, 0, w, h}};
+  }
+  std::uint32_t At(int x, int y) const { return px[static_cast<std::size_t>(y) * w + x]; }
+};
+
+int Channel(std::uint32_t p, int shift) { return static_cast<int>((p >> shift) & 0xff); }
+
+// A raster from premultiplied pixels given row by row.
+Raster Make(int w, int h, std::vector<std::uint32_t> px) { return Raster(w, h, std::move(px)); }
+
+constexpr std::uint32_t kRed = 0xffff0000u, kGreen = 0xff00ff00u, kBlue = 0xff0000ffu, kNone = 0;
+
+TEST(BlitterCopy, OpaqueRunsLandExactlyAndTransparentPixelsLeaveTheBackground) {
+  // Row 0: transparent, red, green, transparent; row 1: blue, blue, blue, blue.
+  const Raster r = Make(4, 2, {kNone, kRed, kGreen, kNone, kBlue, kBlue, kBlue, kBlue});
+  EXPECT_FALSE(r.Opaque());
+  EXPECT_EQ(r.Span(0).begin, 1);
+  EXPECT_EQ(r.Span(0).end, 3);
+  EXPECT_EQ(r.Span(1).solidEnd - r.Span(1).solidBegin, 4);
+  Canvas c(6, 4, 0xff101010u);
+  engine::blit::Copy(c.target, r, {0, 0, 4, 2}, 1, 1, false, BlitTint{});
+  EXPECT_EQ(c.At(1, 1), 0xff101010u);  // transparent: background stays
+  EXPECT_EQ(c.At(2, 1), kRed);
+  EXPECT_EQ(c.At(3, 1), kGreen);
+  EXPECT_EQ(c.At(4, 1), 0xff101010u);
+  for (int x = 1; x <= 4; ++x) EXPECT_EQ(c.At(x, 2), kBlue) << x;
+  EXPECT_EQ(c.At(0, 2), 0xff101010u);
+  EXPECT_EQ(c.At(5, 2), 0xff101010u);
+}
+
+TEST(BlitterCopy, MirroredCopiesReadEachRowBackwards) {
+  const Raster r = Make(3, 1, {kRed, kGreen, kBlue});
+  Canvas c(3, 1);
+  engine::blit::Copy(c.target, r, {0, 0, 3, 1}, 0, 0, true, BlitTint{});
+  EXPECT_EQ(c.At(0, 0), kBlue);
+  EXPECT_EQ(c.At(1, 0), kGreen);
+  EXPECT_EQ(c.At(2, 0), kRed);
+}
+
+TEST(BlitterCopy, HalfTransparentPixelsBlendOverWhatIsDrawn) {
+  // White at half alpha, premultiplied, over a black and a blue screen.
+  const Raster r = Make(1, 1, {0x80808080u});
+  struct Case {
+    std::uint32_t background;
+    int r, g, b;
+  } cases[] = {{0xff000000u, 128, 128, 128}, {0xff0000ffu, 128, 128, 255}, {0xffffffffu, 255, 255, 255}};
+  for (const Case& k : cases) {
+    Canvas c(1, 1, k.background);
+    engine::blit::Copy(c.target, r, {0, 0, 1, 1}, 0, 0, false, BlitTint{});
+    const std::uint32_t p = c.At(0, 0);
+    EXPECT_NEAR(Channel(p, 16), k.r, 1) << std::hex << k.background;
+    EXPECT_NEAR(Channel(p, 8), k.g, 1) << std::hex << k.background;
+    EXPECT_NEAR(Channel(p, 0), k.b, 1) << std::hex << k.background;
+    EXPECT_EQ(p >> 24, 0xffu) << "the screen stays opaque";
+  }
+}
+
+TEST(BlitterCopy, TintMultipliesColourAndAlphaFades) {
+  const Raster r = Make(1, 1, {0xffffffffu});
+  Canvas c(1, 1);
+  engine::blit::Copy(c.target, r, {0, 0, 1, 1}, 0, 0, false, BlitTint::From(1, 0.5f, 0, 0.5f));
+  // Half of (255, 128, 0) over black.
+  EXPECT_NEAR(Channel(c.At(0, 0), 16), 128, 2);
+  EXPECT_NEAR(Channel(c.At(0, 0), 8), 64, 2);
+  EXPECT_NEAR(Channel(c.At(0, 0), 0), 0, 1);
+  Canvas none(1, 1, 0xff204060u);
+  engine::blit::Copy(none.target, r, {0, 0, 1, 1}, 0, 0, false, BlitTint::From(1, 1, 1, 0));
+  EXPECT_EQ(none.At(0, 0), 0xff204060u) << "a fully faded copy draws nothing";
+}
+
+TEST(BlitterCopy, AddSaturatesAndKeepsTheScreensAlpha) {
+  const Raster r = Make(1, 1, {0xff808080u});
+  Canvas c(1, 1, 0xffa01020u);
+  engine::blit::Copy(c.target, r, {0, 0, 1, 1}, 0, 0, false, BlitTint{}, BlitMode::Add);
+  EXPECT_EQ(c.At(0, 0), 0xffff90a0u);
+}
+
+TEST(BlitterCopy, ClippedAtTheTargetsClipAndTheSourceRectangle) {
+  const Raster r = Make(2, 2, {kRed, kGreen, kBlue, kRed});
+  Canvas c(4, 4);
+  c.target.clip = {1, 1, 3, 3};
+  // Placed so that half of it lies left of and above the clip.
+  engine::blit::Copy(c.target, r, {0, 0, 2, 2}, 0, 0, false, BlitTint{});
+  EXPECT_EQ(c.At(0, 0), 0xff000000u);
+  EXPECT_EQ(c.At(1, 1), kRed);  // the raster's bottom-right pixel
+  EXPECT_EQ(c.At(1, 0), 0xff000000u);
+  // A source rectangle: only the right column, shown at (2, 2).
+  engine::blit::Copy(c.target, r, {1, 0, 2, 2}, 2, 2, false, BlitTint{});
+  EXPECT_EQ(c.At(2, 2), kGreen);
+  EXPECT_EQ(c.At(2, 3), 0xff000000u) << "outside the clip";
+  // Entirely outside: nothing, and no out-of-bounds write.
+  engine::blit::Copy(c.target, r, {0, 0, 2, 2}, -10, 40, false, BlitTint{});
+}
+
+TEST(BlitterFill, OpaqueAndTranslucentColours) {
+  Canvas c(4, 1, 0xff0000ffu);
+  engine::blit::Fill(c.target, {0, 0, 2, 1}, 0xffff0000u);
+  engine::blit::Fill(c.target, {2, 0, 9, 1}, 0x80800000u);  // half red, premultiplied
+  EXPECT_EQ(c.At(0, 0), 0xffff0000u);
+  EXPECT_NEAR(Channel(c.At(3, 0), 16), 128, 1);
+  EXPECT_NEAR(Channel(c.At(3, 0), 0), 127, 1);
+}
+
+// A placement of a whole `w` x `h` raster turned by `degrees` about the
+// centre of a `size` square screen, drawn at scale `scale`.
+BlitPlacement Turned(int w, int h, float degrees, float size, float scale = 1, bool mirror = false) {
+  const float r = degrees * 3.14159265f / 180, cs = std::cos(r), sn = std::sin(r);
+  const float dw = w * scale, dh = h * scale, cx = size / 2, cy = size / 2;
+  const float dx = -dw / 2, dy = -dh / 2;
+  BlitPlacement p;
+  p.originX = cx + dx * cs + dy * sn;
+  p.originY = cy - dx * sn + dy * cs;
+  p.edgeXx = dw * cs;
+  p.edgeXy = -dw * sn;
+  p.edgeYx = dh * sn;
+  p.edgeYy = dh * cs;
+  p.srcX0 = mirror ? static_cast<float>(w) : 0;
+  p.srcX1 = mirror ? 0 : static_cast<float>(w);
+  p.srcY0 = 0;
+  p.srcY1 = static_cast<float>(h);
+  return p;
+}
+
+TEST(BlitterPlaced, AnUnturnedPlacementMatchesTheUprightCopy) {
+  std::vector<std::uint32_t> px(16 * 8);
+  for (std::size_t i = 0; i < px.size(); ++i) px[i] = (i / 16) % 2 ? kRed : kBlue;
+  const Raster r = Make(16, 8, px);
+  Canvas upright(32, 32), placed(32, 32);
+  engine::blit::Copy(upright.target, r, {0, 0, 16, 8}, 8, 12, false, BlitTint{});
+  engine::blit::CopyPlaced(placed.target, r, Turned(16, 8, 0, 32), BlitTint{});
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 32; ++x)
+      for (int s : {0, 8, 16}) ASSERT_NEAR(Channel(placed.At(x, y), s), Channel(upright.At(x, y), s), 2) << x << "," << y;
+}
+
+TEST(BlitterPlaced, QuarterTurnsAndMirrorsPutEachCornerWhereItBelongs) {
+  // Red left half, blue right half, 20 x 10.
+  std::vector<std::uint32_t> px(200);
+  for (int i = 0; i < 200; ++i) px[static_cast<std::size_t>(i)] = i % 20 < 10 ? kRed : kBlue;
+  const Raster r = Make(20, 10, px);
+  struct Case {
+    float degrees;
+    bool mirror;
+    int redX, redY, blueX, blueY;  // a pixel well inside each half
+  } cases[] = {
+      {0, false, 14, 20, 26, 20},
+      {90, false, 20, 26, 20, 14},   // counter-clockwise: the left end goes down
+      {-90, false, 20, 14, 20, 26},
+      {180, false, 26, 20, 14, 20},
+      {0, true, 26, 20, 14, 20},
+  };
+  for (const Case& k : cases) {
+    Canvas c(40, 40);
+    engine::blit::CopyPlaced(c.target, r, Turned(20, 10, k.degrees, 40, 1, k.mirror), BlitTint{});
+    EXPECT_EQ(c.At(k.redX, k.redY), kRed) << k.degrees << (k.mirror ? " mirrored" : "");
+    EXPECT_EQ(c.At(k.blueX, k.blueY), kBlue) << k.degrees << (k.mirror ? " mirrored" : "");
+  }
+}
+
+TEST(BlitterPlaced, TurnedOutlinesAreSmoothNotStaircased) {
+  // An opaque white square turned by 30 degrees: along its outline the
+  // pixels step through intermediate greys (as anti-aliased edges do), and
+  // its area is kept.
+  const Raster r = Make(40, 40, std::vector<std::uint32_t>(1600, 0xffffffffu));
+  Canvas c(80, 80);
+  engine::blit::CopyPlaced(c.target, r, Turned(40, 40, 30, 80), BlitTint{});
+  int partial = 0;
+  double coverage = 0;
+  for (std::uint32_t p : c.px) {
+    const int v = Channel(p, 16);
+    if (v > 10 && v < 245) ++partial;
+    coverage += v / 255.0;
+  }
+  // The outline is 160 pixels long; a staircase would have no greys at all.
+  EXPECT_GT(partial, 120);
+  EXPECT_NEAR(coverage, 1600, 60);
+}
+
+TEST(BlitterPlaced, ScaledCopiesSampleBetweenPixels) {
+  // Black left half, white right half, 4 x 4, scaled up four times: each
+  // half stays flat and the middle blends.
+  std::vector<std::uint32_t> px(16);
+  for (int i = 0; i < 16; ++i) px[static_cast<std::size_t>(i)] = i % 4 < 2 ? 0xff000000u : 0xffffffffu;
+  const Raster r = Make(4, 4, px);
+  Canvas c(16, 16, 0xff808080u);
+  BlitPlacement p;
+  p.edgeXx = 16;
+  p.edgeYy = 16;
+  p.srcX1 = 4;
+  p.srcY1 = 4;
+  engine::blit::CopyPlaced(c.target, r, p, BlitTint{});
+  EXPECT_EQ(c.At(2, 8), 0xff000000u);
+  EXPECT_EQ(c.At(13, 8), 0xffffffffu);
+  EXPECT_NEAR(Channel(c.At(8, 8), 0), 159, 2);
+  EXPECT_NEAR(Channel(c.At(7, 8), 0), 96, 2);
+}
+
+}  // namespace
