@@ -13,9 +13,6 @@ enum class Store { Profile, Settings };
 void Report(Store store, bool saved);
 // True while the latest save of every store held (true before any save).
 bool AllSaved();
-bool Saved(Store store);
-// True once any save of the run failed, even if a later one held.
-bool EverFailed();
 // Forgets every outcome (tests).
 void Reset();
 
