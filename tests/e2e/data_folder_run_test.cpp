@@ -314,31 +314,47 @@ TEST_F(DataFolderRun, ASaveThatCannotBeOpenedIsLeftAloneAndNotDamaged) {
   }
 }
 
-TEST_F(DataFolderRun, AFolderOrAFifoWhereAFileShouldBeNeitherAbortsNorBlocks) {
+TEST_F(DataFolderRun, AFolderAFifoOrAHugeFileWhereAFileShouldBeNeitherAbortsNorBlocks) {
+  enum class Kind { Folder, Fifo, Huge };
   const struct Case {
     const char* what;
-    bool fifo;
+    Kind kind;
     const char* name;
+    const char* logged;
   } cases[] = {
-      {"a folder named like the save", false, "kzyumy0u"},
-      {"a folder named like the settings", false, "settings.json"},
-      {"a FIFO named like the save", true, "kzyumy0u"},
-      {"a FIFO named like the settings", true, "settings.json"},
+      {"a folder named like the save", Kind::Folder, "kzyumy0u", "is a folder"},
+      {"a folder named like the settings", Kind::Folder, "settings.json", "is a folder"},
+      {"a FIFO named like the save", Kind::Fifo, "kzyumy0u", "is a FIFO"},
+      {"a FIFO named like the settings", Kind::Fifo, "settings.json", "is a FIFO"},
+      // Moved aside unread: a start with it is as quick as without.
+      {"a 100 MB save", Kind::Huge, "kzyumy0u", "is 104857600 bytes"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(Data());
     fs::create_directories(Data());
     const fs::path path = Data() / c.name;
-    if (c.fifo) ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-    else fs::create_directories(path / "inner");
+    if (c.kind == Kind::Fifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    } else if (c.kind == Kind::Folder) {
+      fs::create_directories(path / "inner");
+    } else {
+      std::ofstream(path, std::ios::binary) << "a player's file, grown huge";
+      fs::resize_file(path, 100u << 20);
+    }
+    struct stat before {};
+    ASSERT_EQ(::lstat(path.c_str(), &before), 0);
     Game game(work_, Data(), {"--frames", "60"});
     EXPECT_EQ(game.Wait(std::chrono::seconds(60)), 0) << game.Err();
-    EXPECT_NE(game.Err().find(c.fifo ? "is a FIFO" : "is a folder"), std::string::npos) << game.Err();
+    EXPECT_NE(game.Err().find(c.logged), std::string::npos) << game.Err();
     const fs::path kept = fs::path(path).concat(".damaged.1");
-    EXPECT_EQ(fs::symlink_status(kept).type(), c.fifo ? fs::file_type::fifo : fs::file_type::directory);
-    if (!c.fifo) {
-      EXPECT_TRUE(fs::exists(kept / "inner")) << "kept whole";
+    struct stat after {};
+    ASSERT_EQ(::lstat(kept.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "kept whole, by a move";
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(after.st_size, before.st_size);
+    if (c.kind == Kind::Folder) {
+      EXPECT_TRUE(fs::exists(kept / "inner"));
     }
     EXPECT_TRUE(fs::is_regular_file(path)) << "a fresh file took its place";
     EXPECT_EQ(game.Summary().value("saved", false), true);
