@@ -128,4 +128,88 @@ TEST_F(GameRun, CoinsPickedUpAreSavedInTheProfile) {
   EXPECT_EQ(second.value("gold", -1), gold);
 }
 
+// A whole first session as a new player plays it, on the 180 x 320 screen
+// of these runs at 60 steps a second with seed 11. The frames of the
+// timeline below come from this seed: the tutorial's two steps, a death
+// from the untouched bar at about frame 880, a continue paid by the local
+// rewarded video (5 s), a pause and its resume, a second death at about
+// frame 2350, the free coins paid by a second video, and a retry.
+std::string FirstSession() {
+  std::string s;
+  // The hint is pressed every 40 frames: a press before the text is typed
+  // (or with no step shown) does nothing.
+  for (int f = 200; f <= 800; f += 40) s += std::to_string(f) + " click TutorialTap\n";
+  s += "1000 click Continue\n"     // the continue offer, opened by the first death
+       "1060 click Watch\n"        // the overlay's gift offer: the rewarded video
+       "1380 click Close\n"        // closed once watched to its end
+       "1420 click DialogOK\n"     // "Thank you for help."
+       "1470 click OfferClose\n"
+       "1600 tap 36 224\n"         // after the resume countdown: play on
+       "1650 click Pause\n"
+       "1720 click Resume\n"
+       "2460 click GetFree\n"      // on the game-over panel of the second death
+       "2520 click Watch\n"
+       "2840 click Close\n"
+       "2880 click DialogOK\n"
+       "2930 click OfferClose\n"
+       "2990 click Retry\n";
+  return s;
+}
+
+TEST_F(GameRun, AFirstSessionGoesThroughTheTutorialAContinueFreeCoinsAndARetry) {
+  const std::string script = FirstSession();
+  struct Stage {
+    int frames;
+    const char* status;
+    const char* boxer;
+    const char* what;
+  };
+  const Stage stages[] = {
+      {300, "Paused", "PLAY", "step 2 of the tutorial halts play after step 1 struck"},
+      {500, "GameInProgress", "PLAY", "both steps done by their taps"},
+      {1100, "GameOver", "DEAD", "the first death: the continue offer"},
+      {1400, "GameOver", "IDLE", "the video paid: the boxer stands again, the countdown runs"},
+      {1560, "GameInProgress", "IDLE", "the countdown handed play back"},
+      {1700, "Paused", "PLAY", "the pause panel"},
+      {2400, "GameOver", "DEAD", "the second death: game over"},
+  };
+  for (const Stage& st : stages) {
+    fs::remove_all(dir_ / "data");
+    const auto summary = Run(script, st.frames);
+    EXPECT_EQ(summary.value("status", ""), st.status) << st.what;
+    EXPECT_EQ(summary.value("boxer", ""), st.boxer) << st.what;
+  }
+  fs::remove_all(dir_ / "data");
+  const auto end = Run(script, 3100);
+  EXPECT_EQ(end.value("tutorialShown", -1), 2);
+  EXPECT_EQ(end.value("tutorialDone", -1), 2);
+  // The retry started a new run, and the tutorial did not come again.
+  EXPECT_EQ(end.value("scene", ""), "Main");
+  EXPECT_EQ(end.value("status", ""), "BeforeGameStart");
+  EXPECT_EQ(end.value("score", -1), 0);
+  // The free coins went into the saved profile.
+  const int gold = end.value("gold", -1);
+  EXPECT_GE(gold, 15);
+  EXPECT_LE(gold, 30);
+  const auto settings = nlohmann::json::parse(std::ifstream(dir_ / "data" / "settings.json"), nullptr, false);
+  EXPECT_EQ(settings.value("Tutorial", 0), 1);
+  const auto reread = Run("", 5);
+  EXPECT_EQ(reread.value("gold", -1), gold);
+}
+
+TEST_F(GameRun, LosingTheFocusPausesPlayButNotAGameOver) {
+  const std::string tutorialDone = "{\"Tutorial\": 1}";
+  fs::create_directories(dir_ / "data");
+  std::ofstream(dir_ / "data" / "settings.json") << tutorialDone;
+  const auto playing = Run("10 tap 30 220\n60 focus off\n", 120);
+  EXPECT_EQ(playing.value("status", ""), "Paused");
+  // Coming back shows the pause panel: nothing resumes by itself.
+  const auto back = Run("10 tap 30 220\n60 focus off\n90 focus on\n", 400);
+  EXPECT_EQ(back.value("status", ""), "Paused");
+  // An untouched bar ends the run; leaving then changes nothing.
+  const auto over = Run("10 tap 30 220\n1300 focus off\n1340 focus on\n", 1400);
+  EXPECT_EQ(over.value("status", ""), "GameOver");
+  EXPECT_EQ(over.value("boxer", ""), "DEAD");
+}
+
 }  // namespace

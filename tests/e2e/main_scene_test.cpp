@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -22,9 +23,11 @@
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
 #include "engine/random.h"
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/settings_store.h"
 #include "engine/tween/tween_system.h"
+#include "engine/ui/image.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world.h"
 #include "scenes/scenes.h"
@@ -143,6 +146,55 @@ TEST_F(MainScene, TheCameraFollowsTheBoxerAndTheColumnIsBuiltWithItsSpares) {
   for (int frame = 0; frame < 3; ++frame) world_.RunFrame(kStep);
   EXPECT_FLOAT_EQ(camera->GetTransform().Position().x, boxer->GetTransform().Position().x);
   EXPECT_GT(boxer->GetTransform().Position().x, 0);
+}
+
+TEST_F(MainScene, TheBarOnScreenFollowsTheDrainingBarInFillAndColour) {
+  auto* boxer = world_.FindWithTag("Player")->GetComponent<core::Player>();
+  auto* widget = On<core::BarScript>("AttackBar");
+  ASSERT_NE(widget, nullptr);
+  ASSERT_NE(widget->content, nullptr);
+  Tap(true);
+  // What the player sees: the shown fill eases to the value within a few
+  // frames and the colour turns from full to low once the bar is at 30 % or less.
+  bool sawFull = false, sawLow = false;
+  for (int frame = 0; frame < 60 * 20 && boxer->currentStatus == core::Player::Status::PLAY; ++frame) {
+    world_.RunFrame(kStep);
+    if (frame < 30) continue;  // the first easing
+    const float value = boxer->currentBar / boxer->maxBar;
+    EXPECT_NEAR(widget->content->fillAmount, value, 0.05f) << "frame " << frame;
+    const engine::Color shown = widget->content->color;
+    const engine::Color expected = value > 0.3f + 0.01f ? widget->fullColor : widget->lowColor;
+    if (value > 0.29f && value < 0.31f) continue;  // the switch itself
+    EXPECT_EQ(shown, expected) << "frame " << frame << " at " << value;
+    sawFull |= shown == widget->fullColor;
+    sawLow |= shown == widget->lowColor;
+  }
+  EXPECT_TRUE(sawFull);
+  EXPECT_TRUE(sawLow);
+  EXPECT_LT(widget->content->fillAmount, 0.05f);  // the run ended on an empty bar, and it shows
+}
+
+TEST_F(MainScene, TheBackgroundsHeightIsAdjustedToTheShadowWhereTheColumnPlacedIt) {
+  // On a 4:3 screen the view is short enough for the adjustment to move the
+  // background; it must measure the shadow where the column put it.
+  engine::screen::SetSize(1536, 2048);
+  ASSERT_TRUE(world_.LoadSceneNow("Main"));
+  world_.RunFrame(kStep);
+  auto* column = On<core::ObjectManager>("ObjectManager");
+  auto* control = On<core::CameraControl>("Background");
+  ASSERT_NE(control, nullptr);
+  ASSERT_EQ(control, column->cmr);
+  const float shadowY = column->shadow->GetTransform().Position().y;
+  EXPECT_FLOAT_EQ(shadowY, column->basePos - column->TheObject->posShadow);
+  const engine::Vec3 start = control->startPoint;
+  const float d = std::fabs(shadowY - start.y);
+  const float size = engine::Camera::Main()->OrthographicSize();
+  float expected = start.y;
+  if (d + control->offSet >= std::fabs(start.y - size))
+    expected = start.y + (size - (d + control->offSet)) * (start.y > shadowY ? 1.0f : -1.0f);
+  EXPECT_NE(expected, start.y);  // this screen does move it
+  EXPECT_FLOAT_EQ(control->GetTransform().Position().y, expected);
+  engine::screen::SetSize(720, 1280);
 }
 
 }  // namespace

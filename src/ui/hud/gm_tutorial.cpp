@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/settings_store.h"
+#include "engine/summary.h"
 #include "engine/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -56,6 +57,16 @@ void ForEachPiece(std::string_view text, Piece piece) {
 }
 
 engine::ui::RectTransform& Rect(engine::GameObject& o) { return engine::ui::RectOf(o); }
+
+// Steps shown and done since the game started, for the --summary line.
+long long& Shown() {
+  static long long shown = 0;
+  return shown;
+}
+long long& Done() {
+  static long long done = 0;
+  return done;
+}
 
 }  // namespace
 
@@ -145,12 +156,14 @@ void GMTutorial::CheckStep(int step, engine::Vec2 pos) {
   }
   realStep = step;
   teaching_ = true;
+  engine::summary::Set("tutorialShown", ++Shown());
   if (GMCORE* gc = GMCORE::Instance()) gc->SetStatus(GMCORE::GameStatus::Paused);
   StartSequence(Blur(true));
 }
 
 void GMTutorial::StepDone(int step) {
   realStep = step + 1;
+  engine::summary::Set("tutorialDone", ++Done());
   if (step + 1 > maxTutorial) {
     engine::SettingsStore::Get().SetInt(kKey, 1);
     isTutorial = false;
