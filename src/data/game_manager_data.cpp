@@ -48,6 +48,9 @@ constexpr std::string_view kDamagedNotKeptText =
 struct UnsavedProfile {
   std::string path;
   std::optional<PlayInfo> profile;
+  // Played beside a file that could not be read: that file, once readable,
+  // holds the player's real progress and wins over this one.
+  bool besideUnread = false;
 };
 UnsavedProfile& Unsaved() {
   static UnsavedProfile unsaved;
@@ -128,6 +131,7 @@ void GameManagerData::ReadData() {
   // still examined, so that what it holds is protected as usual.
   UnsavedProfile& unsaved = Unsaved();
   std::optional<PlayInfo> carried;
+  const bool carriedBesideUnread = unsaved.besideUnread;
   if (unsaved.profile && unsaved.path == path) carried = std::move(unsaved.profile);
   unsaved.profile.reset();
   carrying_ = carried.has_value();
@@ -153,6 +157,11 @@ void GameManagerData::ReadData() {
         break;
       }
       playInfo = std::move(*loaded);
+      if (carried && carriedBesideUnread) {
+        engine::log::Info("Save file " + path + " can be read again; its profile replaces the unsaved one of this run");
+        carried.reset();
+        carrying_ = false;
+      }
       const std::string& running = engine::files::AppVersion();
       if (playInfo.MyData.version != running) {
         playInfo.MyData.version = running;
@@ -246,6 +255,7 @@ void GameManagerData::ReportSave(bool saved) {
   }
   unsaved.path = FilePath();
   unsaved.profile = playInfo;
+  unsaved.besideUnread = disk_ == Disk::LeftAlone;
 }
 
 int GameManagerData::ListBound() const {

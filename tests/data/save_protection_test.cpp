@@ -285,6 +285,22 @@ TEST_F(SaveProtectionTest, AFullDiskIsToldOnceAndEverySaveTriesAgain) {
   EXPECT_EQ(Wake().playInfo.MyData.gold, 46);
 }
 
+TEST_F(SaveProtectionTest, AFileThatCanBeReadAgainWinsOverTheRunPlayedBesideIt) {
+  const Bytes intact = data::EncodeProfile(Progress(700));
+  PutBytes(SavePath(), intact);
+  Fail({FileOp::OpenRead}, EACCES);
+  GameManagerData& gm = Wake();
+  gm.SetGold(0, 5, true);
+  EXPECT_EQ(Wake().playInfo.MyData.gold, 5) << "while it cannot be read, scene loads carry the run on";
+
+  Heal();  // the player mended the permissions
+  EXPECT_EQ(FileBytes(SavePath()), intact);
+  GameManagerData& next = Wake();
+  EXPECT_EQ(next.playInfo.MyData.gold, 700) << "the player's real progress, not the fresh run's";
+  next.SetGold(0, 1, true);
+  EXPECT_EQ(OnDisk().MyData.gold, 701);
+}
+
 TEST_F(SaveProtectionTest, AMessageOfWakingWaitsForTheOverlay) {
   spy_.Leave();
   PutBytes(SavePath(), {1, 2, 3});
