@@ -48,8 +48,8 @@ constexpr std::string_view kDamagedNotKeptText =
 struct UnsavedProfile {
   std::string path;
   std::optional<PlayInfo> profile;
-  // Played beside a file that could not be read: that file, once readable,
-  // holds the player's real progress and wins over this one.
+  // Played beside a file that could not be read or was damaged: that file,
+  // once it reads as a profile, holds the player's real progress and wins.
   bool besideUnread = false;
 };
 UnsavedProfile& Unsaved() {
@@ -255,7 +255,7 @@ void GameManagerData::ReportSave(bool saved) {
   }
   unsaved.path = FilePath();
   unsaved.profile = playInfo;
-  unsaved.besideUnread = disk_ == Disk::LeftAlone;
+  unsaved.besideUnread = disk_ != Disk::Ours;
 }
 
 int GameManagerData::ListBound() const {
