@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "core/boxer/play_item.h"
 #include "data/create_status.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/anim/animator_system.h"
 #include "engine/game_object.h"
 #include "engine/links.h"
@@ -246,6 +249,10 @@ TEST_F(MenuSceneTest, UpgradingTheBodyGivesAndPutsOnTheNextSkin) {
   EXPECT_EQ(store->GetGold(0), 5000 - cost);
   EXPECT_TRUE(store->GetListItemAva("Skin").Contains(1));
   EXPECT_EQ(store->GetItemSelect("Skin"), 1);
+  // The menu character wears it at once.
+  ASSERT_NE(menu->characterLook, nullptr);
+  ASSERT_NE(menu->characterLook->body, nullptr);
+  EXPECT_EQ(menu->characterLook->body->sprite, engine::Sprite::Get(store->listSkin.at(1).body));
 }
 
 TEST_F(MenuSceneTest, MusicAndVibrationButtonsFlipTheirSettingAndShowIt) {

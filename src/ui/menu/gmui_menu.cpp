@@ -21,6 +21,7 @@
 #include "ui/hud/game_master_ui.h"
 #include "ui/hud/gm_animation.h"
 #include "ui/menu/float_text.h"
+#include "ui/menu/item_select_manager.h"
 
 namespace menu {
 namespace {
@@ -274,10 +275,18 @@ void GMUI_Menu::GiveGift(int code) {
 }
 
 void GMUI_Menu::RefreshSkin() {
-  if (characterLook) characterLook->Active();
+  ItemSelectManager* shop = ItemSelectManager::Instance();
+  core::PlayItem* look = shop && shop->playItem ? shop->playItem : characterLook;
+  if (look) look->Active();
 }
 
-void GMUI_Menu::RefreshShopAfterBody() { RefreshSkin(); }
+void GMUI_Menu::RefreshShopAfterBody() {
+  RefreshSkin();
+  if (ItemSelectManager* shop = ItemSelectManager::Instance()) {
+    shop->RefeshChild(shop->skinContainer);
+    shop->RefreshTatoo();
+  }
+}
 
 void GMUI_Menu::Message(const std::string& text) { data::PlayerMessages::Show(text); }
 

@@ -86,7 +86,8 @@ class GMUI_Menu : public engine::Component, public engine::SingleInstance<GMUI_M
   bool panStatusOpen = false;
   // Opens the dressing room ("Menu_Characters").
   engine::ui::Button* btnCharacters = nullptr;
-  // The menu character's look; null until the shop dresses him.
+  // The menu character's look, refreshed after a "Body" upgrade (the shop's
+  // own character, ItemSelectManager.playItem, when the shop has one).
   core::PlayItem* characterLook = nullptr;
 
   // High scores that win cup1, cup2 and cup3.
