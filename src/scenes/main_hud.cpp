@@ -37,6 +37,7 @@ using kit::kCream;
 using kit::kInk;
 using kit::LabelledButton;
 using kit::Picture;
+using kit::Switch;
 using kit::Text;
 
 GameObject& Element(engine::World& w, const char* name, engine::Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
@@ -149,11 +150,15 @@ hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
 
   // Pause.
   GameObject& pause = PanelHolder(w, "PanPause", canvas);
-  GameObject& pauseBody = PanelBody(w, pause, "PAUSED", {600, 460}, "ui/panel_small");
+  GameObject& pauseBody = PanelBody(w, pause, "PAUSED", {600, 580}, "ui/panel_small");
   hud.btnClosePause = &LabelledButton(w, "Resume", &pauseBody.GetTransform(), "ui/button_primary", "RESUME", {0.5f, 0.5f},
-                                      {0, 10}, {360, 120});
+                                      {0, 50}, {360, 120});
   hud.btnMenu = &LabelledButton(w, "Menu", &pauseBody.GetTransform(), "ui/button_secondary_small", "MENU", {0.5f, 0.5f},
-                                {0, -130}, {240, 96});
+                                {0, -85}, {240, 96});
+  // The music can be silenced in the middle of a run.
+  Text(w, "MusicCaption", &pauseBody.GetTransform(), "MUSIC", 36, {0.5f, 0.5f}, {-95, -200}, {170, 60}).SetBold(true);
+  Switch(w, "MusicSwitch", &pauseBody.GetTransform(), "music", "ui/icons/music_on", "ui/icons/music_off", {0.5f, 0.5f},
+         {85, -200});
   hud.panPause = &pause;
 
   // Resume countdown.

@@ -7,6 +7,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/menu/button_click.h"
+#include "ui/menu/toggle_controller.h"
 
 namespace scenes::kit {
 
@@ -63,6 +64,29 @@ engine::ui::Button& IconButton(engine::World& w, const char* name, engine::Trans
 
 void AddClick(engine::ui::Button& button) {
   if (!button.Object().GetComponent<menu::ButtonClick>()) button.Object().AddComponent<menu::ButtonClick>();
+}
+
+menu::ToggleController& Switch(engine::World& w, const char* name, engine::Transform* parent, const char* command,
+                               const char* onIcon, const char* offIcon, Vec2 anchor, Vec2 pos) {
+  constexpr Vec2 kTrack{180, 84};
+  GameObject& e = engine::ui::CreateElement(w, name, parent, anchor, pos, kTrack);
+  auto& track = e.AddComponent<engine::ui::Image>(Sprite::Get("ui/switch_track"));
+  auto& button = e.AddComponent<engine::ui::Button>();
+  auto& sw = e.AddComponent<menu::ToggleController>();
+  sw.command = command;
+  sw.toggle = &engine::ui::RectOf(e);
+  sw.toggleBgImage = &track;
+  sw.onColorBg = {0.4f, 0.78f, 0.27f, 1};
+  sw.offColorBg = {0.62f, 0.6f, 0.66f, 1};
+  sw.handleOffset = 4;
+  sw.speed = 2;  // a quarter of a second from end to end
+  // The icon of each state sits at the end the knob leaves free.
+  sw.onIcon = &Picture(w, "on", &e.GetTransform(), onIcon, {0.5f, 0.5f}, {-45, 0}, {52, 52}).Object();
+  sw.offIcon = &Picture(w, "off", &e.GetTransform(), offIcon, {0.5f, 0.5f}, {45, 0}, {52, 52}).Object();
+  sw.handle = &Picture(w, "knob", &e.GetTransform(), "ui/switch_knob", {0.5f, 0.5f}, {0, 0}, {76, 76}).Object();
+  button.onClick.AddListener([&sw] { sw.Switching(); });
+  AddClick(button);
+  return sw;
 }
 
 }  // namespace scenes::kit

@@ -21,6 +21,10 @@ class Label;
 }  // namespace ui
 }  // namespace engine
 
+namespace menu {
+class ToggleController;
+}
+
 namespace scenes::kit {
 
 inline constexpr engine::Color kInk{0.17f, 0.11f, 0.18f, 1};
@@ -50,6 +54,13 @@ engine::ui::Button& LabelledButton(engine::World& w, const char* name, engine::T
 // A round button with an icon in its middle, the click sound and the pulse.
 engine::ui::Button& IconButton(engine::World& w, const char* name, engine::Transform* parent, const char* round,
                                const char* icon, engine::Vec2 anchor, engine::Vec2 pos, float size);
+
+// A sliding on/off switch for the settings key `command`: the kit's track
+// (tinted green when on, grey when off) with its knob, `onIcon` showing on
+// the track's free end while on and `offIcon` while off; pressing it flips
+// the setting.
+menu::ToggleController& Switch(engine::World& w, const char* name, engine::Transform* parent, const char* command,
+                               const char* onIcon, const char* offIcon, engine::Vec2 anchor, engine::Vec2 pos);
 
 // The click sound and pulse every button a player presses has
 // (menu::ButtonClick), for a button made some other way.

@@ -163,6 +163,16 @@ TEST_F(MenuRun, ThePausePanelsMenuButtonLeadsBackToTheMenu) {
   EXPECT_EQ(summary.value("status", ""), "BeforeGameStart");
 }
 
+TEST_F(MenuRun, ThePausePanelsSwitchTurnsTheMusicOffInTheMiddleOfARun) {
+  const fs::path off = dir_ / "off.wav";
+  Run("10 tap 30 220\n30 click Pause\n90 click MusicSwitch\n", 1500, "--scene Main",
+      "KO_AUDIO_WAVE='" + off.string() + "'");
+  engine::files::SetDataDir(dir_ / "data");
+  engine::SettingsStore::Reset();
+  EXPECT_EQ(engine::SettingsStore::Get().GetInt("music", -1), 0);
+  EXPECT_EQ(Peak(off, 0.5), 0) << "the theme goes on after the pause panel's switch";
+}
+
 TEST_F(MenuRun, TheThemePlaysInTheMenuUntilTheMusicIsSwitchedOff) {
   // The recording runs in real time: a long menu run keeps the theme's loop
   // going well past the short click of the switch.
