@@ -21,6 +21,7 @@
 #include "ui/hud/game_master_ui.h"
 #include "ui/menu/gmui_menu.h"
 #include "ui/menu/menu_report.h"
+#include "ui/menu/ui_button_url.h"
 #include "ui/menu/ui_daily_reward.h"
 
 namespace scenes {
@@ -171,6 +172,15 @@ Sheet BuildSheet(engine::World& w, Transform* canvas, menu::GMUI_Menu& m) {
   Text(w, "title", &settings.GetTransform(), "SETTINGS", 46, {0.5f, 1}, {0, -22}, {600, 60}).SetBold(true);
   m.btnMusic = &SettingRow(w, "Music", &settings.GetTransform(), "ui/icons/music_on", "MUSIC", -110);
   m.btnVibrate = &SettingRow(w, "Vibrate", &settings.GetTransform(), "ui/icons/vibrate_on", "VIBRATION", -280);
+  // Our other games, on the web.
+  Image& more = Picture(w, "More", &settings.GetTransform(), "ui/panel_small", {0.5f, 1}, {0, -450}, {620, 150});
+  more.color = kCardTint;
+  Picture(w, "icon", &more.GetTransform(), "ui/icons/play", {0, 0.5f}, {25, 0}, {80, 80});
+  Text(w, "caption", &more.GetTransform(), "MORE GAMES", 34, {0, 0.5f}, {120, 0}, {230, 60}, kInk, Alignment::MiddleLeft)
+      .SetBold(true);
+  Button& link = LabelledButton(w, "btnMoreGames", &more.GetTransform(), "ui/button_purple_small", "VISIT", {1, 0.5f},
+                                {-30, 0}, {200, 84});
+  link.Object().AddComponent<menu::UI_ButtonURL>().URLlink = "https://games.knockouttower.app";
   m.spriteOn = Sprite::Get("ui/toggle_on");
   m.spriteOff = Sprite::Get("ui/toggle_off");
   m.panSettings = &settings;
