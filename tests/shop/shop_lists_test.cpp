@@ -94,6 +94,8 @@ TEST_F(ShopFixture, TheContentIsTheSumOfTheSections) {
   EXPECT_EQ(Buttons(shop->skinContainer).size(), store->listSkinShop.size());
   EXPECT_EQ(Buttons(shop->TatooGrid()).size(), store->listTatoo.size());
   EXPECT_GT(scroll->Range(), 1000);
+  EXPECT_EQ(ButtonOf(shop->hatContainer, 3)->Name(), "Hat 3");
+  EXPECT_EQ(Buttons(shop->colorContainer)[10]->Name(), "Color 10");
 }
 
 TEST_F(ShopFixture, MarksShowOwnedWornAndLocked) {

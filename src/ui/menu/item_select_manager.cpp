@@ -91,6 +91,7 @@ void ItemSelectManager::CreateItemButtons(std::span<const data::CreateItems> the
   PlaceSection(container, currentY);
   for (const data::CreateItems& item : theList) {
     engine::GameObject& button = GetWorld().Instantiate(*templateUI, &container->GetTransform());
+    button.SetName(item.type + " " + std::to_string(item.id));  // "Hat 3": scripts and logs find it
     auto* click = button.GetComponent<engine::ui::Button>();
     auto* buy = button.GetComponent<ButtonBuy>();
     // The button's own copy of the item outlives any catalogue edit.
@@ -120,6 +121,7 @@ void ItemSelectManager::CreateButtonColor(std::span<const data::CreateColor> the
   PlaceSection(container, currentY);
   for (const data::CreateColor& colour : theList) {
     engine::GameObject& button = GetWorld().Instantiate(*templateUIColor, &container->GetTransform());
+    button.SetName("Color " + std::to_string(colour.index));
     if (engine::GameObject* swatch = ChildOf(&button, 0))
       if (auto* image = swatch->GetComponent<engine::ui::Image>()) image->color = colour.myColor;
     if (auto* click = button.GetComponent<engine::ui::Button>()) {

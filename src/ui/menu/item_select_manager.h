@@ -18,6 +18,7 @@
 // its selected mark. Each section grid carries a UIGridAutoFit, and its
 // parent is the section's panel.
 //
+// Buttons are named after their kind and number ("Hat 3", "Color 10").
 // No button is made or destroyed after the first frame; refreshing marks
 // walks one section and allocates nothing. The newest shop always takes the
 // registration.
