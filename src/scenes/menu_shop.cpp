@@ -1,8 +1,16 @@
 #include "scenes/menu_shop.h"
 
+#include "scenes/shop_lists.h"
+#include "ui/menu/gmui_menu.h"
+#include "ui/menu/panel_buy.h"
+
 namespace scenes {
 
-// The shop's item lists mount here as they are built.
-void BuildMenuShop(const ShopMount&) {}
+void BuildMenuShop(const ShopMount& mount) {
+  ShopLists lists = BuildShopLists(mount.world, mount.area, &mount.character);
+  // A buy shows the new balances in the menu's counters.
+  menu::GMUI_Menu* gmui = &mount.menu;
+  lists.panelBuy.refreshGold = [gmui] { gmui->RefeshGold(); };
+}
 
 }  // namespace scenes

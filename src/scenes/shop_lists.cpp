@@ -51,6 +51,7 @@ const engine::Template& ItemButton() {
     auto& button = root.AddComponent<engine::ui::Button>();
     Image& card = kit::Picture(w, "Card", &root.GetTransform(), "ui/shop_cell", {0.5f, 0.5f}, {0, 0}, {150, 150});
     button.SetTargetGraphic(&card);
+    kit::AddClick(button);
     auto& buy = root.AddComponent<menu::ButtonBuy>();
     buy.sprite = &kit::Picture(w, "Picture", &card.GetTransform(), nullptr, {0.5f, 0.5f}, {0, 0}, {110, 110});
     buy.sprite->preserveAspect = true;
@@ -72,6 +73,7 @@ const engine::Template& ColorButton() {
     auto& button = root.AddComponent<engine::ui::Button>();
     Image& swatch = kit::Picture(w, "Swatch", &root.GetTransform(), "ui/swatch", {0.5f, 0.5f}, {0, 0}, {100, 100});
     button.SetTargetGraphic(&swatch);
+    kit::AddClick(button);
     kit::Picture(w, "Selected", &root.GetTransform(), "ui/swatch_selected", {0.5f, 0.5f}, {0, 0}, {120, 120})
         .Object()
         .SetActive(false);
@@ -175,7 +177,9 @@ ShopLists BuildShopLists(engine::World& w, GameObject& area, core::PlayItem* cha
   contentRect.SetSizeDelta({0, RectOf(area).Size().y});
   scroll.content = &contentRect;
 
-  auto& shop = area.AddComponent<menu::ItemSelectManager>();
+  // On an object of its own: the shop panel starts hidden, and the shop
+  // builds its sections when the menu starts, not when the panel opens.
+  auto& shop = w.CreateObject("ItemSelectManager").AddComponent<menu::ItemSelectManager>();
   shop.masterContainer = &content;
   shop.hatContainer = &Section(w, content, "Hats", "Hats", nullptr, kItemColumns, kItemCell);
   shop.glovesContainer = &Section(w, content, "Gloves", "Gloves", nullptr, kItemColumns, kItemCell);

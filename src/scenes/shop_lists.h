@@ -32,8 +32,9 @@ struct ShopLists {
 };
 
 // Builds the shop into `area` (an interface element inside a canvas; the
-// scroll area fills it) and the buy panel at the front of that canvas;
-// `character` is the boxer the shop dresses.
+// scroll area fills it) and the buy panel at the front of that canvas; the
+// shop itself sits on a root object "ItemSelectManager", awake however the
+// area is shown. `character` is the boxer the shop dresses.
 ShopLists BuildShopLists(engine::World& world, engine::GameObject& area, core::PlayItem* character);
 
 }  // namespace scenes

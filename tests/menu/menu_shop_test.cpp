@@ -1,0 +1,125 @@
+// The shop as the "Menu" scene mounts it: the shop's parts are wired to the
+// menu's character, balances and overlay; a buy shows the new balances; a
+// colour video pays out through the overlay; a "Body" upgrade refreshes the
+// skin marks and uncovers the tattoos; the scroll area clips to the panel.
+#include <gtest/gtest.h>
+
+#include "core/boxer/play_item.h"
+#include "engine/anim/animator_system.h"
+#include "engine/links.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/label.h"
+#include "engine/ui/rect_clip.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/scroll_view.h"
+#include "menu/menu_fixture.h"
+#include "scenes/scenes.h"
+#include "ui/hud/game_master_ui.h"
+#include "ui/menu/button_buy.h"
+#include "ui/menu/gmui_menu.h"
+#include "ui/menu/item_select_manager.h"
+#include "ui/menu/panel_buy.h"
+
+namespace {
+
+using engine::GameObject;
+using menu::ItemSelectManager;
+
+class MenuShopTest : public menu_test::MenuFixture {
+ protected:
+  void SetUp() override {
+    MenuFixture::SetUp();
+    world->AddSystem<engine::PhysicsSystem>();
+    world->AddSystem<engine::AnimatorSystem>();
+    scenes::RegisterGameScenes();
+    engine::links::PinReachable(1);
+    ASSERT_TRUE(world->LoadSceneNow("Menu"));
+    store = data::GameManagerData::Instance();
+    store->SetGold(0, 500, true);
+    Frames(1);
+    CatchMessages();
+    shop = ItemSelectManager::Instance();
+    gmui = menu::GMUI_Menu::Instance();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_NE(gmui, nullptr);
+    // The buttons were made as the menu started, before the shop is shown.
+    ASSERT_EQ(shop->hatContainer->GetTransform().Children().size(), store->listItem.size());
+    // Open the sheet and its shop tab, as a player does.
+    ASSERT_TRUE(gmui->btnStatusTemp->Press());
+    Frames(60);
+    ASSERT_TRUE(gmui->btnShop->Press());
+    Frames(60);
+    ASSERT_TRUE(gmui->panShop->ActiveInHierarchy());
+  }
+  void TearDown() override {
+    engine::links::PinReachable(-1);
+    MenuFixture::TearDown();
+  }
+  GameObject* Find(const char* name) { return world->Find(name); }
+  bool Press(const char* name) {
+    GameObject* o = Find(name);
+    auto* b = o ? o->GetComponent<engine::ui::Button>() : nullptr;
+    return b && b->Press();
+  }
+
+  ItemSelectManager* shop = nullptr;
+  menu::GMUI_Menu* gmui = nullptr;
+};
+
+TEST_F(MenuShopTest, TheShopIsWiredIntoTheMenu) {
+  EXPECT_EQ(shop->playItem, gmui->characterLook);
+  for (GameObject* part : {shop->masterContainer, shop->hatContainer, shop->glovesContainer, shop->colorContainer,
+                           shop->skinContainer, shop->tatooContainer, shop->panelBuy})
+    ASSERT_NE(part, nullptr);
+  ASSERT_NE(shop->btnClosePanelBuy, nullptr);
+  EXPECT_EQ(shop->hatContainer->GetTransform().Children().size(), store->listItem.size());
+  GameObject* scroll = Find("ShopScroll");
+  ASSERT_NE(scroll, nullptr);
+  EXPECT_NE(scroll->GetComponent<engine::ui::ScrollView>(), nullptr);
+  EXPECT_NE(scroll->GetComponent<engine::ui::RectClip>(), nullptr);
+  // The scroll area is the shop panel's content area.
+  EXPECT_EQ(scroll->GetTransform().Parent()->Object().Name(), "ShopArea");
+  EXPECT_EQ(shop->panelBuy->GetComponent<menu::PanelBuy>()->refreshGold != nullptr, true);
+}
+
+TEST_F(MenuShopTest, ABuyShowsTheNewBalanceInTheMenu) {
+  ASSERT_TRUE(Press("Hat 4"));
+  Frames(40);
+  ASSERT_TRUE(Press("BuyCoins"));
+  Frames(5);
+  EXPECT_TRUE(store->GetListItemAva("Hat").Contains(4));
+  EXPECT_EQ(gmui->textGold->Text(), std::to_string(500 - store->listItem[4].price));
+}
+
+TEST_F(MenuShopTest, AColourVideoPaysOutThroughTheOverlay) {
+  ASSERT_TRUE(Press("Color 7"));
+  hud::GameMasterUI* overlay = hud::GameMasterUI::Instance();
+  ASSERT_NE(overlay, nullptr);
+  EXPECT_EQ(overlay->giftRecived, 4);
+  Frames(20);
+  overlay->AdsGift();  // the rewarded video was watched to its end
+  EXPECT_EQ(store->GetItemSelect("Color"), 7);
+  EXPECT_EQ(gmui->characterLook->body->color, store->listColor[7].myColor);
+}
+
+TEST_F(MenuShopTest, ABodyUpgradeRefreshesTheSkinMarksAndUncoversTheTattoos) {
+  GameObject* cover = &shop->tatooContainer->GetTransform().Child(2).Object();
+  GameObject* skin1 = Find("Skin 1");
+  ASSERT_NE(skin1, nullptr);
+  EXPECT_TRUE(cover->ActiveSelf());
+  EXPECT_TRUE(skin1->GetComponent<menu::ButtonBuy>()->lockUI->ActiveSelf());
+  ASSERT_TRUE(gmui->btnStatus->Press());
+  Frames(60);
+  ASSERT_TRUE(gmui->btnStatusBody->Press());
+  Frames(2);
+  ASSERT_EQ(store->GetStatusLevel("Body"), 1);
+  EXPECT_FALSE(cover->ActiveSelf());
+  EXPECT_FALSE(skin1->GetComponent<menu::ButtonBuy>()->lockUI->ActiveSelf());
+  EXPECT_TRUE(skin1->GetComponent<menu::ButtonBuy>()->equip->ActiveSelf());
+  EXPECT_EQ(gmui->characterLook->body->sprite, engine::Sprite::Get(store->listSkin[1].body));
+}
+
+}  // namespace
