@@ -81,27 +81,30 @@ const engine::Template& ColorButton() {
   return t;
 }
 
-// A section under the content: a title band (child 0) over a grid (child 1)
-// of `columns` cells of `cell`. Returns the grid.
+// A section under the content: a title band (child 0) just above the
+// section's top, in the gap the shop leaves between sections, and a grid
+// (child 1) of `columns` cells of `cell` from the section's top down, with
+// `bottom` room under its last row. Returns the grid.
 GameObject& Section(engine::World& w, GameObject& content, const char* name, const char* title, const char* hint,
-                    int columns, Vec2 cell) {
+                    int columns, Vec2 cell, float bottom = 0) {
   GameObject& section = engine::ui::CreateElement(w, name, &content.GetTransform());
   auto& rect = RectOf(section);
   rect.SetAnchors({0, 1}, {1, 1});
   rect.SetPivot({0.5f, 1});
-  rect.SetSizeDelta({0, kHeading});
+  rect.SetSizeDelta({0, 0});
   rect.SetAnchoredPosition({0, 0});
   GameObject& band = engine::ui::CreateElement(w, "Heading", &section.GetTransform());
   auto& bandRect = RectOf(band);
   bandRect.SetAnchors({0, 1}, {1, 1});
-  bandRect.SetPivot({0.5f, 1});
+  bandRect.SetPivot({0.5f, 0});
   bandRect.SetSizeDelta({0, kHeading});
-  auto& heading = kit::Text(w, "Title", &band.GetTransform(), title, 36, {0, 0.5f}, {150, 0}, {280, kHeading},
+  bandRect.SetAnchoredPosition({0, 0});
+  auto& heading = kit::Text(w, "Title", &band.GetTransform(), title, 36, {0, 0.5f}, {24, 0}, {260, kHeading},
                             kHeadingInk);
   heading.SetBold(true);
   heading.SetAlignment(engine::ui::Alignment::MiddleLeft);
   if (hint) {
-    auto& small = kit::Text(w, "Hint", &band.GetTransform(), hint, 22, {1, 0.5f}, {-170, 0}, {320, kHeading}, kHintInk);
+    auto& small = kit::Text(w, "Hint", &band.GetTransform(), hint, 24, {1, 0.5f}, {-24, 0}, {340, kHeading}, kHintInk);
     small.SetAlignment(engine::ui::Alignment::MiddleRight);
   }
   const float width = RectOf(content).Size().x;
@@ -110,10 +113,11 @@ GameObject& Section(engine::World& w, GameObject& content, const char* name, con
   gridRect.SetAnchors({0, 1}, {0, 1});
   gridRect.SetPivot({0, 1});
   gridRect.SetSizeDelta({width, 0});
-  gridRect.SetAnchoredPosition({0, -kHeading});
+  gridRect.SetAnchoredPosition({0, 0});
   auto& layout = grid.AddComponent<engine::ui::GridLayout>();
   layout.cellSize = cell;
   layout.columnCount = columns;
+  layout.padding.bottom = bottom;
   layout.childAlignment = engine::ui::Alignment::UpperCenter;
   grid.AddComponent<menu::UIGridAutoFit>().numCol = columns;
   return grid;
@@ -123,15 +127,12 @@ GameObject& Section(engine::World& w, GameObject& content, const char* name, con
 // height is the grid's) with a lock and what unlocks the tattoos.
 void TattooCover(engine::World& w, GameObject& section) {
   GameObject& cover = engine::ui::CreateElement(w, "Cover", &section.GetTransform());
-  auto& rect = RectOf(cover);
-  rect.SetAnchors({0, 0}, {1, 1});
-  rect.SetPivot({0.5f, 1});
-  rect.SetSizeDelta({0, 0});
-  rect.SetAnchoredPosition({0, -kHeading});
-  cover.AddComponent<Image>(engine::Sprite::Get("ui/section_cover"));  // catches taps on the locked grid
-  kit::Picture(w, "Lock", &cover.GetTransform(), "ui/lock", {0.5f, 0.5f}, {0, 40}, {72, 84});
-  auto& text = kit::Text(w, "Why", &cover.GetTransform(), "Own a second skin to unlock tattoos", 28, {0.5f, 0.5f},
-                         {0, -40}, {560, 50}, engine::Color{1, 0.97f, 0.9f, 1});
+  RectOf(cover).Stretch();
+  // Dims the grid and catches the taps meant for it.
+  cover.AddComponent<Image>(engine::Sprite::Get("ui/white")).color = {0.17f, 0.11f, 0.18f, 0.8f};
+  kit::Picture(w, "Lock", &cover.GetTransform(), "ui/lock", {0.5f, 0.5f}, {0, 44}, {72, 84});
+  auto& text = kit::Text(w, "Why", &cover.GetTransform(), "Own a second skin to unlock the tattoos", 28,
+                         {0.5f, 0.5f}, {0, -36}, {600, 50}, engine::Color{1, 0.97f, 0.9f, 1});
   text.SetBold(true);
 }
 
@@ -181,11 +182,15 @@ ShopLists BuildShopLists(engine::World& w, GameObject& area, core::PlayItem* cha
   // builds its sections when the menu starts, not when the panel opens.
   auto& shop = w.CreateObject("ItemSelectManager").AddComponent<menu::ItemSelectManager>();
   shop.masterContainer = &content;
+  shop.currentY = kHeading + 12;  // room for the first heading
   shop.hatContainer = &Section(w, content, "Hats", "Hats", nullptr, kItemColumns, kItemCell);
   shop.glovesContainer = &Section(w, content, "Gloves", "Gloves", nullptr, kItemColumns, kItemCell);
   shop.colorContainer =
       &Section(w, content, "Colours", "Colours", "a video for each change", kColorColumns, kColorCell);
-  shop.skinContainer = &Section(w, content, "Skins", "Skins", "from Body upgrades", kItemColumns, kItemCell);
+  // The tattoos follow the skins with no gap: the skin grid keeps room for
+  // their heading under its last row.
+  shop.skinContainer =
+      &Section(w, content, "Skins", "Skins", "from Body upgrades", kItemColumns, kItemCell, kHeading + 12);
   // The tattoo section itself is the container: child 0 its heading, child 1
   // its grid, child 2 the cover over the grid while tattoos are locked.
   GameObject& tattoos = Section(w, content, "Tattoos", "Tattoos", nullptr, kItemColumns, kItemCell).GetTransform().Parent()->Object();

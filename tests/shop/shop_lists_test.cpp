@@ -61,6 +61,7 @@ class SectionLayout : public ShopFixture {
       shop->hatContainer->GetComponent<menu::UIGridAutoFit>()->numCol = 5;
       hats.columnCount = 5;
       engine::ui::RectOf(shop->glovesContainer->GetTransform().Parent()->Object()).SetAnchoredPosition({0, -1234});
+      shop->currentY = 0;
     });
   }
 };
@@ -74,20 +75,23 @@ TEST_F(SectionLayout, FiveHatsNoGlovesPutTheColoursAtMinusThreeHundred) {
 }
 
 TEST_F(ShopFixture, TheContentIsTheSumOfTheSections) {
-  Build();
+  float top = 0;  // the designer's start, room for the first heading
+  Build([&](data::GameManagerData&) { top = shop->currentY; });
+  EXPECT_GT(top, 0);
+  EXPECT_FLOAT_EQ(SectionY(shop->hatContainer), -top);
   auto height = [](engine::GameObject* grid) {
     return grid->GetComponent<menu::UIGridAutoFit>()->totalSize;
   };
   const float hats = height(shop->hatContainer), gloves = height(shop->glovesContainer);
   const float colours = height(shop->colorContainer), skins = height(shop->skinContainer);
   const float tattoos = height(shop->TatooGrid());
-  EXPECT_FLOAT_EQ(SectionY(shop->glovesContainer), -(hats + 100));
-  EXPECT_FLOAT_EQ(SectionY(shop->colorContainer), -(hats + gloves + 200));
-  EXPECT_FLOAT_EQ(SectionY(shop->skinContainer), -(hats + gloves + colours + 300));
+  EXPECT_FLOAT_EQ(SectionY(shop->glovesContainer), -(top + hats + 100));
+  EXPECT_FLOAT_EQ(SectionY(shop->colorContainer), -(top + hats + gloves + 200));
+  EXPECT_FLOAT_EQ(SectionY(shop->skinContainer), -(top + hats + gloves + colours + 300));
   // The tattoos follow the skins with no gap.
-  EXPECT_FLOAT_EQ(SectionY(shop->TatooGrid()), -(hats + gloves + colours + skins + 300));
+  EXPECT_FLOAT_EQ(SectionY(shop->TatooGrid()), -(top + hats + gloves + colours + skins + 300));
   EXPECT_FLOAT_EQ(engine::ui::RectOf(*shop->masterContainer).Size().y,
-                  hats + gloves + colours + skins + tattoos + 400);
+                  top + hats + gloves + colours + skins + tattoos + 400);
   EXPECT_FLOAT_EQ(engine::ui::RectOf(*shop->tatooContainer).Size().y, tattoos);
   EXPECT_EQ(Buttons(shop->hatContainer).size(), store->listItem.size());
   EXPECT_EQ(Buttons(shop->colorContainer).size(), store->listColor.size());

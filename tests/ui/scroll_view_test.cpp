@@ -214,13 +214,15 @@ TEST(ScrollScript, DragAndWheelLinesBecomePointerAndWheelEntries) {
   }
 }
 
-// What is drawn: the content only inside the viewport.
-class ScrollDrawTest : public ScrollTest {
+// What is drawn: the content only inside the viewport, whether the pictures
+// go through the renderer or are written straight into the screen's pixels.
+class ScrollDrawTest : public ScrollTest, public ::testing::WithParamInterface<bool> {
  protected:
   ScrollDrawTest() {
     surface = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer = SDL_CreateSoftwareRenderer(surface);
-    graphics = std::make_unique<engine::Graphics>(renderer, 720, 1280);
+    graphics = GetParam() ? std::make_unique<engine::Graphics>(renderer, surface)
+                          : std::make_unique<engine::Graphics>(renderer, 720, 1280);
     behind->GetComponent<Image>()->color = Color::Black();
   }
   ~ScrollDrawTest() override {
@@ -243,7 +245,7 @@ class ScrollDrawTest : public ScrollTest {
   std::unique_ptr<engine::Graphics> graphics;
 };
 
-TEST_F(ScrollDrawTest, ContentShowsOnlyInsideTheViewport) {
+TEST_P(ScrollDrawTest, ContentShowsOnlyInsideTheViewport) {
   Draw();
   EXPECT_EQ(Pixel(RowCentre(1)), 0xFFFFFFu);       // a row in view
   EXPECT_EQ(Pixel({300, 310}), 0xFFFFFFu);         // just inside the bottom edge
@@ -256,6 +258,9 @@ TEST_F(ScrollDrawTest, ContentShowsOnlyInsideTheViewport) {
   Draw();
   EXPECT_EQ(Pixel({650, 150}), 0xFFFFFFu);
 }
+
+INSTANTIATE_TEST_SUITE_P(DrawPaths, ScrollDrawTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) { return p.param ? "Direct" : "Renderer"; });
 
 }  // namespace
 

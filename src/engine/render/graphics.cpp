@@ -125,10 +125,17 @@ void Graphics::SetOutputSize(int width, int height) {
   screen::SetSize(width, height);
 }
 
-void Graphics::SetClipRect(const SDL_Rect* rect) { SDL_RenderSetClipRect(renderer_, rect); }
+void Graphics::SetClipRect(const SDL_Rect* rect) {
+  SDL_RenderSetClipRect(renderer_, rect);
+  // The direct path draws the pixels itself, inside its target's clip.
+  target_.clip = {0, 0, target_.width, target_.height};
+  if (rect)
+    target_.clip = {std::max(0, rect->x), std::max(0, rect->y), std::min(target_.width, rect->x + rect->w),
+                    std::min(target_.height, rect->y + rect->h)};
+}
 
 void Graphics::BeginFrame(Color clear) {
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  SetClipRect(nullptr);
   ++frame_;
   if (frame_ % 60 == 0) Evict();
   // A window's surface is made anew when the window changes size.
