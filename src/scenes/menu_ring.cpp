@@ -1,5 +1,7 @@
 #include "scenes/menu_ring.h"
 
+#include <string>
+
 #include "core/boxer/boxer_animation.h"
 #include "core/boxer/boxer_rig.h"
 #include "core/boxer/play_item.h"
@@ -42,11 +44,16 @@ core::PlayItem& BuildRing(engine::World& w, engine::Vec3 feet, float scale) {
   fit.size = 5.8f;
   fit.screensize = {720, 1280};
 
-  WorldSprite(w, "bot", "world/backdrop", kBackdrop, {0, 0.6f, 20}, {14, 16, 1});
-  WorldSprite(w, "top", "world/backdrop_fade", kBackdrop + 1, {0, 3.8f, 20}, {14, 9.6f, 1});
-  WorldSprite(w, "BG", "targets/wood/bg", kBackground, {0, 0.6f, 10}, {1.14f, 1, 1});
-  // The meadow's grass goes on below the picture for the tallest screens.
-  WorldSprite(w, "Ground", "ui/white", kBackground - 1, {0, -9.5f, 10}, {180, 100, 1}).color = {0.55f, 0.78f, 0.36f, 1};
+  // The first target kind's scene, with its sky above and its ground below
+  // the picture in the kind's colours, for screens taller than the picture.
+  const auto& kinds = data::SharedCatalogue().listObject;
+  const engine::Color sky = kinds.empty() ? engine::Color{1, 0.78f, 0.45f, 1} : kinds.front().colorTop;
+  const engine::Color grass = kinds.empty() ? engine::Color{0.55f, 0.78f, 0.36f, 1} : kinds.front().colorBot;
+  WorldSprite(w, "bot", "world/backdrop", kBackdrop, {0, 0.6f, 20}, {14, 16, 1}).color = grass;
+  WorldSprite(w, "top", "world/backdrop_fade", kBackdrop + 1, {0, 3.8f, 20}, {14, 9.6f, 1}).color = sky;
+  const std::string meadow = kinds.empty() || kinds.front().BG.empty() ? "targets/wood/bg" : kinds.front().BG;
+  WorldSprite(w, "BG", meadow.c_str(), kBackground, {0, 0.6f, 10}, {1.14f, 1, 1});
+  WorldSprite(w, "Ground", "ui/white", kBackground - 1, {0, -9.5f, 10}, {180, 100, 1}).color = grass;
   WorldSprite(w, "clouds", "world/parallax_clouds", kFarLayer, {0, 4.2f, 5}, {2, 1.1f, 1}).color = {1, 1, 1, 0.9f};
   WorldSprite(w, "Shadow", "fx/shadow", kShadow, {feet.x, feet.y + 0.05f, 0}, {scale, scale, 1});
 
