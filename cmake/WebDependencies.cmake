@@ -1,0 +1,49 @@
+# The libraries of the browser build. scripts/web builds SDL2, SDL2_image,
+# SDL2_ttf, FreeType and Box2D for WebAssembly from Debian's source packages
+# into KO_WEB_DEPS (build/web-deps/prefix) and copies nlohmann-json's headers
+# there; OpenAL is emscripten's own (Web Audio). The targets get the same names
+# as on the desktop, so the libraries of the game link them unchanged.
+
+set(KO_WEB_DEPS "${PROJECT_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
+    "Prefix of the WebAssembly libraries built by scripts/web")
+if(NOT EXISTS "${KO_WEB_DEPS}/lib/cmake/SDL2/SDL2Config.cmake")
+  message(FATAL_ERROR "No WebAssembly libraries in ${KO_WEB_DEPS}: build the browser version with scripts/web")
+endif()
+
+# Emscripten's toolchain looks for packages inside its own sysroot only;
+# the prefix joins that search.
+list(APPEND CMAKE_FIND_ROOT_PATH "${KO_WEB_DEPS}")
+list(APPEND CMAKE_PREFIX_PATH "${KO_WEB_DEPS}")
+
+find_package(SDL2 REQUIRED CONFIG)
+find_package(Freetype REQUIRED)
+find_package(SDL2_image REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(box2d REQUIRED CONFIG)
+
+# The static-only builds name their targets "-static"; the game links the
+# plain names.
+foreach(lib SDL2_image SDL2_ttf)
+  if(NOT TARGET ${lib}::${lib})
+    add_library(${lib}::${lib} INTERFACE IMPORTED)
+    target_link_libraries(${lib}::${lib} INTERFACE ${lib}::${lib}-static)
+  endif()
+endforeach()
+
+add_library(OpenAL::OpenAL INTERFACE IMPORTED)
+target_link_options(OpenAL::OpenAL INTERFACE "-lopenal")
+
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE "${KO_WEB_DEPS}/include")
+
+# Without -pthread the browser build is single-threaded: the C library's
+# thread functions are stubs, so mutexes work and nothing may start a thread.
+add_library(Threads::Threads INTERFACE IMPORTED)
+
+# C++ exceptions are off by default in emscripten; the catalogue reader and
+# the JSON library rely on them.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# The standard name of the coroutine header (src/engine/web/include).
+include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/src/engine/web/include)
+add_compile_options(-Wno-deprecated-experimental-coroutine)
