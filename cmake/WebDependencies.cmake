@@ -10,13 +10,24 @@ if(NOT EXISTS "${KO_WEB_DEPS}/lib/cmake/SDL2/SDL2Config.cmake")
   message(FATAL_ERROR "No WebAssembly libraries in ${KO_WEB_DEPS}: build the browser version with scripts/web")
 endif()
 
-# Emscripten's toolchain looks for packages inside its own sysroot only;
-# the prefix joins that search.
-list(APPEND CMAKE_FIND_ROOT_PATH "${KO_WEB_DEPS}")
-list(APPEND CMAKE_PREFIX_PATH "${KO_WEB_DEPS}")
+# Emscripten's sysroot carries package files for its own downloadable SDL2
+# (which its frozen cache cannot fetch): each package is taken from the
+# prefix by name, never looked up.
+set(SDL2_DIR "${KO_WEB_DEPS}/lib/cmake/SDL2")
+set(SDL2_image_DIR "${KO_WEB_DEPS}/lib/cmake/SDL2_image")
+set(SDL2_ttf_DIR "${KO_WEB_DEPS}/lib/cmake/SDL2_ttf")
+set(box2d_DIR "${KO_WEB_DEPS}/lib/cmake/box2d")
 
 find_package(SDL2 REQUIRED CONFIG)
+# SDL2_ttf's package finds FreeType through CMake's FindFreetype, pointed here
+# at the prefix's build.
+set(FREETYPE_INCLUDE_DIR_ft2build "${KO_WEB_DEPS}/include/freetype2" CACHE PATH "")
+set(FREETYPE_INCLUDE_DIR_freetype2 "${KO_WEB_DEPS}/include/freetype2" CACHE PATH "")
+set(FREETYPE_LIBRARY "${KO_WEB_DEPS}/lib/libfreetype.a" CACHE FILEPATH "")
 find_package(Freetype REQUIRED)
+# SDL2_image decodes PNG with its own stb_image; its package file still asks
+# for libpng, which an empty target answers.
+add_library(PNG::PNG INTERFACE IMPORTED)
 find_package(SDL2_image REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(box2d REQUIRED CONFIG)

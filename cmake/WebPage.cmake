@@ -18,12 +18,14 @@ set(built_assets ${PROJECT_BINARY_DIR}/assets)
 set_target_properties(knockout PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${KO_WEB_OUT}
-  LINK_DEPENDS "${web_src}/pre.js;${display_font};${source_assets};${KO_BUILT_ASSET_FILES}")
+  LINK_DEPENDS "${web_src}/pre.js;${web_src}/index.html;${display_font};${source_assets};${KO_BUILT_ASSET_FILES}")
 target_link_options(knockout PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=64MB
   -lidbfs.js
+  "-sEXPORTED_FUNCTIONS=_main,_ko_frames,_ko_summary,_ko_frame_stats,_ko_frame_stats_reset"
+  "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString"
   --pre-js ${web_src}/pre.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${built_assets}@/assets"

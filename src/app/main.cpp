@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "engine/data_dir_lock.h"
 #include "engine/files.h"
+#include "engine/frame_loop.h"
 #include "engine/input/input_script.h"
 #include "engine/audio/audio_system.h"
 #include "engine/local_clock.h"
@@ -104,9 +105,10 @@ int main(int argc, char** argv) {
     } else {
       using Clock = std::chrono::steady_clock;
       auto last = Clock::now();
-      bool running = true;
-      for (std::int64_t frame = 0; running && (!options.frames || frame < *options.frames); ++frame) {
-        running = platform.PumpEvents() && !engine::quit_signal::Pending();
+      std::int64_t frame = 0;
+      // One frame; false once the run is over (closed, a signal, or --frames done).
+      auto runFrame = [&]() -> bool {
+        const bool running = platform.PumpEvents() && !engine::quit_signal::Pending();
         float dt;
         if (options.fixedDt) {
           dt = *options.fixedDt;
@@ -122,13 +124,20 @@ int main(int argc, char** argv) {
         const bool finalFrame = options.frames && frame + 1 == *options.frames;
         if (options.screenshot && (finalFrame || !running) && !WriteScreenshot(platform, *options.screenshot)) status = 1;
         platform.Present();
-      }
-      for (const auto& [at, path] : options.screenshotsAt)
-        if (at > engine::time::Frame())
-          std::fprintf(stderr, "knockout: no screenshot %s: the run ended before frame %lld\n", path.c_str(),
-                       static_cast<long long>(at));
-      engine::summary::Set("scene", world.ActiveSceneName());
-      engine::summary::Set("frames", static_cast<long long>(engine::time::Frame() + 1));
+        ++frame;
+        return running && !finalFrame;
+      };
+      auto endRun = [&] {
+        for (const auto& [at, path] : options.screenshotsAt)
+          if (at > engine::time::Frame())
+            std::fprintf(stderr, "knockout: no screenshot %s: the run ended before frame %lld\n", path.c_str(),
+                         static_cast<long long>(at));
+        engine::summary::Set("scene", world.ActiveSceneName());
+        engine::summary::Set("frames", static_cast<long long>(engine::time::Frame() + 1));
+      };
+      // In the browser this never returns: the page's animation frames run
+      // the frames, and the page stays when the run is over.
+      engine::RunFrames(runFrame, endRun);
     }
   }
   if (const int signal = engine::quit_signal::Pending(); signal && status == 0) status = 128 + signal;

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/log.h"
+#include "engine/web/page_bridge.h"
 
 namespace engine::files {
 namespace fs = std::filesystem;
@@ -41,6 +42,10 @@ fs::path ExecutableDir() {
 fs::path DataDir() {
   Folders& state = State();
   if (!state.dataDir) {
+#ifdef __EMSCRIPTEN__
+    // The browser keeps the player's files in the page's IndexedDB store.
+    state.dataDir = fs::path(web::kStorageFolder);
+#else
     char* pref = SDL_GetPrefPath("KnockoutStudio", "KnockoutTower");
     if (pref) {
       state.dataDir = fs::path(pref);
@@ -49,6 +54,7 @@ fs::path DataDir() {
       log::Warning(std::string("No preference folder (") + SDL_GetError() + "); using the working folder");
       state.dataDir = fs::current_path();
     }
+#endif
   }
   std::error_code ec;
   fs::create_directories(*state.dataDir, ec);
@@ -286,6 +292,7 @@ bool WriteAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, std:
     ::fsync(dfd);
     ::close(dfd);
   }
+  web::FlushStorage();
   return true;
 }
 

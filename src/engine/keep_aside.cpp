@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "engine/files.h"
+#include "engine/web/page_bridge.h"
 
 namespace engine::files {
 namespace fs = std::filesystem;
@@ -79,6 +80,7 @@ KeptAside KeepAside(const fs::path& path, const std::vector<std::uint8_t>* bytes
   err = InjectedFault(FileOp::Rename, path);
   if (!err && ::rename(path.c_str(), target.c_str()) == 0) {
     result.kept = true;
+    web::FlushStorage();
   } else {
     if (!err) err = errno;
     result.error = "cannot move it to " + target.filename().string() + ": " + std::strerror(err);

@@ -103,6 +103,18 @@ bool Platform::PumpEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) keepRunning = false;
+#ifdef __EMSCRIPTEN__
+    // A page sent to the background (another tab, the phone's home screen)
+    // stops getting frames; it pauses the run as a lost focus does. The
+    // events after it wait for the next frame, so a "shown" or "focus gained"
+    // queued behind it cannot undo the pause before the run has seen it.
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+      event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+      focused_ = false;
+      for (EventListener* listener : listeners_) listener->OnEvent(event);
+      break;
+    }
+#endif
     if (event.type == SDL_WINDOWEVENT) {
       switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: focused_ = false; break;

@@ -1,0 +1,96 @@
+#include "engine/web/page_bridge.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/summary.h"
+
+namespace engine::web {
+namespace {
+
+// Script time of the most recent frames, as a ring.
+struct FrameTimes {
+  std::array<double, 240> ms{};
+  std::int64_t shown = 0;  // every frame since start
+  std::int64_t kept = 0;   // frames since the last reset; the ring holds the latest
+};
+FrameTimes& Times() {
+  static FrameTimes times;
+  return times;
+}
+
+}  // namespace
+
+void FlushStorage() {
+  EM_ASM({
+    if (Module['koFlushStorage']) Module['koFlushStorage']();
+  });
+}
+
+void FrameShown(double scriptMilliseconds) {
+  FrameTimes& t = Times();
+  t.ms[static_cast<std::size_t>(t.kept++ % static_cast<std::int64_t>(t.ms.size()))] = scriptMilliseconds;
+  if (++t.shown == 1) {
+    EM_ASM({
+      Module['koFirstFrameTime'] = performance.now();
+      if (Module['koFirstFrame']) Module['koFirstFrame']();
+    });
+  }
+}
+
+}  // namespace engine::web
+
+// Read by the page and the browser test (exported by cmake/WebPage.cmake).
+extern "C" {
+
+// Frames shown so far.
+EMSCRIPTEN_KEEPALIVE double ko_frames() { return static_cast<double>(engine::web::Times().shown); }
+
+// The run's summary line (the desktop's --summary) as it stands now.
+EMSCRIPTEN_KEEPALIVE const char* ko_summary() {
+  static std::string json;
+  json = engine::summary::Json();
+  return json.c_str();
+}
+
+// Script time of the recent frames: {"frames":n,"meanMs":..,"p50Ms":..,"p95Ms":..,"maxMs":..}.
+EMSCRIPTEN_KEEPALIVE const char* ko_frame_stats() {
+  static std::string json;
+  const auto& t = engine::web::Times();
+  const std::size_t n = static_cast<std::size_t>(std::min<std::int64_t>(t.kept, t.ms.size()));
+  std::vector<double> ms(t.ms.begin(), t.ms.begin() + static_cast<std::ptrdiff_t>(n));
+  std::sort(ms.begin(), ms.end());
+  double sum = 0;
+  for (double v : ms) sum += v;
+  auto at = [&](double q) { return n ? ms[std::min(n - 1, static_cast<std::size_t>(q * static_cast<double>(n)))] : 0.0; };
+  json = "{\"frames\":" + std::to_string(n) + ",\"meanMs\":" + std::to_string(n ? sum / static_cast<double>(n) : 0.0) +
+         ",\"p50Ms\":" + std::to_string(at(0.5)) + ",\"p95Ms\":" + std::to_string(at(0.95)) +
+         ",\"maxMs\":" + std::to_string(n ? ms.back() : 0.0) + "}";
+  return json.c_str();
+}
+
+// Forgets the kept frame times, so a measurement covers only what follows.
+EMSCRIPTEN_KEEPALIVE void ko_frame_stats_reset() {
+  auto& t = engine::web::Times();
+  t.ms.fill(0);
+  t.kept = 0;
+}
+
+}  // extern "C"
+
+#else
+
+namespace engine::web {
+
+void FlushStorage() {}
+void FrameShown(double) {}
+
+}  // namespace engine::web
+
+#endif
