@@ -117,20 +117,22 @@ hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
   // The top row: level badge, score (room for five digits) and pause, then
   // the attack bar below them; nothing of one reaches another.
   // The digit pictures are white with their outline: an untinted label.
-  Label& score = Text(w, "Score", canvas, "<sprite=0>", 92, {0.5f, 1}, {0, -86}, {400, 112}, Color::White());
+  // Elements are placed by their corner (or edge middle) at the anchor.
+  Label& score = Text(w, "Score", canvas, "<sprite=0>", 84, {0.5f, 1}, {0, -18}, {440, 110}, Color::White());
   score.SetSpriteSet(DigitIds());
   score.Object().AddComponent<engine::Animator>(PopController("addtext"));
   hud.scoreText = &score;
 
-  Image& badge = Picture(w, "LevelBadge", canvas, "ui/level_badge", {0, 1}, {82, -84}, {128, 128});
-  Label& level = Text(w, "Level", &badge.GetTransform(), "Level\n<b>1</b>", 28, {0.5f, 0.5f}, {0, 0}, {118, 100}, kCream);
+  Image& badge = Picture(w, "LevelBadge", canvas, "ui/level_badge", {0, 1}, {16, -16}, {120, 120});
+  Label& level = Text(w, "Level", &badge.GetTransform(), "Level\n<b>1</b>", 26, {0.5f, 0.5f}, {0, 0}, {110, 92}, kCream);
   level.Object().AddComponent<engine::Animator>(PopController("trigger"));
   hud.textLevel = &level;
 
-  hud.btnPause = &IconButton(w, "Pause", canvas, "ui/button_round_secondary", "ui/icons/pause", {1, 1}, {-76, -84}, 104);
+  hud.btnPause = &IconButton(w, "Pause", canvas, "ui/button_round_secondary", "ui/icons/pause", {1, 1}, {-16, -22}, 104);
 
   // The attack bar under the score.
-  GameObject& bar = Element(w, "AttackBar", canvas, {0.5f, 1}, {20, -200}, {560, 56});
+  // Its fist badge reaches 17 units above and below the 56-unit bar.
+  GameObject& bar = Element(w, "AttackBar", canvas, {0.5f, 1}, {20, -167}, {560, 56});
   bar.AddComponent<Image>(Sprite::Get("ui/bar_back")).raycastTarget = false;
   auto& barScript = bar.AddComponent<core::BarScript>();
   Image& trail = Picture(w, "Trail", &bar.GetTransform(), "ui/bar_trail", {0.5f, 0.5f}, {0, 0}, {540, 40});

@@ -216,7 +216,7 @@ void BuildLayers(engine::World& world, core::ObjectManager& column) {
   // beside its original (the copy goes half the drawn width times the scale).
   const Layer layers[] = {
       {"world/parallax_clouds", 5.85f, 0.2f, kFarLayer, {2, 1.1f}, {1, 1, 1, 0.9f}},
-      {"world/parallax_bunting", 6.5f, 0.5f, kNearLayer, {2, 1}, Color::White()},
+      {"world/parallax_bunting", 7.0f, 0.5f, kNearLayer, {2, 1}, Color::White()},
       {"world/parallax_crowd", -4.5f, -0.3f, kForeground, {2, 1}, Color::White()},
   };
   for (const Layer& l : layers) {
@@ -276,10 +276,10 @@ void Build(engine::World& world, const MainSceneOptions& options) {
 
   auto& map = world.CreateObject("Map");
   auto& bg = world.CreateObject("BG", &map.GetTransform());
-  bg.GetTransform().SetLocalPosition({0, 1.2f, 10});
+  bg.GetTransform().SetLocalPosition({0, 2.3f, 10});
   // Wide enough that its edges stay out of view with the camera over either
   // side of the column on the widest phones.
-  bg.GetTransform().SetLocalScale({1.2f, 1.1f, 1});
+  bg.GetTransform().SetLocalScale({1.47f, 1.35f, 1});
   AddSprite(bg, "targets/wood/bg", kBackground);
   column.map = &map.GetTransform();
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -28,6 +29,10 @@
 #include "engine/settings_store.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/label.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world.h"
 #include "scenes/scenes.h"
@@ -194,6 +199,60 @@ TEST_F(MainScene, TheBackgroundsHeightIsAdjustedToTheShadowWhereTheColumnPlacedI
     expected = start.y + (size - (d + control->offSet)) * (start.y > shadowY ? 1.0f : -1.0f);
   EXPECT_NE(expected, start.y);  // this screen does move it
   EXPECT_FLOAT_EQ(control->GetTransform().Position().y, expected);
+  engine::screen::SetSize(720, 1280);
+}
+
+// The bounding box, in canvas units, of an element and every active element under it.
+engine::ui::Rect Extent(engine::GameObject& object) {
+  engine::ui::Rect r = engine::ui::RectOf(object).CanvasRect();
+  for (engine::Transform* child : object.GetTransform().Children()) {
+    if (!child->Object().ActiveSelf() || !child->Object().GetComponent<engine::ui::RectTransform>()) continue;
+    const engine::ui::Rect c = Extent(child->Object());
+    const float x0 = std::min(r.x, c.x), y0 = std::min(r.y, c.y);
+    const float x1 = std::max(r.x + r.width, c.x + c.width), y1 = std::max(r.y + r.height, c.y + c.height);
+    r = {x0, y0, x1 - x0, y1 - y0};
+  }
+  return r;
+}
+
+bool Overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST_F(MainScene, TheTopOfTheHudKeepsBadgeFiveDigitsPauseAndBarApartOnEveryScreen) {
+  struct Screen {
+    int w, h;
+  };
+  for (const Screen sc : {Screen{720, 1280}, Screen{1080, 2340}, Screen{1536, 2048}}) {
+    engine::screen::SetSize(sc.w, sc.h);
+    ASSERT_TRUE(world_.LoadSceneNow("Main"));
+    world_.RunFrame(kStep);
+    auto* hud = On<hud::GMUI>("Canvas");
+    hud->AddScore(99999 - hud->score);
+    for (int frame = 0; frame < 20; ++frame) world_.RunFrame(kStep);  // the score's bounce settles
+    On<engine::ui::Canvas>("Canvas")->Layout();
+    engine::ui::Label* score = hud->scoreText;
+    const engine::ui::Rect box = engine::ui::RectOf(score->Object()).CanvasRect();
+    const float width = score->PreferredWidth();
+    ASSERT_GT(width, box.height * 2);  // five digit pictures, side by side
+    const engine::ui::Rect digits{box.x + (box.width - width) / 2, box.y, width, box.height};
+    const engine::ui::Rect badge = Extent(*world_.Find("LevelBadge"));
+    const engine::ui::Rect pause = Extent(hud->btnPause->Object());
+    const engine::ui::Rect bar = Extent(*world_.Find("AttackBar"));
+    const std::pair<const char*, engine::ui::Rect> parts[] = {
+        {"badge", badge}, {"score", digits}, {"pause", pause}, {"bar", bar}};
+    for (std::size_t a = 0; a < 4; ++a)
+      for (std::size_t b = a + 1; b < 4; ++b)
+        EXPECT_FALSE(Overlap(parts[a].second, parts[b].second))
+            << parts[a].first << " and " << parts[b].first << " on " << sc.w << "x" << sc.h;
+    // All of it on the screen.
+    const engine::Vec2 canvas = On<engine::ui::Canvas>("Canvas")->Size();
+    for (const auto& [name, r] : parts) {
+      EXPECT_GE(r.x, 0) << name;
+      EXPECT_LE(r.x + r.width, canvas.x) << name;
+      EXPECT_LE(r.y + r.height, canvas.y) << name;
+    }
+  }
   engine::screen::SetSize(720, 1280);
 }
 

@@ -126,9 +126,9 @@ void GMUI::PauseGame() {
   if (pause) return;
   if (status == GMCORE::GameStatus::Paused) {
     pause = true;
+    ShowCounter();
     OpenPanel(panPause, false, 0.4f);
     if (auto* ads = ads::AdsManagers::Instance()) ads->HideBanner();
-    if (panCounter) panCounter->SetActive(true);
     Invoke(&GMUI::ResetPaused, 2.8f);
     return;
   }
@@ -172,8 +172,8 @@ void GMUI::BtnGiveUp() {
 }
 
 void GMUI::Continues() {
+  ShowCounter();
   OpenPanel(panContinues, false, 0.5f);
-  if (panCounter) panCounter->SetActive(true);
   if (auto* boxer = core::Player::Instance()) boxer->Reborn();
   if (auto* column = core::ObjectManager::Instance()) column->Reborn();
 }
@@ -225,6 +225,20 @@ void GMUI::OpenPanel(engine::GameObject* panel, bool open, float time) {
   }
   // A scene without the panel animator shows and hides its panels directly.
   if (panel) panel->SetActive(open);
+}
+
+void GMUI::ShowCounter() {
+  if (!panCounter) return;
+  // Popped as a sub panel of the panel about to close, before it closes, so
+  // that the close's pending hiding cannot drop it; the countdown's own
+  // animation hands play back and hides it at its end.
+  if (GM_Animation* animation = GM_Animation::Instance()) {
+    if (!animation->isOpen) {
+      animation->OpenPanel(panCounter, true, kCounterPop, /*main=*/false);
+      return;
+    }
+  }
+  panCounter->SetActive(true);
 }
 
 void GMUI::Offer(int gift) {

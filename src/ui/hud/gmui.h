@@ -107,6 +107,9 @@ class GMUI : public engine::Component,
   void OpenPanel(engine::GameObject* panel, bool open, float time);
   void Offer(int gift);
   void FocusChanged(bool focused);
+  // Shows the resume countdown, popping it open when panels are animated.
+  void ShowCounter();
+  static constexpr float kCounterPop = 0.25f;
   engine::SequenceHandle counter_;
   int focusListener_ = -1;
   bool unfocused_ = false;  // the app is in the background
