@@ -1,22 +1,21 @@
 #include "ads/gift_sink.h"
 
-#include "engine/interface_slot.h"
+#include "engine/single_instance.h"
 
 namespace ads {
-
 namespace {
 
-engine::InterfaceSlot<GiftSink>& Registered() {
-  static engine::InterfaceSlot<GiftSink> slot;
-  return slot;
+engine::Registration<GiftSink>& Registered() {
+  static engine::Registration<GiftSink> registration;
+  return registration;
 }
 
 }  // namespace
 
-void GiftSink::Register(GiftSink& sink, const engine::Tracked& owner) { Registered().Set(sink, owner); }
+void GiftSink::Register(GiftSink& sink, const engine::Tracked& owner) { Registered().Register(sink, owner); }
 
-void GiftSink::Unregister(const GiftSink& sink) { Registered().Clear(sink); }
+void GiftSink::Unregister(const GiftSink& sink) { Registered().Unregister(sink); }
 
-GiftSink* GiftSink::Current() { return Registered().Get(); }
+GiftSink* GiftSink::Current() { return Registered().Current(); }
 
 }  // namespace ads

@@ -10,11 +10,9 @@
 namespace core {
 
 SmartPool& SmartPool::Instance() {
-  if (SmartPool* live = instance.Get(); live && !live->Object().IsBeingDestroyed()) return *live;
+  if (SmartPool* live = Live(); live && !live->Object().IsBeingDestroyed()) return *live;
   engine::World& world = *engine::World::Current();
-  SmartPool& made = world.CreateObject("SmartPool").AddComponent<SmartPool>();
-  instance = &made;
-  return made;
+  return world.CreateObject("SmartPool").AddComponent<SmartPool>();  // registers itself as it wakes
 }
 
 void SmartPool::Destroyed() {
@@ -58,7 +56,7 @@ void SmartPool::DestroyPool(const engine::Template& templ) {
 }
 
 void SmartPool::ReturnPool(const engine::Template& templ) {
-  SmartPool* live = instance.Get();
+  SmartPool* live = Live();
   if (!live) return;
   auto it = live->pools.find(&templ);
   if (it != live->pools.end()) it->second->ReturnPool();

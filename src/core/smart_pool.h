@@ -12,6 +12,7 @@
 #include "engine/component.h"
 #include "engine/handle.h"
 #include "engine/math.h"
+#include "engine/single_instance.h"
 #include "engine/template.h"
 
 namespace engine {
@@ -21,11 +22,12 @@ class GameObject;
 namespace core {
 
 // The registry of pools (one Pool per template) and the static entry points.
-class SmartPool : public engine::Component {
+class SmartPool : public engine::Component, public engine::SingleInstance<SmartPool> {
  public:
   static constexpr int DEFAULT_POOL_SIZE = 3;
 
-  // The registry; made on an object named "SmartPool" when none is alive.
+  // The registry; made on an object named "SmartPool" when none is alive
+  // (the registration of the single-instance rule).
   static SmartPool& Instance();
   // Makes the pool of `templ` unless it exists.
   static void Init(const engine::Template& templ, int quantify);
@@ -45,10 +47,12 @@ class SmartPool : public engine::Component {
   std::map<const engine::Template*, std::unique_ptr<Pool>> pools;
 
  protected:
+  void Wake() override { RegisterInstance(engine::DuplicatePolicy::KeepFirst); }
   void Destroyed() override;
 
  private:
-  static inline engine::Ref<SmartPool> instance;
+  // The registered registry, or null; never makes one.
+  static SmartPool* Live() { return SingleInstance<SmartPool>::Instance(); }
 };
 
 }  // namespace core

@@ -1,18 +1,17 @@
 #include "data/player_messages.h"
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/log.h"
+#include "engine/single_instance.h"
 
 namespace data {
 namespace {
 
 struct Registration {
-  PlayerMessages* sink = nullptr;
-  std::shared_ptr<engine::Life> life;
+  engine::Registration<PlayerMessages> sink;
   std::string held;
   std::vector<std::string> told;  // a handful of texts at most
 };
@@ -26,23 +25,18 @@ Registration& Registered() {
 
 void PlayerMessages::Register(PlayerMessages& sink, const engine::Tracked& owner) {
   Registration& r = Registered();
-  r.sink = &sink;
-  r.life = owner.LifeToken();
+  r.sink.Register(sink, owner);
   if (r.held.empty()) return;
   const std::string text = std::exchange(r.held, {});
   sink.DialogShow(text);
 }
 
 void PlayerMessages::Unregister(const PlayerMessages& sink) {
-  Registration& r = Registered();
-  if (r.sink != &sink) return;
-  r.sink = nullptr;
-  r.life.reset();
+  Registered().sink.Unregister(sink);
 }
 
 PlayerMessages* PlayerMessages::Current() {
-  const Registration& r = Registered();
-  return r.sink && r.life && r.life->alive ? r.sink : nullptr;
+  return Registered().sink.Current();
 }
 
 void PlayerMessages::Show(const std::string& text) {

@@ -16,6 +16,7 @@
 #include "core/hit_blink_particle.h"
 #include "core/object_manager.h"
 #include "core/player.h"
+#include "core/run_display.h"
 #include "core/object_pool.h"
 #include "core/smart_pool.h"
 #include "data/catalogue.h"

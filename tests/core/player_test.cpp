@@ -11,6 +11,18 @@ using Status = GMCORE::GameStatus;
 class PlayerTest : public core_testing::CoreWorld {
 };
 
+// Records what the run asks of its display.
+class DisplaySpy : public core::RunDisplay {
+ public:
+  int points = 0, offers = 0, gameOvers = 0, coins = 0;
+  void AddScore(int num) override { points += num; }
+  void PanCountinues() override { ++offers; }
+  void GameOver() override { ++gameOvers; }
+  void AddCoin() override { ++coins; }
+  int Score() const override { return points; }
+  int CoinsEarned() const override { return coins; }
+};
+
 TEST_F(PlayerTest, TapsMoveTheBoxerAndEveryStrikeCounts) {
   Build(0);
   const auto stand = column->TheObject->posPlay;
@@ -130,6 +142,38 @@ TEST_F(PlayerTest, WeaponOnHisSideAtHisHeightKillsHim) {
   Step(2);
   EXPECT_EQ(boxer->currentStatus, Player::Status::DEAD);
   EXPECT_EQ(core->currentStatus, Status::GameOver);
+}
+
+// Two weapons touching him in the same physics step end the run once: one
+// continue offer, and after the continue one game over.
+TEST_F(PlayerTest, TwoWeaponsInOneStepKillHimOnce) {
+  Build(0);
+  DisplaySpy display;
+  boxer->display = &display;
+  boxer->TapLeft();
+  EXPECT_EQ(display.points, 1);
+  column->Reborn();
+  Step();
+  PlaceWeapon(1, -1);
+  PlaceWeapon(1, -1);
+  Step(2);
+  ASSERT_EQ(boxer->currentStatus, Player::Status::DEAD);
+  EXPECT_EQ(display.offers, 1);
+  EXPECT_EQ(display.gameOvers, 0);
+
+  boxer->Reborn();
+  column->Reborn();
+  core->SetStatus(Status::GameInProgress);
+  Step(2);
+  boxer->TapLeft();
+  column->Reborn();
+  Step();
+  PlaceWeapon(1, -1);
+  PlaceWeapon(1, -1);
+  Step(2);
+  ASSERT_EQ(boxer->currentStatus, Player::Status::DEAD);
+  EXPECT_EQ(display.offers, 1);
+  EXPECT_EQ(display.gameOvers, 1);
 }
 
 TEST_F(PlayerTest, CoinContactPaysOneGold) {

@@ -101,4 +101,18 @@ TEST_F(PoolTest, ASceneLoadStartsWithEmptyPools) {
   EXPECT_EQ(core::SmartPool::Spawn(Spark(), {}, 0).Name(), "Spark_00");
 }
 
+// The registry is a single instance: the same one while it lives, a fresh
+// one with empty pools once its object is going with the scene.
+TEST_F(PoolTest, TheRegistryIsOneUntilItsObjectGoesThenAFreshOne) {
+  core::SmartPool& first = core::SmartPool::Instance();
+  EXPECT_EQ(&core::SmartPool::Instance(), &first);
+  core::SmartPool::Spawn(Spark(), {}, 0);
+  world.Destroy(first.Object());
+  core::SmartPool& fresh = core::SmartPool::Instance();  // the old one is being destroyed
+  EXPECT_NE(&fresh, &first);
+  EXPECT_TRUE(fresh.pools.empty());
+  world.RunFrame(0.1f);
+  EXPECT_EQ(&core::SmartPool::Instance(), &fresh);
+}
+
 }  // namespace

@@ -347,7 +347,7 @@ TEST_F(CatalogueTest, MissingFilesLeaveTheirListsEmpty) {
 TEST_F(CatalogueTest, TheGamesCatalogueLoadsCleanly) {
   const fs::path assets = fs::path(KO_SOURCE_DIR) / "assets";
   for (std::string_view file : data::kCatalogueFiles)
-    if (!fs::exists(assets / file)) GTEST_SKIP() << file << " is not written yet";
+    ASSERT_TRUE(fs::exists(assets / file)) << "the game's catalogue has no " << file;
   const auto previous = engine::files::AssetRoots();
   engine::files::SetAssetRoots({assets});
   const Catalogue c = data::LoadCatalogue();

@@ -102,4 +102,30 @@ TEST(SingleInstanceTest, RegistrationOfADestroyedObjectReadsAsNone) {
   EXPECT_EQ(KeepFirst::Instance(), nullptr);
 }
 
+// The interface registration the lower layers use for the overlay follows
+// the same rule: it answers null once its owner is destroyed, and only the
+// registered target can clear it.
+TEST(SingleInstanceTest, AnInterfaceRegistrationEndsWithItsOwner) {
+  struct Sink {
+    int id = 0;
+  };
+  World world;
+  engine::Registration<Sink> registration;
+  Sink first{1}, second{2};
+  EXPECT_EQ(registration.Current(), nullptr);
+  auto& owner = world.CreateObject("owner").AddComponent<KeepFirst>();
+  registration.Register(first, owner);
+  EXPECT_EQ(registration.Current(), &first);
+  registration.Unregister(second);  // not the registered one: nothing changes
+  EXPECT_EQ(registration.Current(), &first);
+  world.Destroy(owner.Object());
+  world.RunFrame(0.1f);
+  EXPECT_EQ(registration.Current(), nullptr);
+
+  auto& other = world.CreateObject("other").AddComponent<KeepFirst>();
+  registration.Register(second, other);
+  registration.Unregister(second);
+  EXPECT_EQ(registration.Current(), nullptr);
+}
+
 }  // namespace

@@ -28,6 +28,15 @@ class Waiter : public engine::Component {
   int pings = 0;
 };
 
+// Counts its calls in a counter outside itself, so a call that runs after the
+// component was freed still shows (a run on freed memory is undefined, but in
+// practice the stale pointer still reaches the counter).
+class Tally : public engine::Component {
+ public:
+  int* hits = nullptr;
+  void Hit() { ++*hits; }
+};
+
 TEST(SequenceTest, OneSecondWaitAtTenthSecondStepsResumesOnTheTenthFrame) {
   World world;
   auto& w = world.CreateObject("w").AddComponent<Waiter>();
@@ -94,27 +103,45 @@ TEST(SequenceTest, WaitsUseScaledTime) {
 
 TEST(DelayedCallTest, RunsAfterItsDelayAndDiesWithItsComponent) {
   World world;
+  int doomedHits = 0;
   auto& keep = world.CreateObject("keep").AddComponent<Waiter>();
   auto& doomedObject = world.CreateObject("doomed");
-  auto& doomed = doomedObject.AddComponent<Waiter>();
+  auto& doomed = doomedObject.AddComponent<Tally>();
+  doomed.hits = &doomedHits;
   keep.Invoke(&Waiter::Ping, 0.25f);
-  doomed.Invoke(&Waiter::Ping, 0.25f);
+  doomed.Invoke(&Tally::Hit, 0.25f);
   world.RunFrame(0.1f);
-  world.RunFrame(0.1f);
-  EXPECT_EQ(keep.pings, 0);
   world.Destroy(doomedObject);
-  world.RunFrame(0.1f);  // t = 0.3: keep's call runs; doomed still alive this frame
+  world.RunFrame(0.1f);  // t = 0.2: doomed is gone at the end of this frame
+  EXPECT_EQ(keep.pings, 0);
+  world.RunFrame(0.1f);  // t = 0.3: keep's call runs, doomed's is dropped
   EXPECT_EQ(keep.pings, 1);
+  EXPECT_EQ(doomedHits, 0);
   EXPECT_EQ(world.PendingCallCount(), 0u);
 }
 
 TEST(DelayedCallTest, ADestroyedOwnerDropsItsPendingCall) {
   World world;
+  // A component destroyed in the frame its call falls due: it exists until
+  // the end of that frame, but being destroyed it gets no more calls.
+  int goingHits = 0;
+  auto& going = world.CreateObject("going").AddComponent<Tally>();
+  going.hits = &goingHits;
+  going.Invoke(&Tally::Hit, 0.1f);
+  world.Destroy(going);
+  world.RunFrame(0.1f);
+  EXPECT_EQ(goingHits, 0);
+
+  // Destroyed long before its call is due: the call is dropped, never run.
+  int hits = 0;
   auto& o = world.CreateObject("o");
-  o.AddComponent<Waiter>().Invoke(&Waiter::Ping, 1.0f);
+  auto& tally = o.AddComponent<Tally>();
+  tally.hits = &hits;
+  tally.Invoke(&Tally::Hit, 1.0f);
   EXPECT_EQ(world.PendingCallCount(), 1u);
   world.Destroy(o);
-  for (int i = 0; i < 15; ++i) world.RunFrame(0.1f);  // would crash if the call ran on a freed owner
+  for (int i = 0; i < 15; ++i) world.RunFrame(0.1f);
+  EXPECT_EQ(hits, 0);
   EXPECT_EQ(world.PendingCallCount(), 0u);
 }
 

@@ -177,10 +177,28 @@ TEST_F(HudTest, FreeCoinsPayOnceAndTheOfferEndsAfterFiveClaims) {
   hud->FreeCoin();
   EXPECT_EQ(store->GetGold(0), gold + free);
   EXPECT_EQ(Text(hud->textEarn), std::to_string(3 + free));
+  EXPECT_EQ(core->cntGoldFree, 1);
+  // One claim per game over: the spent button takes no second press.
   EXPECT_FALSE(hud->btnGetFree->interactable);
-  core->cntGoldFree = 5;
-  hud->GameOver();
-  EXPECT_FALSE(hud->btnGetFree->Object().ActiveSelf());
+  EXPECT_FALSE(hud->btnGetFree->Press());
+  EXPECT_EQ(store->GetGold(0), gold + free);
+
+  // The offer stands while four claims or fewer were taken since launch.
+  const struct Case {
+    int claims;
+    bool offered;
+  } cases[] = {{0, true}, {4, true}, {5, false}, {9, false}};
+  for (const Case& c : cases) {
+    core->cntGoldFree = c.claims;
+    hud->btnGetFree->Object().SetActive(true);
+    hud->GameOver();
+    EXPECT_EQ(hud->btnGetFree->Object().ActiveSelf(), c.offered) << c.claims << " claims";
+    if (!c.offered) continue;
+    EXPECT_GE(hud->coinFree, 15);
+    EXPECT_LE(hud->coinFree, 30);
+    const auto* amount = hud->btnGetFree->GetTransform().Child(0).Object().GetComponent<engine::ui::Label>();
+    EXPECT_EQ(amount->Text(), std::to_string(hud->coinFree)) << c.claims << " claims";
+  }
 }
 
 TEST_F(HudTest, PauseAtGameOverAndASecondResumeRequestDoNothing) {
