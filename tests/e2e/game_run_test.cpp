@@ -2,15 +2,13 @@
 // does shows in the summary line, the save file and the recorded sound.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "e2e/game_binary.h"
 
 namespace {
 
@@ -38,19 +36,7 @@ class GameRun : public ::testing::Test {
     const std::string command = env + " '" + std::string(KO_GAME_EXE) + "' --headless --size 180x320 --scene Main --seed 11 --fixed-dt " +
                                 "0.0166667 --frames " + std::to_string(frames) + " --data-dir '" + (dir_ / "data").string() +
                                 "' --script '" + scriptFile.string() + "' --summary " + extra + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    const int status = pipe ? ::pclose(pipe) : -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    const auto line = out.rfind('{');
-    if (line == std::string::npos) {
-      ADD_FAILURE() << "no summary line in: " << out;
-      return {};
-    }
-    return nlohmann::json::parse(out.substr(line), nullptr, false);
+    return e2e::RunGame(command);
   }
 
   // `count` taps alternating halves of the 180 px wide screen, every 15 frames.
@@ -101,18 +87,9 @@ TEST_F(GameRun, TapsWhilePausedDoNothing) {
 TEST_F(GameRun, AStrikeIsHeardInTheRecordedSound) {
   const fs::path wave = dir_ / "out.wav";
   Run("10 tap 30 220\n", 50, "", "KO_AUDIO_WAVE='" + wave.string() + "'");
-  std::ifstream in(wave, std::ios::binary);
-  ASSERT_TRUE(in) << "no sound was recorded";
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const auto data = bytes.find("data");
-  ASSERT_NE(data, std::string::npos);
-  // The recording is 16-bit PCM; find the loudest sample after the header.
-  int peak = 0;
-  for (std::size_t i = data + 8; i + 1 < bytes.size(); i += 2) {
-    const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
-                                                  (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    peak = std::max(peak, std::abs(static_cast<int>(sample)));
-  }
+  ASSERT_TRUE(fs::exists(wave)) << "no sound was recorded";
+  const int peak = e2e::RecordedPeak(wave);
+  ASSERT_GE(peak, 0) << "the recording holds no sound data";
   EXPECT_GT(peak, 3000) << "the strike's hit sound is silent in the recording";
 }
 

@@ -3,19 +3,14 @@
 // run from the play button to its game over and back, and what the menu then
 // shows against the saved profile.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "data/game_manager_data.h"
+#include "e2e/game_binary.h"
 #include "engine/files.h"
 #include "engine/settings_store.h"
 
@@ -48,19 +43,7 @@ class MenuRun : public ::testing::Test {
                                 "' --headless --size 180x320 --seed 11 --fixed-dt 0.0166667 --frames " +
                                 std::to_string(frames) + " --data-dir '" + (dir_ / "data").string() + "' --script '" +
                                 scriptFile.string() + "' --summary " + extra + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (pipe && std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    const int status = pipe ? ::pclose(pipe) : -1;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
-    const auto line = out.rfind('{');
-    if (line == std::string::npos) {
-      ADD_FAILURE() << "no summary line in: " << out;
-      return {};
-    }
-    return nlohmann::json::parse(out.substr(line), nullptr, false);
+    return e2e::RunGame(command);
   }
 
   // The profile the runs saved.
@@ -72,22 +55,7 @@ class MenuRun : public ::testing::Test {
     return store.playInfo;
   }
 
-  // The loudest sample of a 16-bit recording from `from` (0 … 1) of its length on.
-  static int Peak(const fs::path& wave, double from) {
-    std::ifstream in(wave, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto data = bytes.find("data");
-    if (data == std::string::npos) return -1;
-    const std::size_t begin = data + 8, samples = (bytes.size() - begin) / 2;
-    int peak = 0;
-    for (std::size_t i = static_cast<std::size_t>(static_cast<double>(samples) * from); i < samples; ++i) {
-      const std::size_t at = begin + i * 2;
-      const auto sample = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[at]) |
-                                                    (static_cast<unsigned char>(bytes[at + 1]) << 8));
-      peak = std::max(peak, std::abs(static_cast<int>(sample)));
-    }
-    return peak;
-  }
+  static int Peak(const fs::path& wave, double from) { return e2e::RecordedPeak(wave, from); }
 
   fs::path dir_;
 };
