@@ -228,6 +228,7 @@ menu::UIDailyReward& BuildGift(engine::World& w, Transform* canvas, menu::GMUI_M
   Image& ribbon = Picture(w, "ribbon", p, "ui/ribbon", {0.5f, 1}, {0, -10}, {560, 130});
   Text(w, "title", &ribbon.GetTransform(), "DAILY REWARD", 50, {0.5f, 0.5f}, {0, 8}, {500, 100}, kCream).SetBold(true);
   Text(w, "hint", p, "Come back every day for a bigger prize", 28, {0.5f, 1}, {0, -150}, {600, 44});
+  Text(w, "claim", p, "Tap today's prize to take it", 28, {0.5f, 1}, {0, -815}, {600, 44});
 
   // The reward panel's controller stays active while the panel is hidden, so
   // it shows the step (and the gift button) from the menu's first frame.
