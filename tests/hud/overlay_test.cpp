@@ -2,7 +2,6 @@
 // the dialog typed one character a frame, the gift offer and its grant, and
 // the promotion banner. Built with the real overlay layout.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -12,7 +11,6 @@
 #include "data/player_messages.h"
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_system.h"
-#include "engine/files.h"
 #include "engine/game_object.h"
 #include "engine/links.h"
 #include "engine/log.h"
@@ -24,6 +22,7 @@
 #include "engine/world.h"
 #include "scenes/overlay.h"
 #include "support/alloc_counter.h"
+#include "support/temp_data_dir.h"
 #include "ui/hud/game_master_ui.h"
 
 namespace {
@@ -42,13 +41,8 @@ class RecordingGiver : public engine::Component, public hud::GiftGiver {
 class OverlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ko_overlay_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::files::SetDataDir(dir_);
-    engine::SettingsStore::Reset();
+    dir_.reset();  // the old folder goes before the new one of the same name is made
+    dir_ = std::make_unique<testing_support::TempDataDir>("ko_overlay_");
     world_ = std::make_unique<engine::World>();
     world_->AddSystem<engine::AnimatorSystem>();
     world_->BeginBuild();
@@ -62,8 +56,7 @@ class OverlayTest : public ::testing::Test {
   void TearDown() override {
     engine::links::SetOpener({});
     world_.reset();
-    engine::SettingsStore::Reset();
-    fs::remove_all(dir_);
+    dir_.reset();
   }
   void Step(int frames) {
     for (int i = 0; i < frames; ++i) world_->RunFrame(kDt);
@@ -83,7 +76,7 @@ class OverlayTest : public ::testing::Test {
   data::GameManagerData* store = nullptr;
   GameMasterUI* overlay = nullptr;
   RecordingGiver* giver = nullptr;
-  fs::path dir_;
+  std::unique_ptr<testing_support::TempDataDir> dir_;
 };
 
 TEST_F(OverlayTest, AHalfFadeInStepsToPointThreeFiveInEightStepsAndOutInEight) {

@@ -1,13 +1,10 @@
 // The first-run tutorial: its markup, its sizes on a given screen, its steps
 // halting and resuming play, and the mark that it never shows again.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "core/gmcore.h"
-#include "engine/files.h"
 #include "engine/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -16,11 +13,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "scenes/main_tutorial.h"
+#include "support/temp_data_dir.h"
 #include "ui/hud/gm_tutorial.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using core::GMCORE;
 using hud::GMTutorial;
 
@@ -46,21 +43,15 @@ TEST(TutorialMarkupTest, EachMarkedLetterIsBoldInItsColourAndNoHashShows) {
 class TutorialTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ko_tutorial_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::files::SetDataDir(dir_);
-    engine::SettingsStore::Reset();
+    dir_.reset();  // the old folder goes before the new one of the same name is made
+    dir_ = std::make_unique<testing_support::TempDataDir>("ko_tutorial_");
     engine::screen::SetSize(1080, 1920);
     Load();
   }
   void TearDown() override {
     world_.reset();
     engine::screen::SetSize(720, 1280);
-    engine::SettingsStore::Reset();
-    fs::remove_all(dir_);
+    dir_.reset();
   }
   // A fresh scene, as a scene load makes it.
   void Load() {
@@ -81,7 +72,7 @@ class TutorialTest : public ::testing::Test {
   std::unique_ptr<engine::World> world_;
   GMCORE* core = nullptr;
   GMTutorial* tutorial = nullptr;
-  fs::path dir_;
+  std::unique_ptr<testing_support::TempDataDir> dir_;
 };
 
 TEST_F(TutorialTest, OnATallScreenTheHintIsATenthOfTheWidthAndTheBlurHalfTheScreen) {
