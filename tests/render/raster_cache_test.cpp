@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "render/render_fixture.h"
@@ -58,6 +59,39 @@ TEST_F(RasterCacheTest, RasterisesTheAskedSizeAndReusesItWithinAFewPercent) {
   const auto flash = cache_.Find(*square_, 100, 50, true, Color::White(), false, 3);
   EXPECT_NE(flash.raster, a.raster);
   EXPECT_EQ(flash.raster->Row(10)[10], 0xffffffffu);
+}
+
+TEST_F(RasterCacheTest, AStretchedPictureLooksLikeItsStretchedBitmap) {
+  // A white square with a black outline 10 units wide, drawn twice as wide
+  // as high: the side outlines are 20 pixels wide, the top one 10 high, as
+  // when the square's own bitmap is stretched.
+  const auto* framed = assets_.Add(
+      "cache/framed", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><rect x=\"5\" y=\"5\" "
+                      "width=\"90\" height=\"90\" fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"10\"/></svg>");
+  const Raster* r = cache_.Find(*framed, 200, 100, false, Color::White(), false, 1).raster;
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->Width(), 200);
+  auto grey = [&](int x, int y) { return static_cast<int>(r->Row(y)[x] & 0xff); };
+  EXPECT_LT(grey(18, 50), 40) << "the left outline is stretched too";
+  EXPECT_LT(grey(181, 50), 40);
+  EXPECT_GT(grey(23, 50), 215);
+  EXPECT_LT(grey(100, 7), 40);
+  EXPECT_GT(grey(100, 12), 215) << "the top outline keeps its height";
+}
+
+TEST(RasterShrink, AveragesTheAreaEachPixelCovers) {
+  // Premultiplied: opaque white and clear pixels, halved across.
+  const Raster r(4, 2, {0xffffffffu, 0u, 0xffffffffu, 0xffffffffu, 0u, 0u, 0xff000000u, 0xff000000u});
+  const Raster half = r.Shrunk(2, 2);
+  ASSERT_EQ(half.Width(), 2);
+  EXPECT_EQ(half.Row(0)[0], 0x80808080u);
+  EXPECT_EQ(half.Row(0)[1], 0xffffffffu);
+  EXPECT_EQ(half.Row(1)[0], 0u);
+  EXPECT_EQ(half.Row(1)[1], 0xff000000u);
+  const Raster third = Raster(3, 1, {0xff0000ffu, 0xff0000ffu, 0xffff0000u}).Shrunk(2, 1);
+  EXPECT_EQ(third.Row(0)[0], 0xff0000ffu);
+  EXPECT_EQ(third.Row(0)[1], 0xffaa0055u);  // a third blue, two thirds red
+  EXPECT_TRUE(r.Shrunk(5, 2).Empty()) << "never grows";
 }
 
 TEST_F(RasterCacheTest, AChangingSizeUsesTheNearestRasterUntilItHolds) {
@@ -116,6 +150,38 @@ TEST_F(RasterCacheTest, AnUnrasterisableSpriteIsReportedOnceAndGivesNothing) {
   EXPECT_NE(cache_.Find(*broken, 10, 10, false, Color::White(), false, 1).raster, nullptr);
   const auto* missing = engine::Sprite::Get("cache/not_there");
   EXPECT_EQ(cache_.Find(*missing, 10, 10, false, Color::White(), false, 1).raster, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The first frame of a scene gathers its pictures by drawing once without
+// pixels, makes them together, and forgets those the drawn frame did not
+// use: a picture hidden behind an opaque full-screen one keeps no raster.
+TEST(FirstFrame, GathersItsPicturesAndKeepsNoneOfTheHiddenOnes) {
+  AssetFolder assets;
+  const auto* back = assets.Add("gather/back", SolidSvg(100, 100, "#ff0000"));
+  const auto* wall = assets.Add("gather/wall", SolidSvg(400, 400, "#00ff00"));
+  const auto* front = assets.Add("gather/front", SolidSvg(50, 50, "#0000ff"));
+  render_test::Screen screen(200, 200);
+  screen.AddCamera(1);  // 100 px per unit
+  screen.AddSprite(back, {0, 0}, 0);
+  screen.AddSprite(wall, {0, 0}, 1);  // 400 x 400 px: covers the screen
+  screen.AddSprite(front, {0, 0}, 2);
+  screen.Frame();
+  EXPECT_EQ(screen.System().LastHiddenCount(), 1u);
+  auto is = [&](int x, int y, int r, int g, int b) {
+    const render_test::Rgb p = screen.Pixel(x, y);
+    return std::abs(p.r - r) <= 2 && std::abs(p.g - g) <= 2 && std::abs(p.b - b) <= 2;
+  };
+  EXPECT_TRUE(is(100, 100, 0, 0, 255));
+  EXPECT_TRUE(is(10, 10, 0, 255, 0));
+  // Three rasterised in the gathering pass; the hidden one is gone again.
+  EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), 3u);
+  EXPECT_EQ(screen.Graphics().Rasters().Bytes(), (400u * 400 + 50 * 50) * 4 + (400 + 50) * sizeof(engine::RasterRow));
+  screen.Frame();
+  EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), 3u) << "a steady frame rasterises nothing";
 }
 
 }  // namespace

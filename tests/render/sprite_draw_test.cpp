@@ -581,7 +581,7 @@ TEST(SteadyFrame, DrawingSpritesBurstsBlurAndTextAllocatesNothing) {
   testing_support::AllocationScope scope;
   for (int i = 0; i < 20; ++i) screen.Frame();
   EXPECT_EQ(scope.Count(), 0u);
-  EXPECT_EQ(layer.draws, 25);
+  EXPECT_EQ(layer.draws, 25 + 1);  // once a frame, and once to gather the first frame's pictures
   EXPECT_EQ(screen.System().LastScreenLayerCount(), 1u);
   EXPECT_EQ(screen.System().LastDrawList().size(), 62u);
 }

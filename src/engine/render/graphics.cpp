@@ -425,6 +425,7 @@ void Graphics::CopyClipped(SDL_Texture* texture, const SDL_Rect& src, const SDL_
 }
 
 void Graphics::DrawTexture(SDL_Texture* texture, const Quad& quad) {
+  if (collecting_) return;
   const Shader shader = quad.material ? quad.material->GetShader() : Shader::Default;
   if (shader == Shader::Blur) {
     DrawBlur(quad);
@@ -564,7 +565,8 @@ bool Graphics::UprightCopy(const engine::Raster& raster, const Quad& quad, Pixel
   const float rw = static_cast<float>(raster.Width()), rh = static_cast<float>(raster.Height());
   const float sx0 = quad.uv.u0 * rw, sx1 = quad.uv.u1 * rw, sy0 = quad.uv.v0 * rh, sy1 = quad.uv.v1 * rh;
   const float sw = sx1 - sx0, sh = sy1 - sy0;
-  auto snaps = [](float drawn, float own) { return std::fabs(drawn - own) <= std::max(1.0f, own * 0.02f); };
+  // Within a pixel: an unscaled copy (a sub-pixel size change would only blur).
+  auto snaps = [](float drawn, float own) { return std::fabs(drawn - own) <= 1.0f; };
   auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
   if (!(std::fabs(quad.rotation) < 0.01f && !quad.flipY && snaps(d.w, sw) && snaps(d.h, sh) && whole(sx0) &&
         whole(sx1) && whole(sy0) && whole(sy1)))
@@ -576,6 +578,22 @@ bool Graphics::UprightCopy(const engine::Raster& raster, const Quad& quad, Pixel
   x = static_cast<int>(std::lround(d.x + d.w) - left == src.x1 - src.x0 ? left : std::lround(d.x + (d.w - sw) * quad.pivot.x));
   y = static_cast<int>(std::lround(d.y + d.h) - top == src.y1 - src.y0 ? top : std::lround(d.y + (d.h - sh) * quad.pivot.y));
   return true;
+}
+
+void Graphics::BeginCollecting() {
+  if (!direct_) return;
+  collecting_ = true;
+  rasters_.BeginCollecting();
+}
+
+void Graphics::EndCollecting() {
+  if (!collecting_) return;
+  collecting_ = false;
+  rasters_.RasteriseCollected();
+}
+
+void Graphics::ForgetUnusedCollected() {
+  if (direct_) rasters_.DropUnaskedCollected();
 }
 
 bool Graphics::CoversScreen(const Sprite& sprite, const Quad& quad) {
@@ -594,12 +612,13 @@ bool Graphics::CoversScreen(const Sprite& sprite, const Quad& quad) {
 }
 
 void Graphics::DrawRaster(const engine::Raster& raster, const Quad& quad, BlitTint tint, BlitMode mode) {
+  if (collecting_) return;
   const SDL_FRect& d = quad.dst;
   if (d.w <= 0 || d.h <= 0) return;
   const float rw = static_cast<float>(raster.Width()), rh = static_cast<float>(raster.Height());
   const float sx0 = quad.uv.u0 * rw, sx1 = quad.uv.u1 * rw, sy0 = quad.uv.v0 * rh, sy1 = quad.uv.v1 * rh;
   if (sx1 <= sx0 || sy1 <= sy0) return;
-  // Upright and within a few percent of the raster's own size: an unscaled copy.
+  // Upright and within a pixel of the raster's own size: an unscaled copy.
   PixelRect src;
   int x = 0, y = 0;
   if (UprightCopy(raster, quad, src, x, y)) {
@@ -626,6 +645,7 @@ void Graphics::DrawRaster(const engine::Raster& raster, const Quad& quad, BlitTi
 }
 
 void Graphics::FillRect(const Quad& quad) {
+  if (collecting_) return;
   if (quad.material && quad.material->GetShader() == Shader::Blur) {
     DrawBlur(quad);
     return;
@@ -666,6 +686,7 @@ void Graphics::FillRect(const Quad& quad) {
 }
 
 void Graphics::DrawText(const TextRun& run, float x, float y, Color color) {
+  if (collecting_) return;
   if (!run.texture) return;
   Quad quad;
   quad.dst = {x, y, static_cast<float>(run.width), static_cast<float>(run.height)};
@@ -732,6 +753,7 @@ bool Graphics::ReduceOnCpu(const SDL_Rect& area, int sw, int sh) {
 }
 
 void Graphics::DrawBlur(const Quad& quad) {
+  if (collecting_) return;
   const Material* material = quad.material;
   const float size = std::clamp(material->BlurSize(), 0.0f, 2.5f);
   const Color m = material->Tint();

@@ -120,6 +120,15 @@ class Graphics {
   // An SDL texture made from `surface` (not freed; caller owns the texture).
   SDL_Texture* Upload(SDL_Surface* surface);
 
+  // Between these two, drawing calls only gather the rasters the frame lacks
+  // (nothing is drawn); EndCollecting then makes them all at once, several
+  // at a time. Direct drawing only; elsewhere they do nothing.
+  void BeginCollecting();
+  void EndCollecting();
+  // After the frame that followed EndCollecting was drawn: forgets the
+  // gathered rasters that it did not use after all (hidden ones).
+  void ForgetUnusedCollected();
+
   // Whether `sprite` drawn by `quad` would hide the whole screen (an opaque
   // upright picture over all of it): what lies behind it need not be drawn.
   // Always false unless drawing directly.
@@ -174,12 +183,12 @@ class Graphics {
 
   SpriteEntry* TextureEntry(const Sprite& sprite, int widthPx, int heightPx, bool silhouette, bool mirrored);
   // Direct drawing: `raster` placed by `quad` (snapped to its own size when
-  // upright and within a few percent, else sampled).
+  // upright and within a pixel, else sampled).
   void DrawRaster(const engine::Raster& raster, const Quad& quad, BlitTint tint, BlitMode mode);
   void DrawSpriteDirect(const Sprite& sprite, const Quad& quad, int w, int h, bool blink);
   RasterCache::Found FindRaster(const Sprite& sprite, const Quad& quad, int w, int h, bool blink);
   // The unscaled copy that shows `raster` placed by `quad`: false when the
-  // quad is turned, flipped upside down or not within a few percent of the
+  // quad is turned, flipped upside down or not within a pixel of the
   // raster's size.
   static bool UprightCopy(const engine::Raster& raster, const Quad& quad, PixelRect& src, int& x, int& y);
   // Draws directly into `target` from now on; false (drawing through SDL)
@@ -202,6 +211,7 @@ class Graphics {
   // Direct drawing: the target's pixels, the rasters, and the rasters of
   // the text runs' textures by texture.
   bool direct_ = false;
+  bool collecting_ = false;
   SDL_Window* window_ = nullptr;  // software renderer of a window: its surface is the target
   SDL_Surface* surface_ = nullptr;
   PixelTarget target_{};

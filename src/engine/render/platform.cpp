@@ -6,7 +6,9 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/files.h"
 #include "engine/render/graphics.h"
+#include "engine/render/raster_store.h"
 #include "engine/render/screen.h"
 
 namespace engine {
@@ -35,6 +37,7 @@ Platform::Platform() = default;
 
 Platform::~Platform() {
   graphics_.reset();
+  rasterStore_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
@@ -86,6 +89,11 @@ bool Platform::Start(const PlatformConfig& config) {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   // Headless frames are drawn by our own blitter straight into the surface.
   graphics_ = surface_ ? std::make_unique<Graphics>(renderer_, surface_) : std::make_unique<Graphics>(renderer_, w, h);
+  if (graphics_->DrawsDirectly()) {
+    // Rasters kept between runs, so a second start rasterises nothing.
+    rasterStore_ = std::make_unique<RasterStore>(files::DataDir() / kRasterCacheFolder, kRasterCacheBytes);
+    graphics_->SetRasterStore(rasterStore_.get());
+  }
   listeners_.reserve(8);
   CurrentSlot() = this;
   return true;

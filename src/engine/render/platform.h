@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 namespace engine {
 
 class Graphics;
+class RasterStore;
 
 // Receives every SDL event the platform pumps, before the frame runs.
 class EventListener {
@@ -37,6 +39,11 @@ struct PlatformConfig {
 
 class Platform {
  public:
+  // The data folder's subfolder where software rasters are kept between
+  // runs, and the most it may hold.
+  static constexpr const char* kRasterCacheFolder = "raster-cache";
+  static constexpr std::size_t kRasterCacheBytes = std::size_t{64} << 20;
+
   Platform();
   ~Platform();
   Platform(const Platform&) = delete;
@@ -83,6 +90,7 @@ class Platform {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<Graphics> graphics_;
+  std::unique_ptr<RasterStore> rasterStore_;  // drawing directly: rasters kept on disk
   std::vector<EventListener*> listeners_;
 };
 

@@ -28,7 +28,7 @@ Raster::Raster(int width, int height, std::vector<std::uint32_t> premultiplied) 
 }
 
 Raster Raster::FromStraight(const std::uint32_t* argb, int width, int height, int pitch, RasterTint tint,
-                            bool silhouette) {
+                            bool silhouette, bool abgr) {
   if (!argb || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || pitch < width) return {};
   std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   const bool plain = tint == RasterTint{} && !silhouette;
@@ -47,6 +47,7 @@ Raster Raster::FromStraight(const std::uint32_t* argb, int width, int height, in
         continue;
       }
       std::uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+      if (abgr) std::swap(r, b);
       if (!plain) {
         r = Scale(r, tint.r);
         g = Scale(g, tint.g);
@@ -98,43 +99,51 @@ Taps AreaTaps(int from, int to) {
   return t;
 }
 
+
+// Shrinks `lines` lines of `from` pixels (`along` apart within a line,
+// `across` from line to line) to `taps`' size, into `out` laid out alike.
+void ShrinkAxis(const std::uint32_t* in, std::ptrdiff_t along, std::ptrdiff_t across, int lines, const Taps& taps,
+                std::uint32_t* out, std::ptrdiff_t outAlong, std::ptrdiff_t outAcross) {
+  const int to = static_cast<int>(taps.first.size());
+  for (int line = 0; line < lines; ++line) {
+    const std::uint32_t* src = in + line * across;
+    std::uint32_t* dst = out + line * outAcross;
+    for (int i = 0; i < to; ++i) {
+      const std::uint32_t* w = taps.weights.data() + taps.offset[static_cast<std::size_t>(i)];
+      const std::uint32_t* p = src + taps.first[static_cast<std::size_t>(i)] * along;
+      // Weights sum to 1 << 16, so each channel's sum stays below 2^24.
+      std::uint32_t a = 0, r = 0, g = 0, b = 0;
+      for (int k = 0; k < taps.count[static_cast<std::size_t>(i)]; ++k, p += along) {
+        const std::uint32_t v = *p;
+        a += (v >> 24) * w[k];
+        r += ((v >> 16) & 0xff) * w[k];
+        g += ((v >> 8) & 0xff) * w[k];
+        b += (v & 0xff) * w[k];
+      }
+      const std::uint32_t A = std::min<std::uint32_t>((a + 32768) >> 16, 255);
+      // Rounding must not lift a colour above its alpha.
+      const std::uint32_t R = std::min((r + 32768) >> 16, A), G = std::min((g + 32768) >> 16, A),
+                          B = std::min((b + 32768) >> 16, A);
+      dst[i * outAlong] = (A << 24) | (R << 16) | (G << 8) | B;
+    }
+  }
+}
+
 }  // namespace
 
 Raster Raster::Shrunk(int width, int height) const {
   if (Empty() || width < 1 || height < 1 || width > width_ || height > height_) return {};
   if (width == width_ && height == height_) return *this;
-  const Taps tx = AreaTaps(width_, width), ty = AreaTaps(height_, height);
-  // Rows first (width_ -> width), kept as 16-bit fixed sums per channel.
-  std::vector<std::uint32_t> rows(static_cast<std::size_t>(width) * height_ * 4);
-  for (int y = 0; y < height_; ++y) {
-    const std::uint32_t* in = Row(y);
-    std::uint32_t* out = rows.data() + static_cast<std::size_t>(y) * width * 4;
-    for (int x = 0; x < width; ++x) {
-      std::uint64_t c[4] = {0, 0, 0, 0};
-      const std::uint32_t* w = tx.weights.data() + tx.offset[static_cast<std::size_t>(x)];
-      for (int k = 0; k < tx.count[static_cast<std::size_t>(x)]; ++k) {
-        const std::uint32_t p = in[tx.first[static_cast<std::size_t>(x)] + k];
-        for (int ch = 0; ch < 4; ++ch) c[ch] += static_cast<std::uint64_t>((p >> (8 * ch)) & 0xff) * w[k];
-      }
-      for (int ch = 0; ch < 4; ++ch) out[x * 4 + ch] = static_cast<std::uint32_t>(c[ch] >> 8);  // 8.8
-    }
+  std::vector<std::uint32_t> rows;
+  const std::uint32_t* from = pixels_.data();
+  if (width != width_) {
+    rows.resize(static_cast<std::size_t>(width) * height_);
+    ShrinkAxis(pixels_.data(), 1, width_, height_, AreaTaps(width_, width), rows.data(), 1, width);
+    from = rows.data();
   }
+  if (height == height_) return Raster(width, height, std::move(rows));
   std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    const std::uint32_t* w = ty.weights.data() + ty.offset[static_cast<std::size_t>(y)];
-    for (int x = 0; x < width; ++x) {
-      std::uint64_t c[4] = {0, 0, 0, 0};
-      for (int k = 0; k < ty.count[static_cast<std::size_t>(y)]; ++k) {
-        const std::uint32_t* r = rows.data() + (static_cast<std::size_t>(ty.first[static_cast<std::size_t>(y)] + k) * width + x) * 4;
-        for (int ch = 0; ch < 4; ++ch) c[ch] += static_cast<std::uint64_t>(r[ch]) * w[k];
-      }
-      std::uint32_t v[4];
-      for (int ch = 0; ch < 4; ++ch) v[ch] = std::min<std::uint32_t>(static_cast<std::uint32_t>((c[ch] + (1u << 23)) >> 24), 255);
-      // Rounding must not lift a colour above its alpha.
-      for (int ch = 0; ch < 3; ++ch) v[ch] = std::min(v[ch], v[3]);
-      px[static_cast<std::size_t>(y) * width + x] = (v[3] << 24) | (v[2] << 16) | (v[1] << 8) | v[0];
-    }
-  }
+  ShrinkAxis(from, width, 1, width, AreaTaps(height_, height), px.data(), width, 1);
   return Raster(width, height, std::move(px));
 }
 

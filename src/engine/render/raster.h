@@ -42,8 +42,9 @@ class Raster {
   // Converts straight-alpha ARGB pixels (`pitch` in pixels) into a raster,
   // multiplying the colour by `tint`; `silhouette` makes every visible pixel
   // white (the flash of the blink material).
+  // `abgr`: the pixels are ABGR (red in the low byte) instead.
   static Raster FromStraight(const std::uint32_t* argb, int width, int height, int pitch, RasterTint tint = {},
-                             bool silhouette = false);
+                             bool silhouette = false, bool abgr = false);
 
   // This raster shrunk to `width` x `height` (each at most this one's size),
   // every new pixel the average of the area it covers: a stretched picture

@@ -1,6 +1,11 @@
 #include "engine/render/raster_cache.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <atomic>
+#include <thread>
 #include <cmath>
 #include <string>
 
@@ -66,6 +71,7 @@ RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height
     if (e->silhouette != silhouette || e->tint != rgb) continue;
     if (Near(e->width, width) && Near(e->height, height)) {
       e->lastUsed = frame;
+      e->asked = e->asked || !collecting_;
       return {&e->raster, rgb != 0xffffff};
     }
     // Prefer a larger raster: scaling down keeps detail.
@@ -85,8 +91,18 @@ RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height
     }
     if (frame - slot.pendingSince < kSettleFrames) {
       nearest->lastUsed = frame;
+      nearest->asked = nearest->asked || !collecting_;
       return {&nearest->raster, rgb != 0xffffff};
     }
+  }
+  if (collecting_) {
+    const Request request{&sprite, width, height, silhouette, rgb, frame};
+    const bool noted = std::any_of(requests_.begin(), requests_.end(), [&](const Request& r) {
+      return r.sprite == &sprite && r.width == width && r.height == height && r.silhouette == silhouette && r.tint == rgb;
+    });
+    if (!noted) requests_.push_back(request);
+    if (nearest) return {&nearest->raster, rgb != 0xffffff};
+    return {};
   }
   Entry* made = Make(sprite, slot, width, height, silhouette, rgb, frame);
   if (!made) {
@@ -100,17 +116,27 @@ RasterCache::Entry* RasterCache::Make(const Sprite& sprite, PerSprite& slot, int
                                       std::uint32_t tint, std::uint64_t frame) {
   const RasterKey key{&sprite, width, height, silhouette, tint};
   Raster raster;
+  std::string error;
+  bool fromSvg = false;
   if (!store_ || !store_->Load(key, raster)) {
-    std::string error;
     raster = RasteriseSvg(sprite, width, height, TintOf(tint), silhouette, &error);
-    if (raster.Empty()) {
-      log::Error("sprite '" + sprite.Id() + "': cannot rasterise " + sprite.Path().string() + " at " +
-                 std::to_string(width) + "x" + std::to_string(height) + " (" + error + "); it is drawn as a magenta box");
-      slot.failed = true;
-      return nullptr;
-    }
+    fromSvg = true;
+  }
+  return Add(sprite, slot, width, height, silhouette, tint, frame, std::move(raster), fromSvg, error);
+}
+
+RasterCache::Entry* RasterCache::Add(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette,
+                                     std::uint32_t tint, std::uint64_t frame, Raster raster, bool fromSvg,
+                                     const std::string& error) {
+  if (raster.Empty()) {
+    log::Error("sprite '" + sprite.Id() + "': cannot rasterise " + sprite.Path().string() + " at " +
+               std::to_string(width) + "x" + std::to_string(height) + " (" + error + "); it is drawn as a magenta box");
+    slot.failed = true;
+    return nullptr;
+  }
+  if (fromSvg) {
     ++svgCount_;
-    if (store_) store_->Save(key, raster);
+    if (store_) store_->Save({&sprite, width, height, silhouette, tint}, raster);
   }
   ++rasterCount_;
   auto entry = std::make_unique<Entry>();
@@ -123,6 +149,69 @@ RasterCache::Entry* RasterCache::Make(const Sprite& sprite, PerSprite& slot, int
   bytes_ += entry->raster.Bytes();
   slot.entries.push_back(std::move(entry));
   return slot.entries.back().get();
+}
+
+void RasterCache::RasteriseCollected() {
+  collecting_ = false;
+  if (requests_.empty()) return;
+  struct Result {
+    Raster raster;
+    std::string error;
+    std::string problem;  // a damaged file in the store
+    bool fromSvg = false;
+  };
+  std::vector<Result> results(requests_.size());
+  auto make = [&](std::size_t i) {
+    const Request& r = requests_[i];
+    if (store_ && store_->Load({r.sprite, r.width, r.height, r.silhouette, r.tint}, results[i].raster, &results[i].problem))
+      return;
+    results[i].raster = RasteriseSvg(*r.sprite, r.width, r.height, TintOf(r.tint), r.silhouette, &results[i].error);
+    results[i].fromSvg = true;
+  };
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  // The largest pictures first, so the slowest one starts at once.
+  std::vector<std::size_t> order(requests_.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return requests_[a].width * requests_[a].height > requests_[b].width * requests_[b].height;
+  });
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t n; (n = next.fetch_add(1)) < order.size();) make(order[n]);
+  };
+  const std::size_t helpers =
+      std::min<std::size_t>({requests_.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1, 5});
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+#else
+  for (std::size_t i = 0; i < requests_.size(); ++i) make(i);
+#endif
+  for (std::size_t i = 0; i < requests_.size(); ++i) {
+    const Request& r = requests_[i];
+    if (!results[i].problem.empty()) log::Warning(results[i].problem);
+    PerSprite& slot = sprites_[r.sprite];
+    if (Entry* e = Add(*r.sprite, slot, r.width, r.height, r.silhouette, r.tint, r.frame, std::move(results[i].raster),
+                       results[i].fromSvg, results[i].error))
+      e->collected = true;
+  }
+  requests_.clear();
+#ifdef __GLIBC__
+  // The workers' allocator arenas still hold the rasteriser's scratch
+  // memory; hand it back.
+  malloc_trim(0);
+#endif
+}
+
+void RasterCache::DropUnaskedCollected() {
+  for (auto& [sprite, slot] : sprites_)
+    for (std::size_t i = slot.entries.size(); i-- > 0;) {
+      Entry& e = *slot.entries[i];
+      if (e.collected && !e.asked) Drop(slot, i);
+      else e.collected = false;
+    }
 }
 
 void RasterCache::Drop(PerSprite& slot, std::size_t index) {

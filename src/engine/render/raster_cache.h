@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -44,6 +45,17 @@ class RasterCache {
   Found Find(const Sprite& sprite, int width, int height, bool silhouette, Color tint, bool bakeTint,
              std::uint64_t frame);
 
+  // From BeginCollecting to RasteriseCollected, Find notes each raster it
+  // lacks instead of making it (and gives the nearest one, or none); then
+  // they are all made at once, several at a time on worker threads where
+  // there are threads. A frame's pictures are gathered so by drawing it once
+  // without pixels.
+  void BeginCollecting() { collecting_ = true; }
+  void RasteriseCollected();
+  // Drops the rasters the last RasteriseCollected made that no Find has
+  // asked for since (pictures hidden behind a backdrop, say).
+  void DropUnaskedCollected();
+
   // Drops rasters unused since `frame - unusedFrames`, then the least
   // recently used ones until the budget holds (never one used this frame).
   void Evict(std::uint64_t frame, std::uint64_t unusedFrames);
@@ -67,6 +79,8 @@ class RasterCache {
     std::uint32_t tint = 0xffffff;  // baked colour, 0xRRGGBB
     Raster raster;
     std::uint64_t lastUsed = 0;
+    bool collected = false;  // made by RasteriseCollected
+    bool asked = false;      // found by Find since it was made
   };
   struct PerSprite {
     std::vector<std::unique_ptr<Entry>> entries;
@@ -80,6 +94,16 @@ class RasterCache {
 
   Entry* Make(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette, std::uint32_t tint,
               std::uint64_t frame);
+  // Adds a made raster (an empty one marks the sprite as failed, logged).
+  Entry* Add(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette, std::uint32_t tint,
+             std::uint64_t frame, Raster raster, bool fromSvg, const std::string& error);
+  struct Request {
+    const Sprite* sprite;
+    int width, height;
+    bool silhouette;
+    std::uint32_t tint;
+    std::uint64_t frame;
+  };
   void Drop(PerSprite& slot, std::size_t index);
 
   std::unordered_map<const Sprite*, PerSprite> sprites_;
@@ -88,6 +112,8 @@ class RasterCache {
   std::uint64_t rasterCount_ = 0;
   std::uint64_t svgCount_ = 0;
   RasterStore* store_ = nullptr;
+  bool collecting_ = false;
+  std::vector<Request> requests_;
 };
 
 }  // namespace engine

@@ -168,7 +168,7 @@ bool RasterStore::Decode(const std::uint8_t* data, std::size_t size, int width, 
   return true;
 }
 
-bool RasterStore::Load(const RasterKey& key, Raster& out) {
+bool RasterStore::Load(const RasterKey& key, Raster& out, std::string* problem) {
   if (!usable_ || !key.sprite) return false;
   const fs::path path = FileOf(key);
   std::ifstream in(path, std::ios::binary);
@@ -190,7 +190,11 @@ bool RasterStore::Load(const RasterKey& key, Raster& out) {
   if (!good) {
     std::error_code ec;
     fs::remove(path, ec);
-    log::Warning("raster cache: " + path.filename().string() + " is damaged or stale; it is made again");
+    const std::string text = "raster cache: " + path.filename().string() + " is damaged or stale; it is made again";
+    if (problem)
+      *problem = text;
+    else
+      log::Warning(text);
     return false;
   }
   out = Raster(key.width, key.height, std::move(pixels));

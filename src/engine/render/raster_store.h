@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "engine/render/raster.h"
@@ -46,8 +47,10 @@ class RasterStore {
   RasterStore& operator=(const RasterStore&) = delete;
 
   // The raster of `key` into `out`; false (and a damaged file removed) when
-  // there is no good one.
-  bool Load(const RasterKey& key, Raster& out);
+  // there is no good one. A damaged file is logged as a warning, or told in
+  // `problem` when given (from worker threads, which do not log). Safe to
+  // call from several threads at once.
+  bool Load(const RasterKey& key, Raster& out, std::string* problem = nullptr);
   // Keeps `raster` under `key` (a copy is queued; the caller keeps its own).
   void Save(const RasterKey& key, const Raster& raster);
   // Waits until every queued write is on disk (tests, shutdown).

@@ -62,12 +62,29 @@ void RenderSystem::Render(World& world) {
 
   const Camera* camera = Camera::Main();
   graphics_.BeginFrame(camera ? camera->BackgroundColor() : Color::Black());
-  if (camera) {
+  if (camera)
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
       if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
       if (a.z != b.z) return a.z > b.z;  // farther first
       return a.treeIndex < b.treeIndex;
     });
+  // The first frame of a scene has most of its pictures still to rasterise:
+  // it is drawn once without pixels to gather them, so they are made all at
+  // once (several at a time), then drawn.
+  const bool gather = graphics_.DrawsDirectly() && (graphics_.FrameCount() == 1 || world.ActiveSceneName() != drawnScene_);
+  if (gather) {
+    drawnScene_ = world.ActiveSceneName();
+    graphics_.BeginCollecting();
+    DrawAll(camera);
+    graphics_.EndCollecting();
+  }
+  DrawAll(camera);
+  if (gather) graphics_.ForgetUnusedCollected();
+  graphics_.EndFrame();
+}
+
+void RenderSystem::DrawAll(const Camera* camera) {
+  if (camera) {
     // Everything behind the frontmost picture that hides the whole screen
     // (a backdrop) would be drawn over: start from it.
     std::size_t first = 0;
@@ -90,7 +107,6 @@ void RenderSystem::Render(World& world) {
     }
   }
   for (ScreenLayer* layer : layers_) layer->DrawScreen(graphics_);
-  graphics_.EndFrame();
 }
 
 void RenderSystem::DrawSprite(const SpriteRenderer& renderer, const Camera& camera) {

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "engine/system.h"
@@ -50,6 +51,8 @@ class RenderSystem : public System {
 
  private:
   void Collect(Transform& node);
+  // The world through `camera` (may be null: none), then the screen layers.
+  void DrawAll(const Camera* camera);
   void DrawSprite(const SpriteRenderer& renderer, const Camera& camera);
   // Where `renderer` lands on screen; false when it is too small or off screen.
   bool SpriteQuad(const SpriteRenderer& renderer, const Camera& camera, Quad& quad) const;
@@ -60,6 +63,7 @@ class RenderSystem : public System {
   std::vector<ScreenLayer*> layers_;
   std::size_t treeIndex_ = 0;
   std::size_t hidden_ = 0;
+  std::string drawnScene_;  // the scene of the last frame drawn
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 // A component that draws in screen pixels after the world: the interface's
 // canvases. The render system calls every active, enabled ScreenLayer in tree
 // order (parents before children, siblings in order) once per frame after all
-// world renderers, so a later layer is drawn in front.
+// world renderers, so a later layer is drawn in front. In the first frame of
+// a scene drawn by our own software blitter, every layer is called once more
+// before that, to gather the pictures the frame needs (nothing is drawn
+// then), so drawing must not change what a layer shows.
 #pragma once
 
 #include "engine/component.h"

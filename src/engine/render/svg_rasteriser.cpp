@@ -37,7 +37,10 @@ std::string SizedSource(const Sprite& sprite, int width, int height) {
 
 }  // namespace
 
-SDL_Surface* RasteriseSvgSurface(const Sprite& sprite, int width, int height, std::string* error) {
+namespace {
+
+// The rasteriser's own surface (ARGB8888 or ABGR8888) of `width` x `height`.
+SDL_Surface* SvgSurface(const Sprite& sprite, int width, int height, std::string* error) {
   if (!sprite.Valid() || width < 1 || height < 1 || width > Raster::kMaxSide || height > Raster::kMaxSide) {
     if (error) *error = "no picture or a size out of range";
     return nullptr;
@@ -46,12 +49,26 @@ SDL_Surface* RasteriseSvgSurface(const Sprite& sprite, int width, int height, st
   SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
   SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
   if (rw) SDL_RWclose(rw);
-  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+      surface->format->format != SDL_PIXELFORMAT_ABGR8888) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(surface);
     surface = argb;
   }
   if (!surface && error) *error = IMG_GetError();
+  return surface;
+}
+
+}  // namespace
+
+SDL_Surface* RasteriseSvgSurface(const Sprite& sprite, int width, int height, std::string* error) {
+  SDL_Surface* surface = SvgSurface(sprite, width, height, error);
+  if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(surface);
+    surface = argb;
+    if (!surface && error) *error = SDL_GetError();
+  }
   return surface;
 }
 
@@ -63,13 +80,16 @@ Raster RasteriseSvg(const Sprite& sprite, int width, int height, RasterTint tint
   const float scale = std::max(static_cast<float>(width) / ownW, static_cast<float>(height) / ownH);
   const int fullW = std::clamp(static_cast<int>(std::lround(ownW * scale)), width, Raster::kMaxSide);
   const int fullH = std::clamp(static_cast<int>(std::lround(ownH * scale)), height, Raster::kMaxSide);
+  // (Rasterised stretched instead, outlines would keep their width and
+  // dashes would move along the longer or shorter outline.)
   const bool stretched = fullW > width + 1 || fullH > height + 1;
   const int rw = stretched ? fullW : width, rh = stretched ? fullH : height;
-  SDL_Surface* surface = RasteriseSvgSurface(sprite, rw, rh, error);
+  SDL_Surface* surface = SvgSurface(sprite, rw, rh, error);
   if (!surface) return {};
   SDL_LockSurface(surface);
   Raster raster = Raster::FromStraight(static_cast<const std::uint32_t*>(surface->pixels), surface->w, surface->h,
-                                       surface->pitch / 4, tint, silhouette);
+                                       surface->pitch / 4, tint, silhouette,
+                                       surface->format->format == SDL_PIXELFORMAT_ABGR8888);
   SDL_UnlockSurface(surface);
   SDL_FreeSurface(surface);
   if (stretched) raster = raster.Shrunk(width, height);
