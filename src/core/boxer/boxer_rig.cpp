@@ -1,73 +1,13 @@
 #include "core/boxer/boxer_rig.h"
 
-#include <nlohmann/json.hpp>
-
-#include <optional>
-
 #include "core/boxer/play_item.h"
-#include "engine/files.h"
+#include "core/boxer/rig_file.h"
 #include "engine/log.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace core {
 namespace {
-
-struct PartInfo {
-  std::string name, parent;
-  engine::Vec2 position, pivot{0.5f, 0.5f}, size{1, 1};
-  float rotation = 0;
-  int order = 0;
-};
-
-struct RigFile {
-  std::vector<PartInfo> parts, anchors;
-};
-
-engine::Vec2 Vec(const nlohmann::json& j, engine::Vec2 fallback) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return fallback;
-  return {j[0].get<float>(), j[1].get<float>()};
-}
-
-const RigFile& Rig() {
-  static const RigFile rig = [] {
-    RigFile out;
-    auto path = engine::files::FindAsset("rig/boxer.json");
-    std::string error;
-    auto text = path ? engine::files::ReadText(*path, &error) : std::nullopt;
-    if (!text) {
-      engine::log::Error("The boxer's rig cannot be read (rig/boxer.json" + (error.empty() ? "" : ": " + error) + ")");
-      return out;
-    }
-    const auto doc = nlohmann::json::parse(*text, nullptr, false);
-    if (!doc.is_object()) {
-      engine::log::Error("rig/boxer.json is not a JSON object");
-      return out;
-    }
-    auto read = [](const nlohmann::json& list, std::vector<PartInfo>& into, const char* what) {
-      if (!list.is_array()) return;
-      for (const auto& e : list) {
-        if (!e.is_object() || !e.contains("name") || !e["name"].is_string()) {
-          engine::log::Error(std::string("rig/boxer.json: an entry of \"") + what + "\" has no name; skipped");
-          continue;
-        }
-        PartInfo p;
-        p.name = e["name"].get<std::string>();
-        p.parent = e.value("parent", std::string());
-        p.position = Vec(e.value("position", nlohmann::json()), {});
-        p.pivot = Vec(e.value("pivot", nlohmann::json()), {0.5f, 0.5f});
-        p.size = Vec(e.value("spriteSize", nlohmann::json()), {1, 1});
-        p.rotation = e.value("rotation", 0.0f);
-        p.order = e.value("order", 0);
-        into.push_back(std::move(p));
-      }
-    };
-    read(doc.value("parts", nlohmann::json()), out.parts, "parts");
-    read(doc.value("anchors", nlohmann::json()), out.anchors, "anchors");
-    return out;
-  }();
-  return rig;
-}
 
 int PartIndex(std::string_view name) {
   for (std::size_t i = 0; i < kBoxerParts.size(); ++i)
@@ -101,8 +41,8 @@ const std::string& ClothesSprite(const data::CreateSkin& skin, int index) {
   }
 }
 
-const PartInfo* FindPart(std::string_view name) {
-  for (const PartInfo& p : Rig().parts)
+const RigPart* FindPart(std::string_view name) {
+  for (const RigPart& p : SharedRig().parts)
     if (p.name == name) return &p;
   return nullptr;
 }
@@ -116,20 +56,20 @@ engine::GameObject* BoxerRig::Joint(std::string_view part) const {
 
 std::string JointPath(std::string_view part) {
   std::string path(part);
-  for (const PartInfo* p = FindPart(part); p && !p->parent.empty(); p = FindPart(p->parent)) path = p->parent + "/" + path;
+  for (const RigPart* p = FindPart(part); p && !p->parent.empty(); p = FindPart(p->parent)) path = p->parent + "/" + path;
   return path;
 }
 
 BoxerRig BuildBoxerRig(engine::World& world, engine::Transform* parent, const data::CreateSkin& skin, int sortingBase) {
   BoxerRig rig;
   rig.root = &world.CreateObject("Boxer", parent);
-  const RigFile& file = Rig();
+  const RigFile& file = SharedRig();
   // Parents come before their children in the file; look joints up as we go.
   auto jointOf = [&rig](std::string_view name) -> engine::GameObject* {
     if (name.empty()) return rig.root;
     return rig.Joint(name);
   };
-  for (const PartInfo& p : file.parts) {
+  for (const RigPart& p : file.parts) {
     const int index = PartIndex(p.name);
     engine::GameObject* up = jointOf(p.parent);
     if (index < 0 || !up) {
@@ -151,7 +91,7 @@ BoxerRig BuildBoxerRig(engine::World& world, engine::Transform* parent, const da
     rig.pictures[static_cast<std::size_t>(index)] = &sr;
     rig.clothes[static_cast<std::size_t>(index)] = &clothes;
   }
-  for (const PartInfo& a : file.anchors) {
+  for (const RigPart& a : file.anchors) {
     engine::GameObject* up = jointOf(a.parent);
     if (!up) continue;
     engine::GameObject& anchor = world.CreateObject(a.name, &up->GetTransform());
