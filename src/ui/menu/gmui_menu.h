@@ -15,6 +15,13 @@
 // - each setting button: its image shows spriteOn / spriteOff; child 0 holds
 //   the "On" / "Off" label.
 //
+// Beyond the bare rules, so that the menu never shows something untrue: a
+// switch of panels clears the open mark of every tab, not only the shop's
+// and the upgrades'; the setting buttons show the stored state from the
+// first frame; the music button stops or starts the theme at once; a track
+// level stored beyond its catalogue's last level shows and refuses as the
+// last one, changing nothing stored.
+//
 // One per menu scene; the first one woken registers as the instance.
 #pragma once
 
