@@ -1,4 +1,4 @@
-// The display font named by fonts/README.md, its fallback, and fonts by size.
+// The display font named by fonts/display_font.json, its fallback, and fonts by size.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 constexpr const char* kFallback = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-// An asset root of its own holding only fonts/README.md (and maybe a font).
+// An asset root of its own holding only fonts/display_font.json (and maybe a font).
 class FontFolder : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -29,42 +29,51 @@ class FontFolder : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
-  void Readme(const std::string& text) { std::ofstream(root_ / "fonts" / "README.md") << text; }
+  void Data(const std::string& text) { std::ofstream(root_ / "fonts" / "display_font.json") << text; }
   fs::path root_;
   std::vector<fs::path> saved_;
 };
 
-TEST_F(FontFolder, TakesTheInstalledFileTheReadmeNames) {
+TEST_F(FontFolder, TakesTheInstalledFileTheDataFileNames) {
   // Any installed font other than the fallback stands in for the artist's.
   const fs::path other = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
   ASSERT_TRUE(fs::exists(other));
-  Readme("# The game's font\n\nDisplay: `" + other.string() + "` (package fonts-dejavu-core)\n");
+  Data("{\"display\": \"" + other.string() + "\", \"package\": \"fonts-dejavu-core\"}");
   engine::log::Capture log;
   EXPECT_EQ(engine::Fonts::ResolveDisplayFont(), other);
   EXPECT_FALSE(log.Contains(engine::log::Level::Warning, "font"));
 }
 
-TEST_F(FontFolder, PrefersTheDisplayLineAndFindsRelativeFilesInTheFontFolder) {
+TEST_F(FontFolder, FindsRelativeFilesInTheFontFolder) {
   fs::copy_file(kFallback, root_ / "fonts" / "Ours.ttf");
-  Readme("Body text: /usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf\n- display: Ours.ttf\n");
+  Data("{\"display\": \"Ours.ttf\"}");
   EXPECT_EQ(engine::Fonts::ResolveDisplayFont(), root_ / "fonts" / "Ours.ttf");
 }
 
 TEST_F(FontFolder, FallsBackWithAWarningNamingWhatIsMissing) {
   struct Case {
-    const char* readme;  // null: no README at all
+    const char* data;  // null: no data file at all
     const char* warning;
   };
-  for (const Case& c : {Case{"File used by the game: `/usr/share/fonts/opentype/nope/Nope-Black.otf`", "Nope-Black.otf"},
-                        Case{"A font will be chosen later.", "names no display font"},
-                        Case{nullptr, "names no display font"}}) {
+  for (const Case& c : {Case{"{\"display\": \"/usr/share/fonts/opentype/nope/Nope-Black.otf\"}", "Nope-Black.otf"},
+                        Case{"{\"package\": \"fonts-dosis\"}", "\"display\""},
+                        Case{"{\"display\": 12}", "\"display\""},
+                        Case{"{\"display\": ", "line 1"},
+                        Case{nullptr, "fonts/display_font.json is in none of the asset folders"}}) {
     std::error_code ec;
-    fs::remove(root_ / "fonts" / "README.md", ec);
-    if (c.readme) Readme(c.readme);
+    fs::remove(root_ / "fonts" / "display_font.json", ec);
+    if (c.data) Data(c.data);
     engine::log::Capture log;
-    EXPECT_EQ(engine::Fonts::ResolveDisplayFont(), fs::path(kFallback)) << (c.readme ? c.readme : "no README");
-    EXPECT_TRUE(log.Contains(engine::log::Level::Warning, c.warning)) << (c.readme ? c.readme : "no README");
+    EXPECT_EQ(engine::Fonts::ResolveDisplayFont(), fs::path(kFallback)) << (c.data ? c.data : "no data file");
+    EXPECT_TRUE(log.Contains(engine::log::Level::Warning, c.warning)) << (c.data ? c.data : "no data file");
   }
+}
+
+TEST(Fonts, TheGamesOwnDataFileNamesTheDosisFont) {
+  engine::log::Capture log;
+  const fs::path font = engine::Fonts::ResolveDisplayFont();
+  EXPECT_EQ(font.filename(), "Dosis-ExtraBold.otf");
+  EXPECT_FALSE(log.Contains(engine::log::Level::Warning, "font"));
 }
 
 TEST(Fonts, OpensOncePerSizeAndStyleWithTheAskedHeight) {

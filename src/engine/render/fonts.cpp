@@ -1,11 +1,11 @@
 #include "engine/render/fonts.h"
 
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 
 #include "engine/files.h"
+#include "engine/json_text.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -26,39 +26,34 @@ OpenFonts& Registry() {
 }
 std::map<std::pair<int, FontStyle>, TTF_Font*>& Open() { return Registry().fonts; }
 
-// The font file named by the README: the path after "display:", else the
-// first word ending in ".ttf". Relative names are looked up in fonts/.
-std::filesystem::path FontFromReadme() {
-  const auto readme = files::FindAsset("fonts/README.md");
-  if (!readme) return {};
-  const auto text = files::ReadText(*readme);
-  if (!text) return {};
-  std::string display, first;
-  std::istringstream lines(*text);
-  std::string line;
-  auto strip = [](std::string word) {
-    while (!word.empty() && std::string_view("`*\"'(),;").find(word.front()) != std::string_view::npos) word.erase(0, 1);
-    while (!word.empty() && std::string_view("`*\"'(),;.:").find(word.back()) != std::string_view::npos &&
-           !word.ends_with(".ttf"))
-      word.pop_back();
-    return word;
-  };
-  while (std::getline(lines, line)) {
-    std::istringstream words(line);
-    std::string word;
-    bool afterDisplay = false;
-    while (words >> word) {
-      std::string clean = strip(word);
-      std::string lower = clean;
-      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      if (lower == "display" || lower == "display:") afterDisplay = true;
-      if (!clean.ends_with(".ttf") && !clean.ends_with(".otf")) continue;
-      if (first.empty()) first = clean;
-      if (afterDisplay && display.empty()) display = clean;
-    }
+constexpr const char* kFontFile = "fonts/display_font.json";
+
+// The font file named by the "display" field of fonts/display_font.json;
+// relative names are looked up in fonts/. Empty, with the reason in
+// `problem`, when the file or the field is missing or unreadable.
+std::filesystem::path FontFromDataFile(std::string* problem) {
+  const auto file = files::FindAsset(kFontFile);
+  if (!file) {
+    *problem = std::string(kFontFile) + " is in none of the asset folders";
+    return {};
   }
-  std::filesystem::path chosen = display.empty() ? first : display;
-  if (chosen.empty()) return {};
+  std::string error;
+  const auto text = files::ReadText(*file, &error);
+  if (!text) {
+    *problem = "cannot read " + file->string() + " (" + error + ")";
+    return {};
+  }
+  const auto json = json_text::Parse(*text, &error);
+  if (!json) {
+    *problem = file->string() + ": " + error;
+    return {};
+  }
+  const auto field = json->is_object() ? json->find("display") : json->end();
+  if (field == json->end() || !field->is_string() || field->get<std::string>().empty()) {
+    *problem = file->string() + ": the field \"display\" (the font's file) is missing or not a text";
+    return {};
+  }
+  std::filesystem::path chosen = field->get<std::string>();
   if (chosen.is_relative()) {
     if (auto found = files::FindAsset("fonts" / chosen)) return *found;
   }
@@ -68,13 +63,14 @@ std::filesystem::path FontFromReadme() {
 }  // namespace
 
 std::filesystem::path Fonts::ResolveDisplayFont() {
-  std::filesystem::path named = FontFromReadme();
+  std::string problem;
+  std::filesystem::path named = FontFromDataFile(&problem);
   std::error_code ec;
   if (!named.empty() && std::filesystem::is_regular_file(named, ec)) return named;
   if (named.empty())
-    log::Warning("fonts/README.md names no display font; using " + std::string(kFallbackFont));
+    log::Warning(problem + "; using " + std::string(kFallbackFont));
   else
-    log::Warning("the display font " + named.string() + " named in fonts/README.md is not installed; using " +
+    log::Warning("the display font " + named.string() + " named in " + kFontFile + " is not installed; using " +
                  std::string(kFallbackFont));
   return kFallbackFont;
 }
