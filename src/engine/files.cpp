@@ -256,7 +256,11 @@ bool WriteAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, std:
     return false;
   };
   int err = InjectedFault(FileOp::Create, tmp);
-  const int fd = err ? -1 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // The temporary name holds nothing worth keeping (a write cut short at most),
+  // and whatever stands there is removed rather than opened: a FIFO would
+  // block the open, a link would send the bytes somewhere else.
+  if (!err) ::unlink(tmp.c_str());
+  const int fd = err ? -1 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return fail("cannot create", tmp, err ? err : errno);
   std::size_t done = 0;
   while (done < bytes.size()) {

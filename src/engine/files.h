@@ -78,8 +78,9 @@ std::optional<std::vector<std::uint8_t>> ReadAll(const std::filesystem::path& pa
 std::optional<std::string> ReadText(const std::filesystem::path& path, std::string* error = nullptr);
 
 // Replaces `path` with `bytes` so that a crash at any moment leaves either the
-// old or the new file: writes "<name>.tmp" in the same folder, flushes it to
-// disk, renames it over `path` and flushes the folder. False (and `error`
+// old or the new file: writes a new "<name>.tmp" in the same folder (whatever
+// stood under that name is removed first, never opened), flushes it to disk,
+// renames it over `path` and flushes the folder. False (and `error`
 // filled with the reason) when any step fails; the old file is then untouched.
 bool WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
 

@@ -117,6 +117,23 @@ TEST_F(FilesReadTest, ThePlainReadersReportInsteadOfThrowing) {
   EXPECT_EQ(*engine::files::ReadText(Put("text", "hello")), "hello");
 }
 
+TEST_F(FilesReadTest, WhateverStandsAtTheTemporaryNameIsReplacedNotOpened) {
+  const fs::path path = dir_ / "profile";
+  const fs::path tmp = dir_ / "profile.tmp";
+  const std::vector<std::uint8_t> bytes{'n', 'e', 'w'};
+  // A FIFO there would block an open for writing until a reader came.
+  ASSERT_EQ(::mkfifo(tmp.c_str(), 0644), 0);
+  ASSERT_TRUE(engine::files::WriteAtomic(path, bytes));
+  EXPECT_EQ(*engine::files::ReadText(path), "new");
+  // A link there must not carry the bytes to the file it names.
+  const fs::path victim = Put("victim", "untouched");
+  fs::create_symlink(victim, tmp);
+  ASSERT_TRUE(engine::files::WriteAtomic(path, bytes));
+  EXPECT_EQ(*engine::files::ReadText(victim), "untouched");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+}
+
 TEST_F(FilesReadTest, InjectedWriteFailuresLeaveTheOldFileAndNoTemporary) {
   const fs::path path = Put("profile", "old");
   const std::vector<std::uint8_t> fresh{'n', 'e', 'w'};
