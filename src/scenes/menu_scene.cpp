@@ -228,7 +228,7 @@ menu::UIDailyReward& BuildGift(engine::World& w, Transform* canvas, menu::GMUI_M
   Image& ribbon = Picture(w, "ribbon", p, "ui/ribbon", {0.5f, 1}, {0, -10}, {560, 130});
   Text(w, "title", &ribbon.GetTransform(), "DAILY REWARD", 50, {0.5f, 0.5f}, {0, 8}, {500, 100}, kCream).SetBold(true);
   Text(w, "hint", p, "Come back every day for a bigger prize", 28, {0.5f, 1}, {0, -150}, {600, 44});
-  Text(w, "claim", p, "Tap today's prize to take it", 28, {0.5f, 1}, {0, -815}, {600, 44});
+  Text(w, "claim", p, "One prize a day: tap today's to take it", 28, {0.5f, 1}, {0, -815}, {600, 44});
 
   // The reward panel's controller stays active while the panel is hidden, so
   // it shows the step (and the gift button) from the menu's first frame.
@@ -247,6 +247,8 @@ menu::UIDailyReward& BuildGift(engine::World& w, Transform* canvas, menu::GMUI_M
       Text(w, "amount", &e.GetTransform(), "+" + std::to_string(kDailyGold[i]), 30, {0.5f, 0}, {0, 12}, {134, 36})
           .SetBold(true);
       Picture(w, "cover", &e.GetTransform(), "ui/day_cover", {0.5f, 0.5f}, {0, 0}, size);
+      reward.claimedMark.push_back(
+          &Picture(w, "claimed", &e.GetTransform(), "ui/day_claimed", {0.5f, 0.5f}, {0, 0}, size).Object());
       button = &e;
     } else {
       // The prize shows under the last step's cover, which is its child 0:
@@ -259,6 +261,8 @@ menu::UIDailyReward& BuildGift(engine::World& w, Transform* canvas, menu::GMUI_M
       GameObject& e = engine::ui::CreateElement(w, "Day8", p, {0.5f, 1}, {x, y}, size);
       e.AddComponent<Image>().color = Color::Clear();
       Picture(w, "cover", &e.GetTransform(), "ui/day_big_cover", {0.5f, 0.5f}, {0, 0}, size);
+      reward.claimedMark.push_back(
+          &Picture(w, "claimed", &e.GetTransform(), "ui/day_big_claimed", {0.5f, 0.5f}, {0, 0}, size).Object());
       button = &e;
     }
     auto& b = button->AddComponent<Button>();

@@ -41,6 +41,7 @@ class DailyRewardTest : public menu_test::MenuFixture {
                                       : std::vector<const char*>{"label", "amount", "cover"})
         engine::ui::CreateElement(*world, child, &day.GetTransform());
       reward->btnDay.push_back(&button);
+      reward->claimedMark.push_back(&engine::ui::CreateElement(*world, "stamp", &day.GetTransform()));
     }
     reward->btnGift = &engine::ui::CreateElement(*world, "GiftButton", &canvas.GetTransform()).AddComponent<Button>();
     reward->listGold = kGold;
@@ -72,6 +73,8 @@ TEST_F(DailyRewardTest, ThePanelShowsTheStepAndWhetherItWaits) {
     for (int i = 0; i < 8; ++i) {
       EXPECT_EQ(Covered(i), i > c.uncoveredUpTo) << what << ", cover " << i;
       EXPECT_EQ(Pressable(i), i == c.pressable) << what << ", button " << i;
+      EXPECT_EQ(reward->claimedMark[i]->ActiveSelf(), i < c.day || (i == c.day && c.claimed == 1))
+          << what << ", stamp " << i;
     }
     EXPECT_EQ(GiftShown(), c.pressable >= 0) << what;
   }
@@ -91,6 +94,8 @@ TEST_F(DailyRewardTest, AClaimPaysTheStepsCoinsOnceAndClosesTheOffer) {
   EXPECT_TRUE(Playing("GetCoin"));
   EXPECT_FALSE(GiftShown());
   for (int i = 0; i < 8; ++i) EXPECT_FALSE(Pressable(i)) << i;
+  EXPECT_TRUE(reward->claimedMark[3]->ActiveSelf());
+  EXPECT_FALSE(reward->claimedMark[4]->ActiveSelf());
   // The saved profile holds the coins.
   data::GameManagerData reread;
   reread.ReadData();

@@ -36,6 +36,14 @@ void UIDailyReward::FirstFrame() {
     const int gold = i < listGold.size() ? listGold[i] : 0;
     day->onClick.AddListener([this, gold] { BtnClick(gold); });
   }
+  ShowClaimed(d, claimed);
+}
+
+void UIDailyReward::ShowClaimed(int day, bool claimed) {
+  for (std::size_t i = 0; i < claimedMark.size(); ++i) {
+    const int index = static_cast<int>(i);
+    if (claimedMark[i]) claimedMark[i]->SetActive(index < day || (index == day && claimed));
+  }
 }
 
 void UIDailyReward::BtnClick(int gold) {
@@ -55,6 +63,7 @@ void UIDailyReward::BtnClick(int gold) {
   }
   for (engine::ui::Button* day : btnDay)
     if (day) day->interactable = false;
+  ShowClaimed(store ? store->GetCurrentDay() : 0, true);
   if (auto* player = audio::GMAudio::Instance()) player->Play("GetCoin");
   if (auto* menu = GMUI_Menu::Instance()) menu->RefeshGold();
   if (btnGift) btnGift->Object().SetActive(false);

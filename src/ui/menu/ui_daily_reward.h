@@ -17,9 +17,12 @@
 
 #include "engine/component.h"
 
-namespace engine::ui {
+namespace engine {
+class GameObject;
+namespace ui {
 class Button;
 }
+}  // namespace engine
 
 namespace menu {
 
@@ -28,6 +31,9 @@ class UIDailyReward : public engine::Component {
   std::vector<engine::ui::Button*> btnDay;  // one per step, step 0 first; the layout gives 8
   engine::ui::Button* btnGift = nullptr;    // shown only while a claim waits
   std::vector<int> listGold;                // coins of each step; at least as long as btnDay
+  // Optional stamps over the day buttons, same indexing: shown on every step
+  // already claimed, and on the current one once it is.
+  std::vector<engine::GameObject*> claimedMark;
 
   // The step whose reward is items instead of coins, and those items.
   static constexpr int kItemStep = 7;
@@ -42,6 +48,7 @@ class UIDailyReward : public engine::Component {
 
  private:
   void BtnClick(int gold);
+  void ShowClaimed(int day, bool claimed);
 };
 
 }  // namespace menu
