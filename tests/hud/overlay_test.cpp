@@ -220,6 +220,8 @@ TEST_F(OverlayTest, AGiftIsGrantedOnceByItsGiverAndTheProfileSaved) {
   overlay->BottomShow(2);
   EXPECT_EQ(overlay->giftRecived, 2);
   EXPECT_EQ(overlay->typeShow, 2);
+  EXPECT_EQ(overlay->textOffer->Text(), GameMasterUI::OfferText(2));  // the offer says what it gives
+  EXPECT_NE(GameMasterUI::OfferText(1), GameMasterUI::OfferText(2));
   const fs::path save = store->FilePath();
   fs::remove(save);
   overlay->AdsGift();

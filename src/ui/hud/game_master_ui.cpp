@@ -130,6 +130,7 @@ void GameMasterUI::BottomShow(int index) {
   if (inProgress || isFading) return;
   if (auto* ads = ads::AdsManagers::Instance()) ads->received = false;
   giftRecived = index;
+  if (textOffer) textOffer->SetText(OfferText(index));
   typeShow = 2;
   ShowBackdrop();
   Trigger("BottomShow");
@@ -145,6 +146,16 @@ void GameMasterUI::DialogShow(const std::string& text) {
   sentence_.assign(text);
   typing_ = StartSequence(TypeSentence());
   Trigger("DialogShow");
+}
+
+std::string_view GameMasterUI::OfferText(int code) {
+  switch (code) {
+    case 1: return "Watch a video to the end and play on.";
+    case 2: return "Watch a video to the end for free coins.";
+    case 3: return "Watch a video to the end for a video coin.";
+    case 4: return "Watch a video to the end to wear this colour.";
+    default: return "Watch a video to the end to get your gift.";
+  }
 }
 
 void GameMasterUI::NextLevelShow() {

@@ -54,6 +54,7 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
                      public data::PlayerMessages {
  public:
   engine::ui::Label* textDialog = nullptr;   // the dialog's text
+  engine::ui::Label* textOffer = nullptr;    // the offer's line: what the video gives
   engine::ui::Image* panFade = nullptr;      // full-screen black backdrop; only its alpha changes
   engine::GameObject* loading = nullptr;     // busy mark; hidden when the overlay starts
   engine::GameObject* btnMoreGame = nullptr;
@@ -106,6 +107,9 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
   // The gift sink of the advertising layer.
   int GiftRecived() const override { return giftRecived; }
   void SetGiftRecived(int code) override { giftRecived = code; }
+
+  // The offer's line for gift `code`.
+  static std::string_view OfferText(int code);
 
   // Makes `giver` grant gift `code` (1 … 4) while `owner` lives.
   void SetGiftGiver(int code, GiftGiver& giver, const engine::Tracked& owner);
