@@ -15,15 +15,7 @@
 
 namespace {
 
-class EveryButtonTest : public menu_test::MenuFixture {
- protected:
-  void SetUp() override {
-    MenuFixture::SetUp();
-    world->AddSystem<engine::PhysicsSystem>();
-    world->AddSystem<engine::AnimatorSystem>();
-    scenes::RegisterGameScenes();
-  }
-};
+class EveryButtonTest : public menu_test::SceneFixture {};
 
 TEST_F(EveryButtonTest, EveryButtonOfEverySceneClicks) {
   for (const char* scene : {"Menu", "Main", "Menu_Characters"}) {

@@ -20,15 +20,19 @@
 #include "core/gmcore.h"
 #include "data/game_manager_data.h"
 #include "data/player_messages.h"
+#include "engine/anim/animator_system.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/files.h"
 #include "engine/input/input.h"
+#include "engine/links.h"
+#include "engine/physics/physics_system.h"
 #include "engine/render/screen.h"
 #include "engine/settings_store.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
 #include "engine/world.h"
+#include "scenes/scenes.h"
 
 namespace menu_test {
 
@@ -125,6 +129,23 @@ class MenuFixture : public ::testing::Test {
   data::GameManagerData* store = nullptr;
   core::GM_Scene* scenes = nullptr;
   std::vector<std::string> messages;  // what reached the player's dialog
+};
+
+// The game's own scenes on top: physics and animators, every scene
+// registered, and the network reachable (pinned) unless a test says not.
+class SceneFixture : public MenuFixture {
+ protected:
+  void SetUp() override {
+    MenuFixture::SetUp();
+    world->AddSystem<engine::PhysicsSystem>();
+    world->AddSystem<engine::AnimatorSystem>();
+    scenes::RegisterGameScenes();
+    engine::links::PinReachable(1);
+  }
+  void TearDown() override {
+    engine::links::PinReachable(-1);
+    MenuFixture::TearDown();
+  }
 };
 
 }  // namespace menu_test

@@ -33,19 +33,8 @@ using engine::ui::Button;
 using engine::ui::Label;
 using menu::GMUI_Menu;
 
-class MenuSceneTest : public menu_test::MenuFixture {
+class MenuSceneTest : public menu_test::SceneFixture {
  protected:
-  void SetUp() override {
-    MenuFixture::SetUp();
-    world->AddSystem<engine::PhysicsSystem>();
-    world->AddSystem<engine::AnimatorSystem>();
-    scenes::RegisterGameScenes();
-    engine::links::PinReachable(1);
-  }
-  void TearDown() override {
-    engine::links::PinReachable(-1);
-    MenuFixture::TearDown();
-  }
   // Builds the menu; `prepare` changes the loaded profile and catalogue
   // before the menu's first frame, as a saved profile would have them.
   void Open(const std::function<void(data::GameManagerData&)>& prepare = {}) {

@@ -28,14 +28,10 @@ namespace {
 using engine::GameObject;
 using menu::ItemSelectManager;
 
-class MenuShopTest : public menu_test::MenuFixture {
+class MenuShopTest : public menu_test::SceneFixture {
  protected:
   void SetUp() override {
-    MenuFixture::SetUp();
-    world->AddSystem<engine::PhysicsSystem>();
-    world->AddSystem<engine::AnimatorSystem>();
-    scenes::RegisterGameScenes();
-    engine::links::PinReachable(1);
+    SceneFixture::SetUp();
     ASSERT_TRUE(world->LoadSceneNow("Menu"));
     store = data::GameManagerData::Instance();
     store->SetGold(0, 500, true);
@@ -53,10 +49,6 @@ class MenuShopTest : public menu_test::MenuFixture {
     ASSERT_TRUE(gmui->btnShop->Press());
     Frames(60);
     ASSERT_TRUE(gmui->panShop->ActiveInHierarchy());
-  }
-  void TearDown() override {
-    engine::links::PinReachable(-1);
-    MenuFixture::TearDown();
   }
   GameObject* Find(const char* name) { return world->Find(name); }
   bool Press(const char* name) {
