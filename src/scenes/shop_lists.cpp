@@ -139,12 +139,14 @@ void TattooCover(engine::World& w, GameObject& section) {
 // The buy panel: picture, name, the two prices on their buttons and a close
 // button; hidden until the shop opens it.
 menu::PanelBuy& BuyPanel(engine::World& w, engine::Transform& canvas, engine::ui::Button*& close) {
-  GameObject& panel = engine::ui::CreateElement(w, "PanelBuy", &canvas, {0.5f, 0.5f}, {0, 0}, {600, 470});
+  // Title band, a picture box of 260 x 240 (the largest sizeUIonPanel) and
+  // the price buttons, one above the other with room between.
+  GameObject& panel = engine::ui::CreateElement(w, "PanelBuy", &canvas, {0.5f, 0.5f}, {0, 0}, {600, 580});
   panel.AddComponent<Image>(engine::Sprite::Get("ui/panel_small"));
   auto& buy = panel.AddComponent<menu::PanelBuy>();
-  buy.textTitle = &kit::Text(w, "Title", &panel.GetTransform(), "", 40, {0.5f, 1}, {0, -52}, {470, 60}, kHeadingInk);
+  buy.textTitle = &kit::Text(w, "Title", &panel.GetTransform(), "", 40, {0.5f, 1}, {0, -64}, {440, 60}, kHeadingInk);
   buy.textTitle->SetBold(true);
-  buy.sprite = &kit::Picture(w, "Picture", &panel.GetTransform(), nullptr, {0.5f, 0.5f}, {0, 40}, {240, 240});
+  buy.sprite = &kit::Picture(w, "Picture", &panel.GetTransform(), nullptr, {0.5f, 0.5f}, {0, 20}, {260, 240});
   buy.sprite->preserveAspect = true;
   auto price = [&](const char* name, const char* sprite, const char* icon, float x, engine::ui::Label*& text) {
     auto& button = kit::LabelledButton(w, name, &panel.GetTransform(), sprite, "", {0.5f, 0}, {x, 80}, {240, 96});
