@@ -59,6 +59,19 @@ void BM_DecodeProfile(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeProfile);
 
+// Decoding into a profile kept from the last load (no allocation).
+void BM_DecodeProfileInto(benchmark::State& state) {
+  const std::vector<std::uint8_t> bytes = data::EncodeProfile(TypicalProfile());
+  data::PlayInfo profile;
+  for (auto _ : state) {
+    const bool ok = data::DecodeProfileInto(bytes, profile);
+    benchmark::DoNotOptimize(ok);
+    benchmark::DoNotOptimize(profile);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+BENCHMARK(BM_DecodeProfileInto);
+
 // One save as a coin pickup makes it: encode and replace the file atomically.
 void BM_WriteData(benchmark::State& state) {
   namespace fs = std::filesystem;

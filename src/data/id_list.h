@@ -17,6 +17,15 @@ class IdList {
   // A list as the save file stores it; `ids.size()` must not exceed `capacity`.
   static IdList FromStored(std::vector<int> ids, int capacity, int modifications);
 
+  // Becomes a list as the save file stores it, from the ids in [first,
+  // last) (at most `capacity`), reusing this list's storage.
+  template <class It>
+  void AssignStored(It first, It last, int capacity, int modifications) {
+    ids_.assign(first, last);
+    capacity_ = capacity;
+    modifications_ = modifications;
+  }
+
   // Appends `id`, growing the capacity and counting the modification.
   void Add(int id);
   bool Contains(int id) const;

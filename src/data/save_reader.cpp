@@ -1,11 +1,14 @@
 #include "data/save_reader.h"
 
 #include <array>
+#include <cstring>
+#include <iterator>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "data/save_layout.h"
+#include "data/save_writer.h"
 
 namespace data {
 namespace {
@@ -274,13 +277,163 @@ bool Decode(Cursor& c, PlayInfo& p, int maxIds) {
   return !c.Failed();
 }
 
+// Little-endian 32-bit integers read from bytes, as an iterator over ids.
+struct Int32s {
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = int;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const int*;
+  using reference = int;
+  const std::uint8_t* p;
+  int operator*() const {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                                     (static_cast<std::uint32_t>(p[2]) << 16) |
+                                     (static_cast<std::uint32_t>(p[3]) << 24));
+  }
+  Int32s& operator++() {
+    p += 4;
+    return *this;
+  }
+  Int32s operator++(int) {
+    Int32s was = *this;
+    p += 4;
+    return was;
+  }
+  difference_type operator-(const Int32s& o) const { return (p - o.p) / 4; }
+  bool operator==(const Int32s& o) const { return p == o.p; }
+};
+
+// The save file as the writer makes it, read in one pass: the parts that
+// hold no value compared whole against the writer's own bytes, the values
+// taken as they come. False for anything else (the record-by-record reader
+// then finds and names the fault); `into` may then be partly changed.
+class QuickReader {
+ public:
+  QuickReader(std::span<const std::uint8_t> bytes) : p_(bytes.data()), end_(bytes.data() + bytes.size()) {}
+
+  bool Read(PlayInfo& into, int maxIds) {
+    const SaveFileConstants& constant = ConstantParts();
+    const std::vector<std::uint8_t>& head = constant.head;
+    const std::vector<std::uint8_t>& achievement = constant.achievement;
+    const std::vector<std::uint8_t>& listMeta = constant.listMeta;
+    MyData& d = into.MyData;
+    MyAchievement& a = into.MyAchi;
+    if (!Same(head)) return false;
+    if (!Int(d.gold) || !Int(d.goldVideo) || !Int(d.levelTimer) || !Int(d.levelBody)) return false;
+    std::uint8_t record = 0;
+    if (!Byte(record)) return false;
+    if (record == L::kBinaryObjectString) {
+      std::int32_t id = 0;
+      std::string_view text;
+      if (!Int(id) || id != L::kFirstFreeId || !String(text)) return false;
+      if (d.version)
+        d.version->assign(text);
+      else
+        d.version.emplace(text);
+    } else if (record == L::kObjectNull) {
+      d.version.reset();
+    } else {
+      return false;
+    }
+    const std::int32_t firstList = L::kFirstFreeId + (d.version ? 1 : 0);
+    const std::int32_t firstArray = firstList + L::kListCount;
+    for (int i = 0; i < L::kListCount; ++i)
+      if (!Reference(firstList + i)) return false;
+    if (!Int(d.selectHat) || !Int(d.selectSkin) || !Int(d.selectGloves) || !Int(d.selectTatoo) ||
+        !Int(d.selectColor) || !Int(d.currentDay))
+      return false;
+    if (!Same(achievement)) return false;
+    if (!Int(a.highScore) || !Int(a.gold) || !Int(a.playTime) || !Int(a.watchVideo) || !Int(a.dead)) return false;
+
+    std::int32_t count[L::kListCount], modifications[L::kListCount];
+    std::int32_t id = 0;
+    if (!Expect(L::kSystemClassWithMembersAndTypes) || !Int(id) || id != firstList || !Same(listMeta)) return false;
+    for (int i = 0; i < L::kListCount; ++i) {
+      if (i > 0) {
+        std::int32_t meta = 0;
+        if (!Expect(L::kClassWithId) || !Int(id) || id != firstList + i || !Int(meta) || meta != firstList) return false;
+      }
+      if (!Reference(firstArray + i) || !Int(count[i]) || !Int(modifications[i])) return false;
+      if (count[i] < 0 || count[i] > maxIds) return false;
+    }
+    IdList* lists[L::kListCount] = {&d.listHatAva, &d.listSkinAva, &d.listGlovesAva, &d.listTatooAva};
+    for (int i = 0; i < L::kListCount; ++i) {
+      std::int32_t length = 0;
+      if (!Expect(L::kArraySinglePrimitive) || !Int(id) || id != firstArray + i || !Int(length) ||
+          !Expect(L::kInt32))
+        return false;
+      if (length < count[i] || length > 2LL * maxIds || static_cast<std::size_t>(end_ - p_) / 4 < static_cast<std::size_t>(length))
+        return false;
+      lists[i]->AssignStored(Int32s{p_}, Int32s{p_ + 4 * count[i]}, length, modifications[i]);
+      p_ += 4 * static_cast<std::size_t>(length);
+    }
+    return Expect(L::kMessageEnd) && p_ == end_;
+  }
+
+ private:
+  bool Same(const std::vector<std::uint8_t>& want) {
+    if (static_cast<std::size_t>(end_ - p_) < want.size() || std::memcmp(p_, want.data(), want.size()) != 0) return false;
+    p_ += want.size();
+    return true;
+  }
+  bool Byte(std::uint8_t& out) {
+    if (p_ == end_) return false;
+    out = *p_++;
+    return true;
+  }
+  bool Expect(std::uint8_t want) {
+    std::uint8_t got = 0;
+    return Byte(got) && got == want;
+  }
+  bool Int(std::int32_t& out) {
+    if (end_ - p_ < 4) return false;
+    out = *Int32s{p_};
+    p_ += 4;
+    return true;
+  }
+  bool Reference(std::int32_t id) {
+    std::int32_t got = 0;
+    return Expect(L::kMemberReference) && Int(got) && got == id;
+  }
+  // A length-prefixed string of at most four length bytes (the reader
+  // proper handles the rest).
+  bool String(std::string_view& out) {
+    std::uint32_t length = 0;
+    for (int i = 0; i < 4; ++i) {
+      std::uint8_t b = 0;
+      if (!Byte(b)) return false;
+      length |= static_cast<std::uint32_t>(b & 0x7f) << (7 * i);
+      if (!(b & 0x80)) {
+        if (length > static_cast<std::size_t>(end_ - p_)) return false;
+        out = std::string_view(reinterpret_cast<const char*>(p_), length);
+        p_ += length;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  const std::uint8_t* p_;
+  const std::uint8_t* end_;
+};
+
 }  // namespace
 
-std::optional<PlayInfo> DecodeProfile(std::span<const std::uint8_t> bytes, std::string* error, int maxListIds) {
+bool DecodeProfileInto(std::span<const std::uint8_t> bytes, PlayInfo& into, std::string* error, int maxListIds) {
+  if (QuickReader(bytes).Read(into, maxListIds)) return true;
   Cursor cursor(bytes);
   PlayInfo profile;
-  if (Decode(cursor, profile, maxListIds)) return profile;
+  if (Decode(cursor, profile, maxListIds)) {
+    into = std::move(profile);
+    return true;
+  }
   if (error) *error = cursor.TakeError();
+  return false;
+}
+
+std::optional<PlayInfo> DecodeProfile(std::span<const std::uint8_t> bytes, std::string* error, int maxListIds) {
+  PlayInfo profile;
+  if (DecodeProfileInto(bytes, profile, error, maxListIds)) return profile;
   return std::nullopt;
 }
 

@@ -20,5 +20,10 @@ namespace data {
 // twice as many slots); `error` then tells the first fault and its byte offset.
 std::optional<PlayInfo> DecodeProfile(std::span<const std::uint8_t> bytes, std::string* error = nullptr,
                                       int maxListIds = save_layout::kMinListBound);
+// The same into `into`, reusing its lists' storage (a file of the writer's
+// own layout decodes without allocating); false and `error` as above, and
+// `into` then holds an unspecified but valid profile.
+bool DecodeProfileInto(std::span<const std::uint8_t> bytes, PlayInfo& into, std::string* error = nullptr,
+                       int maxListIds = save_layout::kMinListBound);
 
 }  // namespace data

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cassert>
+#include <cstring>
 #include <string_view>
 
 #include "data/save_layout.h"
@@ -46,10 +47,102 @@ class Sink {
   std::vector<std::uint8_t>& out_;
 };
 
-void ListValues(Sink& sink, const IdList& list, std::int32_t arrayId) {
-  sink.Reference(arrayId);
-  sink.Int32(list.Count());
-  sink.Int32(list.Modifications());
+}  // namespace
+
+// Made once with the record writer above.
+const SaveFileConstants& ConstantParts() {
+  static const SaveFileConstants parts = [] {
+    SaveFileConstants c;
+    Sink s(c.head);
+    s.Byte(L::kSerializedStreamHeader);
+    s.Int32(L::kRootId);
+    s.Int32(-1);  // header id
+    s.Int32(1);   // major version
+    s.Int32(0);   // minor version
+    s.Byte(L::kBinaryLibrary);
+    s.Int32(L::kLibraryId);
+    s.String(L::kLibraryName);
+    s.Byte(L::kClassWithMembersAndTypes);
+    s.ClassInfo(L::kRootId, L::kPlayInfoClass, L::kPlayInfoMembers);
+    s.Byte(L::kClass);
+    s.Byte(L::kClass);
+    s.String(L::kMyDataClass);
+    s.Int32(L::kLibraryId);
+    s.String(L::kMyAchievementClass);
+    s.Int32(L::kLibraryId);
+    s.Int32(L::kLibraryId);
+    s.Reference(L::kMyDataId);
+    s.Reference(L::kMyAchievementId);
+    s.Byte(L::kClassWithMembersAndTypes);
+    s.ClassInfo(L::kMyDataId, L::kMyDataClass, L::kMyDataMembers);
+    for (L::Kind kind : L::kMyDataKinds) s.Byte(kind);
+    for (L::Kind kind : L::kMyDataKinds) {
+      if (kind == L::kPrimitive) s.Byte(L::kInt32);
+      if (kind == L::kSystemClass) s.String(L::kListTypeName);
+    }
+    s.Int32(L::kLibraryId);
+
+    Sink a(c.achievement);
+    a.Byte(L::kClassWithMembersAndTypes);
+    a.ClassInfo(L::kMyAchievementId, L::kMyAchievementClass, L::kMyAchievementMembers);
+    for (std::size_t i = 0; i < L::kMyAchievementMembers.size(); ++i) a.Byte(L::kPrimitive);
+    for (std::size_t i = 0; i < L::kMyAchievementMembers.size(); ++i) a.Byte(L::kInt32);
+    a.Int32(L::kLibraryId);
+
+    Sink m(c.listMeta);
+    m.String(L::kListTypeName);
+    m.Int32(static_cast<std::int32_t>(L::kListMembers.size()));
+    for (std::string_view name : L::kListMembers) m.String(name);
+    for (L::Kind kind : L::kListKinds) m.Byte(kind);
+    for (std::size_t i = 0; i < L::kListKinds.size(); ++i) m.Byte(L::kInt32);
+    return c;
+  }();
+  return parts;
+}
+
+namespace {
+
+// Writes into memory already sized for it.
+class Cursor {
+ public:
+  explicit Cursor(std::uint8_t* at) : p_(at) {}
+  void Byte(std::uint8_t b) { *p_++ = b; }
+  void Int32(std::int32_t v) {
+    const auto u = static_cast<std::uint32_t>(v);
+    p_[0] = static_cast<std::uint8_t>(u);
+    p_[1] = static_cast<std::uint8_t>(u >> 8);
+    p_[2] = static_cast<std::uint8_t>(u >> 16);
+    p_[3] = static_cast<std::uint8_t>(u >> 24);
+    p_ += 4;
+  }
+  void Bytes(const std::vector<std::uint8_t>& bytes) {
+    std::memcpy(p_, bytes.data(), bytes.size());
+    p_ += bytes.size();
+  }
+  void String(std::string_view s) {
+    auto n = static_cast<std::uint32_t>(s.size());
+    while (n >= 0x80) {
+      *p_++ = static_cast<std::uint8_t>(n | 0x80);
+      n >>= 7;
+    }
+    *p_++ = static_cast<std::uint8_t>(n);
+    std::memcpy(p_, s.data(), s.size());
+    p_ += s.size();
+  }
+  void Reference(std::int32_t id) {
+    Byte(L::kMemberReference);
+    Int32(id);
+  }
+  const std::uint8_t* At() const { return p_; }
+
+ private:
+  std::uint8_t* p_;
+};
+
+std::size_t StringBytes(std::size_t length) {
+  std::size_t n = 1;
+  for (std::size_t v = length; v >= 0x80; v >>= 7) ++n;
+  return n + length;
 }
 
 }  // namespace
@@ -57,44 +150,22 @@ void ListValues(Sink& sink, const IdList& list, std::int32_t arrayId) {
 void EncodeProfile(const PlayInfo& profile, std::vector<std::uint8_t>& out) {
   const MyData& d = profile.MyData;
   const MyAchievement& a = profile.MyAchi;
+  const SaveFileConstants& constant = ConstantParts();
   const std::array<const IdList*, L::kListCount> lists = {&d.listHatAva, &d.listSkinAva, &d.listGlovesAva,
                                                           &d.listTatooAva};
   const std::int32_t firstList = L::kFirstFreeId + (d.version ? 1 : 0);
   const std::int32_t firstArray = firstList + L::kListCount;
+  assert((!d.version || d.version->size() <= 0x7fffffffu) && "a saved string must fit a 32-bit length");
 
-  out.clear();
-  Sink s(out);
+  // The exact size, from the lengths alone, so the bytes are written once.
+  std::size_t size = constant.head.size() + 4 * 4 + (d.version ? 1 + 4 + StringBytes(d.version->size()) : 1) +
+                     L::kListCount * 5 + 6 * 4 + constant.achievement.size() + 5 * 4 + 1 + 4 +
+                     constant.listMeta.size() + 13 + (L::kListCount - 1) * (1 + 4 + 4 + 13) + 1;
+  for (const IdList* list : lists) size += 1 + 4 + 4 + 1 + 4 * static_cast<std::size_t>(list->Capacity());
+  out.resize(size);
+  Cursor s(out.data());
 
-  s.Byte(L::kSerializedStreamHeader);
-  s.Int32(L::kRootId);
-  s.Int32(-1);  // header id
-  s.Int32(1);   // major version
-  s.Int32(0);   // minor version
-
-  s.Byte(L::kBinaryLibrary);
-  s.Int32(L::kLibraryId);
-  s.String(L::kLibraryName);
-
-  s.Byte(L::kClassWithMembersAndTypes);
-  s.ClassInfo(L::kRootId, L::kPlayInfoClass, L::kPlayInfoMembers);
-  s.Byte(L::kClass);
-  s.Byte(L::kClass);
-  s.String(L::kMyDataClass);
-  s.Int32(L::kLibraryId);
-  s.String(L::kMyAchievementClass);
-  s.Int32(L::kLibraryId);
-  s.Int32(L::kLibraryId);
-  s.Reference(L::kMyDataId);
-  s.Reference(L::kMyAchievementId);
-
-  s.Byte(L::kClassWithMembersAndTypes);
-  s.ClassInfo(L::kMyDataId, L::kMyDataClass, L::kMyDataMembers);
-  for (L::Kind kind : L::kMyDataKinds) s.Byte(kind);
-  for (L::Kind kind : L::kMyDataKinds) {
-    if (kind == L::kPrimitive) s.Byte(L::kInt32);
-    if (kind == L::kSystemClass) s.String(L::kListTypeName);
-  }
-  s.Int32(L::kLibraryId);
+  s.Bytes(constant.head);
   s.Int32(d.gold);
   s.Int32(d.goldVideo);
   s.Int32(d.levelTimer);
@@ -114,11 +185,7 @@ void EncodeProfile(const PlayInfo& profile, std::vector<std::uint8_t>& out) {
   s.Int32(d.selectColor);
   s.Int32(d.currentDay);
 
-  s.Byte(L::kClassWithMembersAndTypes);
-  s.ClassInfo(L::kMyAchievementId, L::kMyAchievementClass, L::kMyAchievementMembers);
-  for (std::size_t i = 0; i < L::kMyAchievementMembers.size(); ++i) s.Byte(L::kPrimitive);
-  for (std::size_t i = 0; i < L::kMyAchievementMembers.size(); ++i) s.Byte(L::kInt32);
-  s.Int32(L::kLibraryId);
+  s.Bytes(constant.achievement);
   s.Int32(a.highScore);
   s.Int32(a.gold);
   s.Int32(a.playTime);
@@ -126,16 +193,20 @@ void EncodeProfile(const PlayInfo& profile, std::vector<std::uint8_t>& out) {
   s.Int32(a.dead);
 
   // The first list carries the list class's metadata; the others point to it.
+  auto values = [&](const IdList& list, std::int32_t arrayId) {
+    s.Reference(arrayId);
+    s.Int32(list.Count());
+    s.Int32(list.Modifications());
+  };
   s.Byte(L::kSystemClassWithMembersAndTypes);
-  s.ClassInfo(firstList, L::kListTypeName, L::kListMembers);
-  for (L::Kind kind : L::kListKinds) s.Byte(kind);
-  for (std::size_t i = 0; i < L::kListKinds.size(); ++i) s.Byte(L::kInt32);
-  ListValues(s, *lists[0], firstArray);
+  s.Int32(firstList);
+  s.Bytes(constant.listMeta);
+  values(*lists[0], firstArray);
   for (int i = 1; i < L::kListCount; ++i) {
     s.Byte(L::kClassWithId);
     s.Int32(firstList + i);
     s.Int32(firstList);
-    ListValues(s, *lists[i], firstArray + i);
+    values(*lists[i], firstArray + i);
   }
 
   for (int i = 0; i < L::kListCount; ++i) {
@@ -149,6 +220,7 @@ void EncodeProfile(const PlayInfo& profile, std::vector<std::uint8_t>& out) {
   }
 
   s.Byte(L::kMessageEnd);
+  assert(s.At() == out.data() + out.size() && "the computed size matches the bytes written");
 }
 
 std::vector<std::uint8_t> EncodeProfile(const PlayInfo& profile) {
