@@ -126,3 +126,8 @@ var koAudioContexts = [];
 Module['koAudioState'] = function () {
   return koAudioContexts.length ? koAudioContexts[0].state : 'none';
 };
+// How many of the game's sound sources play now (emscripten's OpenAL).
+Module['koSoundsPlaying'] = function () {
+  if (typeof AL === 'undefined' || !AL.currentCtx) return 0;
+  return AL.currentCtx.sources.filter(function (src) { return src && src.state === 0x1012; }).length;
+};
