@@ -16,8 +16,8 @@
 //     its coins in the menu after a reload (the same bytes on both);
 //  3. a touch on Play starts the sound and the run; touches on the hinted
 //     side strike and the score rises; a screenshot is taken;
-//  4. after a reload the coins the browser saved are still there, and the
-//     desktop game reads the browser's save with the same coins;
+//  4. coins the bot earns in the browser are still there after a reload,
+//     and the desktop game reads the browser's save with the same coins;
 //  5. the page going to the background pauses a run;
 //  6. a damaged stored save is kept aside and the game starts afresh;
 //  7. a second tab does not run a second copy.
@@ -77,6 +77,7 @@ function dataFiles(dir, { withSettings }) {
   const files = {};
   for (const name of fs.readdirSync(dir)) {
     if (name === 'knockout.lock' || (!withSettings && name === 'settings.json')) continue;
+    if (!fs.statSync(path.join(dir, name)).isFile()) continue;
     files[name] = [...fs.readFileSync(path.join(dir, name))];
   }
   return files;
@@ -199,7 +200,7 @@ async function main() {
     // 2. The desktop's save, in the browser.
     await plant(page, dataFiles(path.join(scratch, 'desktop'), { withSettings: false }));
     await page.reload({ waitUntil: 'load' });
-    await firstFrame(page);
+    figures.firstFrameAfterReloadMs = Math.round(await firstFrame(page));
     const menu = await waitSummary(page, s => s.shownGold === String(made.gold));
     check(menu.shownGold === String(made.gold), 'the desktop save\'s coins show in the browser',
       `desktop ${made.gold}, menu shows ${menu.shownGold}`);
@@ -222,28 +223,8 @@ async function main() {
     check(sounded, 'the first strike is heard');
     await page.screenshot({ path: path.join(outDir, 'play.png') });
 
-    // 4. The coins the browser saved survive a reload, with the desktop's bytes.
     await storageIdle(page);
-    const before = await summary(page);
     check(await page.evaluate(() => Module.koStoredFlushes > 0), 'the browser stored the save it wrote');
-    const stored = await page.evaluate(() => {
-      const files = {};
-      for (const name of Module.FS.readdir('/persistent'))
-        if (name !== '.' && name !== '..' && name !== 'knockout.lock')
-          files[name] = Array.from(Module.FS.readFile('/persistent/' + name));
-      return files;
-    });
-    await page.reload({ waitUntil: 'load' });
-    await firstFrame(page);
-    const after = await waitSummary(page, s => s.shownGold === String(before.gold));
-    check(after.shownGold === String(before.gold), 'the saved coins survive a reload',
-      `${before.gold} before, ${after.shownGold} after`);
-    const back = path.join(scratch, 'from-browser');
-    fs.mkdirSync(back);
-    for (const [name, bytes] of Object.entries(stored)) fs.writeFileSync(path.join(back, name), Buffer.from(bytes));
-    const read = desktopReads(back);
-    check(read.shownGold === String(before.gold), 'the desktop game reads the browser\'s save',
-      `browser ${before.gold}, desktop ${read.shownGold}`);
 
     // 5. A page sent to the background pauses the run (no tutorial now).
     await plant(page, { 'settings.json': dataFiles(path.join(scratch, 'desktop'), { withSettings: true })['settings.json'] });
@@ -268,7 +249,7 @@ async function main() {
     await page.screenshot({ path: path.join(outDir, 'paused.png') });
 
     // 6. A damaged stored save is kept aside.
-    const saveName = Object.keys(stored).find(n => n !== 'settings.json' && !n.includes('.damaged'));
+    const saveName = Object.keys(dataFiles(path.join(scratch, 'desktop'), { withSettings: false }))[0];
     await plant(page, { [saveName]: [...Buffer.from('not a save at all')] });
     expectedError = 'ERROR: cash';
     await page.goto(url, { waitUntil: 'load' });
@@ -293,6 +274,31 @@ async function main() {
     const played = await summary(page);
     check(played.botStrikes > playing.botStrikes, 'the bot goes on striking', `${playing.botStrikes} then ${played.botStrikes}`);
     await page.screenshot({ path: path.join(outDir, 'autoplay.png') });
+
+    // 4. Coins the browser earned (the save was made afresh above) survive a
+    // reload, and the desktop game reads them from the browser's bytes.
+    const earned = await waitSummary(page, s => s.gold >= 1, 40000);
+    check(earned.gold >= 1, 'the bot earns coins in the browser', `gold ${earned.gold}`);
+    await storageIdle(page);
+    const before = await summary(page);
+    const stored = await page.evaluate(() => {
+      const files = {};
+      for (const name of Module.FS.readdir('/persistent'))
+        if (name !== '.' && name !== '..' && name !== 'knockout.lock' && !name.includes('.damaged'))
+          files[name] = Array.from(Module.FS.readFile('/persistent/' + name));
+      return files;
+    });
+    await page.goto(url, { waitUntil: 'load' });
+    await firstFrame(page);
+    const after = await waitSummary(page, s => s.shownGold === String(before.gold));
+    check(after.shownGold === String(before.gold), 'the saved coins survive a reload',
+      `${before.gold} before, ${after.shownGold} after`);
+    const back = path.join(scratch, 'from-browser');
+    fs.mkdirSync(back);
+    for (const [name, bytes] of Object.entries(stored)) fs.writeFileSync(path.join(back, name), Buffer.from(bytes));
+    const read = desktopReads(back);
+    check(read.shownGold === String(before.gold), 'the desktop game reads the browser\'s save',
+      `browser ${before.gold}, desktop ${read.shownGold}`);
 
     // 7. One tab at a time.
     const second = await browser.newPage();

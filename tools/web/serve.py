@@ -44,20 +44,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return None
         return full if os.path.isfile(full) else None
 
-    def body_of(self, path):
-        with open(path, "rb") as f:
-            raw = f.read()
-        if "gzip" not in self.headers.get("Accept-Encoding", ""):
-            return raw, None
+    @classmethod
+    def compress(cls, path):
+        """The gzip bytes of the file, made again only when it changed."""
         stat = os.stat(path)
-        with self.lock:
-            cached = self.compressed.get(path)
+        with cls.lock:
+            cached = cls.compressed.get(path)
             if cached and cached[0] == stat.st_mtime_ns and cached[1] == stat.st_size:
-                return cached[2], "gzip"
-        packed = gzip.compress(raw, compresslevel=6)
-        with self.lock:
-            self.compressed[path] = (stat.st_mtime_ns, stat.st_size, packed)
-        return packed, "gzip"
+                return cached[2]
+        with open(path, "rb") as f:
+            packed = gzip.compress(f.read(), compresslevel=6)
+        with cls.lock:
+            cls.compressed[path] = (stat.st_mtime_ns, stat.st_size, packed)
+        return packed
+
+    def body_of(self, path):
+        if "gzip" in self.headers.get("Accept-Encoding", ""):
+            return self.compress(path), "gzip"
+        with open(path, "rb") as f:
+            return f.read(), None
 
     def send(self, head_only):
         path = self.resolve()
@@ -91,6 +96,11 @@ def main():
         print(f"serve: no index.html in {args.root}: build the page with scripts/web", file=sys.stderr)
         return 1
     Handler.root = args.root
+    # Compressed once at start, so the first visit does not wait for it.
+    for name in sorted(os.listdir(args.root)):
+        full = os.path.realpath(os.path.join(args.root, name))
+        if os.path.isfile(full):
+            Handler.compress(full)
     try:
         server = http.server.ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     except OSError as error:
