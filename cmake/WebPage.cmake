@@ -4,12 +4,21 @@
 set(KO_WEB_OUT "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Folder of the served page")
 set(web_src ${PROJECT_SOURCE_DIR}/src/engine/web)
 
-# The display font is a Debian package's file, opened by its installed path
-# (assets/fonts/README.md); the page packs it at that same path.
-file(READ ${PROJECT_SOURCE_DIR}/assets/fonts/README.md fonts_readme)
-string(REGEX MATCH "/[^ `\n]+\\.(otf|ttf)" display_font "${fonts_readme}")
-if(NOT display_font OR NOT EXISTS "${display_font}")
-  message(FATAL_ERROR "The display font named in assets/fonts/README.md (${display_font}) is not installed: run scripts/web")
+# The display font is a Debian package's file, opened by the path in
+# assets/fonts/display_font.json; the page packs it at that same path (a
+# plain file name is in assets/fonts/ and packed with the assets).
+file(READ ${PROJECT_SOURCE_DIR}/assets/fonts/display_font.json font_choice)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/fonts/display_font.json)
+string(JSON display_font ERROR_VARIABLE font_error GET "${font_choice}" display)
+if(font_error)
+  message(FATAL_ERROR "assets/fonts/display_font.json: ${font_error}")
+endif()
+set(font_preload "")
+if(IS_ABSOLUTE "${display_font}")
+  if(NOT EXISTS "${display_font}")
+    message(FATAL_ERROR "The display font ${display_font} (assets/fonts/display_font.json) is not installed: run scripts/web")
+  endif()
+  set(font_preload "SHELL:--preload-file ${display_font}@${display_font}")
 endif()
 
 file(GLOB_RECURSE source_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
@@ -18,7 +27,7 @@ set(built_assets ${PROJECT_BINARY_DIR}/assets)
 set_target_properties(knockout PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${KO_WEB_OUT}
-  LINK_DEPENDS "${web_src}/pre.js;${web_src}/index.html;${display_font};${source_assets};${KO_BUILT_ASSET_FILES}")
+  LINK_DEPENDS "${web_src}/pre.js;${web_src}/index.html;${source_assets};${KO_BUILT_ASSET_FILES}")
 target_link_options(knockout PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
@@ -29,7 +38,7 @@ target_link_options(knockout PRIVATE
   --pre-js ${web_src}/pre.js
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${built_assets}@/assets"
-  "SHELL:--preload-file ${display_font}@${display_font}")
+  ${font_preload})
 
 # The page itself and its icon.
 configure_file(${web_src}/index.html ${KO_WEB_OUT}/index.html COPYONLY)
