@@ -43,3 +43,9 @@ target_link_options(knockout PRIVATE
 # The page itself and its icon.
 configure_file(${web_src}/index.html ${KO_WEB_OUT}/index.html COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/assets/art/ui/icons/glove.svg ${KO_WEB_OUT}/icon.svg COPYONLY)
+
+# The floating-point charconv functions the browser build adds to
+# emscripten's C++ library, checked under node (scripts/web runs it).
+add_executable(ko_web_charconv_check ${PROJECT_SOURCE_DIR}/tests/web/charconv_check.cpp)
+target_compile_options(ko_web_charconv_check PRIVATE ${KO_WARNINGS})
+target_link_options(ko_web_charconv_check PRIVATE -sENVIRONMENT=node -sWASM_ASYNC_COMPILATION=0)
