@@ -17,6 +17,9 @@ namespace {
 
 using Json = nlohmann::json;
 
+// The settings file holds a handful of identifiers and numbers.
+constexpr std::size_t kMaxFileBytes = std::size_t{64} << 10;
+
 // One reading of the file: its text, for positions, and its name, for messages.
 struct Reading {
   std::string_view text, file;
@@ -151,18 +154,16 @@ AdsSettings ParseAdsSettings(std::string_view text, std::string_view file) {
 }
 
 AdsSettings LoadAdsSettings() {
-  auto path = engine::files::FindAsset(std::string(kAdsSettingsFile));
-  if (!path) {
+  const engine::files::FileText read = engine::files::ReadAssetText(std::string(kAdsSettingsFile), kMaxFileBytes);
+  if (read.fault == engine::files::ReadFault::NotFound) {
     engine::log::Warning(std::string(kAdsSettingsFile) + ": not found in any asset folder; no ad will fill");
     return {};
   }
-  std::string error;
-  auto text = engine::files::ReadText(*path, &error);
-  if (!text) {
-    engine::log::Warning(std::string(kAdsSettingsFile) + ": cannot be read (" + error + "); no ad will fill");
+  if (!read) {
+    engine::log::Warning(std::string(kAdsSettingsFile) + ": cannot be read (" + read.message + "); no ad will fill");
     return {};
   }
-  return ParseAdsSettings(*text, kAdsSettingsFile);
+  return ParseAdsSettings(read.text, kAdsSettingsFile);
 }
 
 const AdsSettings& SharedAdsSettings() {

@@ -28,6 +28,8 @@ std::string EntryName(std::size_t index, const Sound& s) {
 
 // More sounds than any scene could ask for; each gets a playback source.
 constexpr std::size_t kMaxSounds = 256;
+// The sound list file: far above what that many sounds take.
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
 struct Range {
   float min, max;
@@ -155,18 +157,16 @@ std::vector<Sound> ReadSoundsText(std::string_view text, std::string_view file, 
 }
 
 std::vector<Sound> LoadSounds() {
-  auto path = engine::files::FindAsset(std::string(kSoundsFile));
-  if (!path) {
+  const engine::files::FileText read = engine::files::ReadAssetText(kSoundsFile, kMaxFileBytes);
+  if (read.fault == engine::files::ReadFault::NotFound) {
     Error(kSoundsFile, "not found in any asset folder; no sound will play");
     return {};
   }
-  std::string error;
-  auto text = engine::files::ReadText(*path, &error);
-  if (!text) {
-    Error(kSoundsFile, "cannot be read (" + error + "); no sound will play");
+  if (!read) {
+    Error(kSoundsFile, "cannot be read (" + read.message + "); no sound will play");
     return {};
   }
-  return ReadSoundsText(*text, kSoundsFile);
+  return ReadSoundsText(read.text, kSoundsFile);
 }
 
 const std::vector<Sound>& SharedSounds() {

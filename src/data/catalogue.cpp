@@ -26,6 +26,8 @@ using Range = RecordFields::Range;
 // Slots of a column: enough for any screen, small enough that a scene load
 // builds the pieces and their spare weapons in a moment.
 constexpr int kMaxSlots = 100;
+// One catalogue file: far above what a thousand entries of each list take.
+constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
 // Entries of one list (items of a kind, levels of a track, pictures of a
 // kind): far more than a shop can show, few enough to build in a moment.
 constexpr std::size_t kMaxEntries = RecordFields::kMaxEntries;
@@ -282,18 +284,16 @@ void CheckCatalogue(const Catalogue& c) {
 Catalogue LoadCatalogue() {
   Catalogue catalogue;
   for (std::string_view file : kCatalogueFiles) {
-    auto path = engine::files::FindAsset(file);
-    if (!path) {
-      engine::log::Error(std::string(file) + ": not found in the asset folders; its lists stay empty");
+    const engine::files::FileText read = engine::files::ReadAssetText(file, kMaxFileBytes);
+    if (read.fault == engine::files::ReadFault::NotFound) {
+      engine::log::Error(read.message + "; its lists stay empty");
       continue;
     }
-    std::string error;
-    auto text = engine::files::ReadText(*path, &error);
-    if (!text) {
-      engine::log::Error(std::string(file) + ": " + error + "; its lists stay empty");
+    if (!read) {
+      engine::log::Error(std::string(file) + ": cannot be read: " + read.message + "; its lists stay empty");
       continue;
     }
-    ReadCatalogueText(file, *text, catalogue);
+    ReadCatalogueText(file, read.text, catalogue);
   }
   CheckCatalogue(catalogue);
   return catalogue;

@@ -216,6 +216,21 @@ FileText ReadTextFile(const fs::path& path, std::size_t maxBytes) {
   return result;
 }
 
+FileText ReadAssetText(const fs::path& relative, std::size_t maxBytes) {
+  for (const fs::path& root : AssetRoots()) {
+    const fs::path candidate = root / relative;
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(candidate, ec);
+    // Only "nothing there" passes on to the next root; any other answer is read.
+    if (fs::exists(st) || (ec && ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory))
+      return ReadTextFile(candidate, maxBytes);
+  }
+  FileText none;
+  none.fault = ReadFault::NotFound;
+  none.message = relative.string() + ": not found in any asset folder";
+  return none;
+}
+
 const char* FaultName(ReadFault fault) {
   switch (fault) {
     case ReadFault::None: return "read";

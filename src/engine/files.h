@@ -67,6 +67,12 @@ struct FileText {
 // is checked before any byte is read. Never throws.
 FileBytes ReadFile(const std::filesystem::path& path, std::size_t maxBytes);
 FileText ReadTextFile(const std::filesystem::path& path, std::size_t maxBytes);
+// Reads the asset at `relative` ("catalogue/items.json") from the first asset
+// root where anything stands at that path, at most `maxBytes`; NotFound when
+// no root has it. A folder, FIFO or unreadable file standing there is
+// reported as such, not passed over for another root's copy, so a damaged
+// install is seen. Never throws.
+FileText ReadAssetText(const std::filesystem::path& relative, std::size_t maxBytes);
 // A short plain name of the fault ("not found", "too large" …), for messages and tests.
 const char* FaultName(ReadFault fault);
 

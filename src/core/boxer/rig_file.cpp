@@ -71,21 +71,19 @@ bool ReadRigText(std::string_view file, std::string_view text, RigFile& out) {
   return true;
 }
 
-const RigFile& SharedRig() {
-  static const RigFile rig = [] {
-    RigFile out;
-    constexpr const char* kFile = "rig/boxer.json";
-    auto path = engine::files::FindAsset(kFile);
-    std::string error;
-    auto text = path ? engine::files::ReadText(*path, &error) : std::nullopt;
-    if (!text) {
-      engine::log::Error(std::string("The boxer's rig cannot be read (") + kFile + (error.empty() ? "" : ": " + error) +
-                         ")");
-      return out;
-    }
-    ReadRigText(kFile, *text, out);
+RigFile LoadRigFile() {
+  RigFile out;
+  const engine::files::FileText read = engine::files::ReadAssetText(std::string(kRigFile), kMaxRigBytes);
+  if (!read) {
+    engine::log::Error(std::string("The boxer's rig cannot be read (") + read.message + "); the boxer has no parts");
     return out;
-  }();
+  }
+  ReadRigText(kRigFile, read.text, out);
+  return out;
+}
+
+const RigFile& SharedRig() {
+  static const RigFile rig = LoadRigFile();
   return rig;
 }
 

@@ -5,6 +5,7 @@
 // file, the entry and the field, and keeps its defaults; nothing throws.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,15 @@ struct RigFile {
 // false, with `out` empty, when the text is not a JSON object.
 bool ReadRigText(std::string_view file, std::string_view text, RigFile& out);
 
-// The game's rig, read once from assets/rig/boxer.json; empty (and
-// reported) when the file cannot be read.
+// The rig file, relative to an asset root, and the most it may hold.
+inline constexpr std::string_view kRigFile = "rig/boxer.json";
+inline constexpr std::size_t kMaxRigBytes = std::size_t{256} << 10;
+
+// Reads the rig file found through the asset roots: empty (and reported with
+// the file and the reason) when it is missing, a folder, a FIFO, unreadable
+// or too large.
+RigFile LoadRigFile();
+// The game's rig, read once (LoadRigFile).
 const RigFile& SharedRig();
 
 }  // namespace core
