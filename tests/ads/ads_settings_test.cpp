@@ -14,6 +14,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/world.h"
+#include "support/hostile_asset.h"
 
 namespace ads_test {
 namespace {
@@ -170,6 +171,36 @@ TEST(AdsSettingsTest, AMissingFileWarnsAndNeverFills) {
   EXPECT_TRUE(log.Contains(Level::Warning, "ads/ads.json: not found in any asset folder; no ad will fill"));
   EXPECT_FALSE(FillsAnything(s));
   EXPECT_TRUE(s.appId.empty());
+}
+
+// Whatever stands where the deployment settings should be, the game reports
+// it with the file and the reason and runs without ads.
+TEST(AdsSettingsTest, AHostileFileInPlaceOfTheSettingsIsReportedAndNoAdFills) {
+  using testing_support::Hostile;
+  for (Hostile kind : testing_support::kHostileCases) {
+    SCOPED_TRACE(testing_support::HostileName(kind));
+    engine::log::Capture log;
+    ads::AdsSettings s;
+    {
+      testing_support::HostileAsset asset("ads/ads.json", kind);
+      s = ads::LoadAdsSettings();
+    }
+    EXPECT_FALSE(FillsAnything(s));
+    EXPECT_TRUE(s.appId.empty());
+    const char* reason = kind == Hostile::Empty ? "is not valid JSON" : testing_support::HostileReason(kind);
+    bool found = false;
+    for (const auto& l : log.Lines())
+      found = found || (l.level == Level::Warning && l.text.find("ads/ads.json") != std::string::npos &&
+                        l.text.find(reason) != std::string::npos && l.text.find("no ad will fill") != std::string::npos);
+    EXPECT_TRUE(found) << (log.Lines().empty() ? "" : log.Lines().back().text);
+  }
+  engine::log::Capture log;
+  testing_support::HostileAsset asset("ads/ads.json", Hostile::Text,
+                                      R"({"appId": "a", "local": {"loadDelay": 1e300, "countdown": -1}})");
+  const ads::AdsSettings s = ads::LoadAdsSettings();
+  EXPECT_FLOAT_EQ(s.loadDelay, ads::AdsSettings{}.loadDelay);
+  EXPECT_FLOAT_EQ(s.countdown, ads::AdsSettings{}.countdown);
+  EXPECT_TRUE(log.Contains(Level::Warning, "\"local.loadDelay\" is not a number from 0 to 600"));
 }
 
 TEST(AdsSettingsTest, AFacadeOverLocalClientsWithMalformedSettingsRunsWithoutAds) {

@@ -10,6 +10,7 @@
 #include "audio/sound_catalogue.h"
 #include "audio/sound_lookup.h"
 #include "audio_fixture.h"
+#include "support/hostile_asset.h"
 
 namespace audio_test {
 namespace {
@@ -126,6 +127,37 @@ TEST_F(SoundCatalogueTest, LevelsOutOfRangeAreClampedAndUnknownFieldsReported) {
       EXPECT_FLOAT_EQ(sound.pitch, c.pitch);
     }
   }
+}
+
+// Whatever stands where the sound list should be, the game reports it with
+// the file and the reason and plays on in silence.
+TEST_F(SoundCatalogueTest, AHostileFileInPlaceOfTheSoundListIsReportedAndTheGameIsSilent) {
+  using testing_support::Hostile;
+  for (Hostile kind : testing_support::kHostileCases) {
+    SCOPED_TRACE(testing_support::HostileName(kind));
+    log.Clear();
+    std::vector<audio::Sound> sounds;
+    {
+      testing_support::HostileAsset asset("catalogue/sounds.json", kind);
+      sounds = audio::LoadSounds();
+    }
+    EXPECT_TRUE(sounds.empty());
+    const char* reason = kind == Hostile::Empty ? "is not a JSON object" : testing_support::HostileReason(kind);
+    bool found = false;
+    for (const auto& l : log.Lines())
+      found = found || (l.text.find("catalogue/sounds.json") != std::string::npos &&
+                        l.text.find(reason) != std::string::npos &&
+                        l.text.find("no sound will play") != std::string::npos);
+    EXPECT_TRUE(found) << (log.Lines().empty() ? "" : log.Lines().back().text);
+  }
+  log.Clear();
+  testing_support::HostileAsset asset("catalogue/sounds.json", Hostile::Text,
+                                      R"({"sounds": [{"name": "Coin", "clip": "sounds/Coin.wav", "volume": 9, "pitch": -1}]})");
+  const std::vector<audio::Sound> sounds = audio::LoadSounds();
+  ASSERT_EQ(sounds.size(), 1u);
+  EXPECT_FLOAT_EQ(sounds[0].volume, 1.0f);
+  EXPECT_FLOAT_EQ(sounds[0].pitch, 0.5f);
+  EXPECT_TRUE(log.Contains(engine::log::Level::Error, "field \"volume\" 9 is out of range (0 to 1); 1 is used"));
 }
 
 TEST_F(SoundCatalogueTest, AStrikesPlayAllocatesNothing) {

@@ -12,6 +12,7 @@
 #include "core/boxer/boxer_rig.h"
 #include "core/boxer/rig_file.h"
 #include "engine/log.h"
+#include "support/hostile_asset.h"
 
 namespace {
 
@@ -103,6 +104,33 @@ TEST(RigFile, BrokenFilesAndListsAreReportedAndLeaveTheRigEmpty) {
     EXPECT_TRUE(log.Contains(Level::Error, c.message)) << c.text << "\n" << Lines(log);
     EXPECT_TRUE(rig.parts.empty()) << c.text;
   }
+}
+
+// Whatever stands where the rig file should be, the game reports it with the
+// file and the reason and builds a boxer without parts.
+TEST(RigFile, AHostileFileInPlaceOfTheRigIsReportedAndGivesNoParts) {
+  using testing_support::Hostile;
+  for (Hostile kind : testing_support::kHostileCases) {
+    SCOPED_TRACE(testing_support::HostileName(kind));
+    engine::log::Capture log;
+    core::RigFile rig;
+    {
+      testing_support::HostileAsset asset("rig/boxer.json", kind);
+      rig = core::LoadRigFile();
+    }
+    EXPECT_TRUE(rig.parts.empty());
+    EXPECT_TRUE(rig.anchors.empty());
+    const char* reason = kind == Hostile::Empty ? "not valid JSON" : testing_support::HostileReason(kind);
+    bool found = false;
+    for (const auto& l : log.Lines())
+      found = found || (l.level == Level::Error && l.text.find("rig/boxer.json") != std::string::npos &&
+                        l.text.find(reason) != std::string::npos);
+    EXPECT_TRUE(found) << Lines(log);
+  }
+  // The game's own file is read through the same road.
+  engine::log::Capture log;
+  EXPECT_EQ(core::LoadRigFile().parts.size(), core::kBoxerParts.size());
+  EXPECT_TRUE(log.Lines().empty()) << Lines(log);
 }
 
 }  // namespace

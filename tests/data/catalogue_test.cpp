@@ -13,6 +13,7 @@
 #include "data_fixture.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "support/hostile_asset.h"
 
 namespace {
 
@@ -340,6 +341,41 @@ TEST_F(CatalogueTest, MissingFilesLeaveTheirListsEmpty) {
   EXPECT_TRUE(loaded.listItem.empty());
   EXPECT_TRUE(ErrorWith({"catalogue/items.json: not found"}));
   EXPECT_TRUE(ErrorWith({"catalogue/targets.json: not found"}));
+}
+
+// Whatever stands where a catalogue file should be, the game reports it with
+// the file and the reason and plays on with that file's lists empty, the
+// other files read as usual.
+TEST_F(CatalogueTest, AHostileFileInPlaceOfACatalogueFileIsReportedAndLeavesItsListsEmpty) {
+  using testing_support::Hostile;
+  for (Hostile kind : testing_support::kHostileCases) {
+    SCOPED_TRACE(testing_support::HostileName(kind));
+    log_.Clear();
+    Catalogue loaded;
+    {
+      testing_support::HostileAsset asset("catalogue/items.json", kind);
+      loaded = data::LoadCatalogue();
+    }
+    EXPECT_TRUE(loaded.listItem.empty());
+    EXPECT_TRUE(loaded.listGloves.empty());
+    EXPECT_FALSE(loaded.listObject.empty());
+    EXPECT_FALSE(loaded.listColor.empty());
+    const char* reason = kind == Hostile::Empty ? "not valid JSON" : testing_support::HostileReason(kind);
+    EXPECT_TRUE(ErrorWith({"catalogue/items.json", reason, "its lists stay empty"})) << Dump();
+  }
+  // A file of numbers out of their ranges is read, clamped and reported.
+  log_.Clear();
+  Catalogue loaded;
+  {
+    testing_support::HostileAsset asset("catalogue/targets.json", Hostile::Text,
+                                        R"({"listObject": [{"name": "Wood", "numberObject": -5, "posWea": -3}]})");
+    loaded = data::LoadCatalogue();
+  }
+  ASSERT_EQ(loaded.listObject.size(), 1u);
+  EXPECT_EQ(loaded.listObject[0].numberObject, 1);
+  EXPECT_EQ(loaded.listObject[0].posWea, 1);
+  EXPECT_TRUE(ErrorWith({"catalogue/targets.json: listObject[0] (\"Wood\"): field \"posWea\" -3 is out of range"}))
+      << Dump();
 }
 
 // The game's own catalogue loads without a single complaint and follows the
