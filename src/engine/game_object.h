@@ -108,6 +108,7 @@ class GameObject : public Tracked {
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
   bool destroying_ = false;
+  bool gone_ = false;  // destroyed; leaves the world's lists at its next sweep
   bool persistent_ = false;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

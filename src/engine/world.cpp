@@ -31,8 +31,12 @@ World::World() : previous_(CurrentSlot()) {
 }
 
 World::~World() {
-  // Every object goes, persistent ones included, while the systems still exist.
-  while (!roots_.empty()) DestroyNow(roots_.back()->Object());
+  // Every object goes, persistent ones included, while the systems still exist;
+  // the world's lists are swept once for all of them.
+  for (std::size_t i = roots_.size(); i-- > 0;)
+    if (i < roots_.size() && !roots_[i]->Object().gone_) DestroyTree(roots_[i]->Object());
+  roots_.clear();
+  SweepGone();
   for (Running& r : sequences_)
     if (r.handle) r.handle.destroy();
   sequences_.clear();
@@ -355,9 +359,24 @@ void World::EndOfFrame() {
 }
 
 void World::DestroyNow(GameObject& object) {
+  auto& siblings = object.transform_.SiblingList();
+  siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform_));
+  DestroyTree(object);
+  SweepGone();
+}
+
+void World::DestroyTree(GameObject& object) {
   object.destroying_ = true;
-  // Children first, last to first, so that each leaves its parent's list.
-  while (!object.transform_.children_.empty()) DestroyNow(object.transform_.children_.back()->Object());
+  // Children first, last to first; again for any a callback added meanwhile.
+  auto& children = object.transform_.children_;
+  for (bool more = true; more;) {
+    more = false;
+    for (std::size_t i = children.size(); i-- > 0;)
+      if (i < children.size() && !children[i]->Object().gone_) {
+        DestroyTree(children[i]->Object());
+        more = true;
+      }
+  }
   for (auto& s : systems_) s->ObjectDestroyed(object);
   for (auto& c : object.components_) {
     if (c->activeNotified_) {
@@ -368,12 +387,15 @@ void World::DestroyNow(GameObject& object) {
     c->destroying_ = true;
     if (c->woken_) c->Destroyed();
   }
-  std::erase_if(components_, [&object](Component* c) { return c->owner_ == &object; });
-  std::erase_if(pendingWake_, [&object](Component* c) { return c->owner_ == &object; });
-  auto& siblings = object.transform_.SiblingList();
-  siblings.erase(std::find(siblings.begin(), siblings.end(), &object.transform_));
-  auto it = std::find_if(objects_.begin(), objects_.end(), [&object](const auto& p) { return p.get() == &object; });
-  if (it != objects_.end()) objects_.erase(it);
+  object.gone_ = true;
+}
+
+void World::SweepGone() {
+  // One pass over each list, however many objects went: a frame that made
+  // thousands of objects is torn down in linear time.
+  std::erase_if(components_, [](Component* c) { return c->owner_->gone_; });
+  std::erase_if(pendingWake_, [](Component* c) { return c->owner_->gone_; });
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& p) { return p->gone_; });
 }
 
 // ---------------------------------------------------------------- scenes
@@ -399,7 +421,10 @@ void World::UnloadScene() {
   std::vector<GameObject*> doomed;
   for (Transform* t : roots_)
     if (!t->Object().persistent_) doomed.push_back(&t->Object());
-  for (GameObject* o : doomed) DestroyNow(*o);
+  for (GameObject* o : doomed)
+    if (!o->gone_) DestroyTree(*o);
+  std::erase_if(roots_, [](Transform* t) { return t->Object().gone_; });
+  SweepGone();
 }
 
 bool World::LoadSceneNow(std::string_view name) {

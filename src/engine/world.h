@@ -143,6 +143,10 @@ class World {
   void RunSequencesAndCalls();
   void EndOfFrame();
   void DestroyNow(GameObject& object);
+  // Runs the destruction callbacks of `object` and its descendants and marks
+  // them gone; `SweepGone` then takes every gone object out of the lists.
+  void DestroyTree(GameObject& object);
+  void SweepGone();
   void UnloadScene();
   void CloneChildren(const GameObject& from, GameObject& to);
 

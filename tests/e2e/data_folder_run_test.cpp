@@ -26,17 +26,15 @@
 #include "data/save_writer.h"
 #include "engine/files.h"
 #include "engine/keep_aside.h"
+#include "game_process.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<std::uint8_t>;
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using e2e::Game;
+using e2e::Slurp;
 
 Bytes RawBytes(const fs::path& path) {
   const std::string text = Slurp(path);
@@ -48,74 +46,6 @@ int Count(const std::string& text, const std::string& fragment) {
   for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
   return n;
 }
-
-// One run of the game binary, its output kept in files.
-class Game {
- public:
-  // Starts the game headless on `dataDir` with the extra arguments; `asUser`
-  // runs it under that user id (to meet permissions as a root test runner).
-  Game(const fs::path& work, const fs::path& dataDir, std::vector<std::string> extra,
-       std::optional<uid_t> asUser = std::nullopt)
-      : out_(work / ("out" + std::to_string(counter_))), err_(work / ("err" + std::to_string(counter_))) {
-    ++counter_;
-    std::vector<std::string> args = {KO_GAME_EXE, "--headless", "--size", "180x320", "--seed", "5",
-                                     "--fixed-dt", "0.0166667", "--data-dir", dataDir.string(), "--summary"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      const int out = ::open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      const int err = ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-      ::dup2(out, 1);
-      ::dup2(err, 2);
-      if (asUser && (::setgid(*asUser) != 0 || ::setuid(*asUser) != 0)) ::_exit(120);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-  }
-  ~Game() {
-    if (pid_ > 0 && !status_) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-
-  void Signal(int signal) const { ::kill(pid_, signal); }
-  // The exit code (128 + n for a signal n that killed it); -1 after `limit`
-  // (the game is then killed: it must never block).
-  int Wait(std::chrono::seconds limit = std::chrono::seconds(120)) {
-    const auto deadline = Clock::now() + limit;
-    while (!status_) {
-      int status = 0;
-      const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-      if (done == pid_) {
-        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      } else if (Clock::now() > deadline) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        status_ = -1;
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-    }
-    return *status_;
-  }
-  std::string Out() const { return Slurp(out_); }
-  std::string Err() const { return Slurp(err_); }
-  nlohmann::json Summary() const {
-    const std::string out = Out();
-    const auto line = out.rfind('{');
-    return line == std::string::npos ? nlohmann::json() : nlohmann::json::parse(out.substr(line), nullptr, false);
-  }
-
- private:
-  static inline int counter_ = 0;
-  fs::path out_, err_;
-  pid_t pid_ = -1;
-  std::optional<int> status_;
-};
 
 class DataFolderRun : public ::testing::Test {
  protected:

@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/files.h"
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/log.h"
+#include "support/hostile_asset.h"
 #include "ui_fixture.h"
 
 namespace {
@@ -88,6 +90,55 @@ TEST(InputScriptLoad, AMissingFileIsAnErrorAndKeepsTheRunningScript) {
   engine::input::BeginFrame(0);
   EXPECT_TRUE(engine::input::KeyDown(Key::D));
   engine::input::Reset();
+}
+
+// Whatever stands where the script should be, loading it fails with the
+// file and the reason, and the running script stays as it was; a script
+// that is empty is a script with no input.
+TEST(InputScriptLoad, AHostileFileInPlaceOfTheScriptIsAnErrorWithItsReason) {
+  using testing_support::Hostile;
+  for (Hostile kind : testing_support::kHostileCases) {
+    SCOPED_TRACE(testing_support::HostileName(kind));
+    engine::input::Reset();
+    engine::input::SetScript(*engine::input::ParseScript("0 key D", "x", nullptr));
+    // The case is made as an asset; the script is given by its full path.
+    testing_support::HostileAsset asset("scripts/run.txt", kind);
+    const auto path = engine::files::AssetRoots().front() / "scripts" / "run.txt";
+    std::string error;
+    const bool loaded = engine::input::LoadScript(path, &error);
+    if (kind == Hostile::Empty) {
+      EXPECT_TRUE(loaded) << error;
+      engine::input::BeginFrame(0);
+      EXPECT_FALSE(engine::input::KeyDown(Key::D));
+      continue;
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(error.find("cannot read input script " + path.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(testing_support::HostileReason(kind)), std::string::npos) << error;
+    engine::input::BeginFrame(0);
+    EXPECT_TRUE(engine::input::KeyDown(Key::D)) << "the running script is kept";
+  }
+  engine::input::Reset();
+}
+
+// Numbers out of their range on a line are errors naming the line.
+TEST(InputScriptLoad, NumbersOutOfRangeAreErrorsWithTheirLine) {
+  const struct Case {
+    const char* text;
+    const char* error;
+  } cases[] = {
+      {"-1 tap 1 2", "bad.txt line 1: '-1' is not a frame number"},
+      {"0 key D\n99999999999999999999 key A", "bad.txt line 2: '99999999999999999999' is not a frame number"},
+      {"3 tap 1e40 2", "bad.txt line 1: tap coordinates must be numbers"},
+      {"3 drag 1 2 3 4 601", "bad.txt line 1: drag needs two points and a frame count from 1 to 600"},
+      {"3 drag 1 2 3 4 0", "drag needs two points and a frame count from 1 to 600"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::string error;
+    EXPECT_FALSE(engine::input::ParseScript(c.text, "bad.txt", &error));
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
 }
 
 class ScriptRunTest : public ui_test::UiFixture {};

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "engine/files.h"
+#include "engine/quit_signal.h"
 
 namespace engine::input {
 namespace detail {
@@ -179,6 +180,11 @@ std::optional<std::vector<ScriptEntry>> ParseScript(std::string_view text, std::
     std::string_view line = text.substr(start, end - start);
     start = end + 1;
     ++lineNumber;
+    if (lineNumber > kMaxScriptLines) {
+      if (error)
+        *error = Join({source, ": more than ", std::to_string(kMaxScriptLines), " lines; a script holds at most that many"});
+      return std::nullopt;
+    }
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     const auto words = Words(line);
     if (words.empty() || words[0].front() == '#') {
@@ -197,6 +203,12 @@ std::optional<std::vector<ScriptEntry>> ParseScript(std::string_view text, std::
       ExpandDrag(entry, entry.position, drag.to, drag.frames, kFirstDragId + lineNumber, entries);
     else
       entries.push_back(std::move(entry));
+    if (entries.size() > kMaxScriptEntries) {
+      if (error)
+        *error = Join({source, " line ", std::to_string(lineNumber), ": more than ", std::to_string(kMaxScriptEntries),
+                       " input events (each drag frame counts); a script holds at most that many"});
+      return std::nullopt;
+    }
     if (end == text.size()) break;
   }
   // By frame, then by line: file order within a frame (a drag keeps its
@@ -208,13 +220,14 @@ std::optional<std::vector<ScriptEntry>> ParseScript(std::string_view text, std::
 }
 
 bool LoadScript(const std::filesystem::path& path, std::string* error) {
-  std::string readError;
-  const auto text = files::ReadText(path, &readError);
-  if (!text) {
-    if (error) *error = Join({"cannot read input script ", path.string(), ": ", readError});
+  // Only a regular file of bounded size is read: a folder, a FIFO or a device
+  // (/dev/zero) is refused before a byte is read.
+  const files::FileText read = files::ReadTextFile(path, kMaxScriptBytes);
+  if (!read) {
+    if (error) *error = Join({"cannot read input script ", read.message});
     return false;
   }
-  auto entries = ParseScript(*text, path.string(), error);
+  auto entries = ParseScript(read.text, path.string(), error);
   if (!entries) return false;
   SetScript(std::move(*entries));
   return true;
@@ -240,6 +253,9 @@ void ApplyScriptFrame(std::int64_t frame) {
   // Entries of frames already passed (a script loaded late) are dropped.
   while (r.next < r.entries.size() && r.entries[r.next].frame < frame) ++r.next;
   for (; r.next < r.entries.size() && r.entries[r.next].frame == frame; ++r.next) {
+    // A signal that asks the game to quit is honoured between two events,
+    // not after a frame of thousands.
+    if (quit_signal::Pending()) break;
     const ScriptEntry& e = r.entries[r.next];
     switch (e.kind) {
       case ScriptEntry::Kind::Tap: {

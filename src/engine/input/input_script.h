@@ -47,6 +47,12 @@ struct ScriptEntry {
   int line = 0;      // line in the file, from 1
 };
 
+// The bounds of a script: bigger files, more lines or more events are
+// refused with a message, not read.
+inline constexpr std::size_t kMaxScriptBytes = std::size_t{4} << 20;
+inline constexpr int kMaxScriptLines = 200'000;
+inline constexpr std::size_t kMaxScriptEntries = 200'000;
+
 // Parses a whole script, sorted by frame (file order kept within a frame).
 // On a malformed line: nullopt, and `error` names `source`, the line number
 // and what is wrong.
@@ -54,8 +60,9 @@ std::optional<std::vector<ScriptEntry>> ParseScript(std::string_view text, std::
                                                     std::string* error);
 
 // Reads and parses the file and makes it the running script; false (and
-// `error` filled) when the file cannot be read or a line is malformed, and
-// the running script is then left as it was.
+// `error` filled) when the file cannot be read (missing, a folder, a FIFO, a
+// device, too large), is over a bound or has a malformed line, and the
+// running script is then left as it was. Never throws.
 bool LoadScript(const std::filesystem::path& path, std::string* error);
 // Makes `entries` (sorted by frame) the running script.
 void SetScript(std::vector<ScriptEntry> entries);

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/files.h"
 #include "engine/render/graphics.h"
@@ -154,7 +158,45 @@ Vec2 Platform::WindowToScreen(int x, int y) const {
           static_cast<float>(y) * static_cast<float>(graphics_->Height()) / static_cast<float>(std::max(wh, 1))};
 }
 
+namespace {
+
+// An SDL stream that appends what is written to a byte vector.
+SDL_RWops* MemoryWriter(std::vector<std::uint8_t>& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+  rw->seek = [](SDL_RWops* self, Sint64, int whence) -> Sint64 {
+    // Only "where am I" is asked of a stream that is written front to back.
+    auto& bytes = *static_cast<std::vector<std::uint8_t>*>(self->hidden.unknown.data1);
+    return whence == RW_SEEK_CUR || whence == RW_SEEK_END ? static_cast<Sint64>(bytes.size()) : -1;
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+    auto& bytes = *static_cast<std::vector<std::uint8_t>*>(self->hidden.unknown.data1);
+    const auto* from = static_cast<const std::uint8_t*>(data);
+    bytes.insert(bytes.end(), from, from + size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
 bool Platform::SaveScreenshot(const std::filesystem::path& path) const {
+  // A screenshot replaces a file, never a folder or a device (/dev/full): the
+  // picture is written beside it and renamed over it.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+    log::Error("cannot write the screenshot " + path.string() + ": it is not a regular file");
+    return false;
+  }
   SDL_Surface* shot = surface_;
   if (!shot) {
     shot = SDL_CreateRGBSurfaceWithFormat(0, graphics_->Width(), graphics_->Height(), 32, SDL_PIXELFORMAT_ARGB8888);
@@ -164,10 +206,21 @@ bool Platform::SaveScreenshot(const std::filesystem::path& path) const {
       return false;
     }
   }
-  const bool ok = IMG_SavePNG(shot, path.string().c_str()) == 0;
-  if (!ok) log::Error("cannot write the screenshot " + path.string() + ": " + IMG_GetError());
+  std::vector<std::uint8_t> png;
+  SDL_RWops* out = MemoryWriter(png);
+  const bool encoded = out && IMG_SavePNG_RW(shot, out, /*freedst=*/1) == 0;
   if (shot != surface_) SDL_FreeSurface(shot);
-  return ok;
+  if (!encoded) {
+    log::Error("cannot write the screenshot " + path.string() + ": " + IMG_GetError());
+    return false;
+  }
+  // Whole or not at all: a full disk leaves no truncated picture behind.
+  std::string error;
+  if (!files::WriteAtomic(path, png, &error)) {
+    log::Error("cannot write the screenshot " + path.string() + ": " + error);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace engine

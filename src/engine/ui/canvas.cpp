@@ -134,7 +134,21 @@ Vec2 Canvas::ScreenToCanvas(Vec2 p) const {
   return {p.x / k, (static_cast<float>(screen::Height()) - p.y) / k};
 }
 
-void Canvas::Wake() { Layout(); }
+namespace {
+std::uint64_t& GenerationSlot() {
+  static std::uint64_t generation = 0;
+  return generation;
+}
+}  // namespace
+
+std::uint64_t Canvas::Generation() { return GenerationSlot(); }
+
+void Canvas::Wake() {
+  ++GenerationSlot();
+  Layout();
+}
+
+void Canvas::Destroyed() { ++GenerationSlot(); }
 
 bool Canvas::Nested() const {
   const Transform* parent = GetTransform().Parent();

@@ -14,6 +14,8 @@
 // A Canvas under another Canvas is drawn by the outer one.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/math.h"
 #include "engine/render/screen_layer.h"
 #include "engine/ui/rect.h"
@@ -54,8 +56,13 @@ class Canvas : public ScreenLayer {
 
   void DrawScreen(Graphics& graphics) override;
 
+  // A number that changes whenever a canvas wakes or is destroyed, in any
+  // world: a list of canvases made when it had another value may be stale.
+  static std::uint64_t Generation();
+
  protected:
   void Wake() override;
+  void Destroyed() override;
 
  private:
   bool Nested() const;

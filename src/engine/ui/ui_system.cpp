@@ -7,6 +7,7 @@
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
 #include "engine/log.h"
+#include "engine/quit_signal.h"
 #include "engine/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -47,23 +48,39 @@ GameObject* HandlerObject(GameObject* hit) {
   return nullptr;
 }
 
+// Every outermost canvas, active or not, in tree order.
 void CollectCanvases(Transform& t, std::vector<Canvas*>& out) {
-  if (!t.Object().ActiveSelf()) return;
-  if (auto* canvas = t.Object().GetComponent<Canvas>(); canvas && canvas->Enabled()) {
+  if (auto* canvas = t.Object().GetComponent<Canvas>()) {
     out.push_back(canvas);
     return;  // nested canvases are walked by this one
   }
   for (Transform* child : t.Children()) CollectCanvases(*child, out);
 }
 
+// The canvases of a world, found by walking its whole tree once per frame and
+// again only when a canvas came or went: a frame of many presses (a script's
+// thousands of taps) must not walk a tree that each strike grows.
+struct CanvasCache {
+  const World* world = nullptr;
+  std::int64_t frame = -1;
+  std::uint64_t generation = 0;
+  std::vector<Canvas*> list;
+};
+
 }  // namespace
 
 Graphic* UiSystem::RaycastAll(World& world, Vec2 screen) {
-  static thread_local std::vector<Canvas*> canvases;
-  canvases.clear();
-  for (Transform* root : world.Roots()) CollectCanvases(*root, canvases);
+  static thread_local CanvasCache cache;
+  if (cache.world != &world || cache.frame != time::Frame() || cache.generation != Canvas::Generation()) {
+    cache.world = &world;
+    cache.frame = time::Frame();
+    cache.generation = Canvas::Generation();
+    cache.list.clear();
+    for (Transform* root : world.Roots()) CollectCanvases(*root, cache.list);
+  }
   Graphic* hit = nullptr;
-  for (Canvas* canvas : canvases) {
+  for (Canvas* canvas : cache.list) {
+    if (!canvas->Enabled() || !canvas->Object().ActiveInHierarchy()) continue;
     canvas->Layout();
     if (Graphic* g = canvas->Raycast(screen)) hit = g;
   }
@@ -74,6 +91,9 @@ void UiSystem::Input(World& world) {
   // Without an input system before this one, the frame's input opens here.
   if (!world.GetSystem<input::InputSystem>()) input::BeginFrame(time::Frame());
   for (const input::PointerEvent& e : input::PointerEvents()) {
+    // A quit asked for by a signal is honoured between two presses: a frame
+    // of thousands of scripted taps must not hold it up.
+    if (quit_signal::Pending()) return;
     switch (e.phase) {
       case input::PointerPhase::Down: Down(world, e.pointerId, e.position); break;
       case input::PointerPhase::Move: Move(world, e.pointerId, e.position); break;
