@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "ads/ads_managers.h"
+#include "ads/gift_sink.h"
 #include "core/bar_script.h"
 #include "core/camera_control.h"
 #include "core/camera_follow.h"
@@ -18,6 +20,7 @@
 #include "core/object_manager.h"
 #include "core/player.h"
 #include "core/run_report.h"
+#include "data/player_messages.h"
 #include "engine/anim/animator_system.h"
 #include "engine/files.h"
 #include "engine/game_object.h"
@@ -36,6 +39,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/world.h"
 #include "scenes/scenes.h"
+#include "ui/hud/game_master_ui.h"
 #include "ui/hud/gmui.h"
 
 namespace {
@@ -254,6 +258,29 @@ TEST_F(MainScene, TheTopOfTheHudKeepsBadgeFiveDigitsPauseAndBarApartOnEveryScree
     }
   }
   engine::screen::SetSize(720, 1280);
+}
+
+TEST_F(MainScene, TheGamesMessagesAreTypedInTheOverlaysDialog) {
+  auto* overlay = On<hud::GameMasterUI>("Overlay");
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_EQ(ads::GiftSink::Current(), overlay);
+  ASSERT_EQ(data::PlayerMessages::Current(), overlay);
+  auto typed = [this, overlay](const std::string& text) {
+    for (int frame = 0; frame < 90; ++frame) world_.RunFrame(kStep);
+    EXPECT_EQ(overlay->textDialog->Text(), text);
+    EXPECT_NE(world_.Find("Dialog"), nullptr) << "the dialog panel is up for " << text;
+    overlay->DialogShowOff();
+    for (int frame = 0; frame < 40; ++frame) world_.RunFrame(kStep);
+  };
+  // A video closed before its end, while a gift is on offer.
+  overlay->BottomShow(2);
+  for (int frame = 0; frame < 40; ++frame) world_.RunFrame(kStep);
+  ads::AdsManagers::Instance()->HandleRewardBasedVideoClosed();
+  typed("You must watch to the end of video.");
+  EXPECT_EQ(overlay->giftRecived, 0);
+  // The data layer's own message.
+  data::PlayerMessages::Show("The item already have.");
+  typed("The item already have.");
 }
 
 }  // namespace
