@@ -156,9 +156,10 @@ TEST_F(RasterCacheTest, AnUnrasterisableSpriteIsReportedOnceAndGivesNothing) {
 
 namespace {
 
-// The first frame of a scene gathers its pictures by drawing once without
-// pixels, makes them together, and forgets those the drawn frame did not
-// use: a picture hidden behind an opaque full-screen one keeps no raster.
+// The first frame of a scene makes the picture that hides the screen first,
+// then gathers the rest by drawing once without pixels and makes them
+// together: a picture hidden behind an opaque full-screen one is never
+// rasterised.
 TEST(FirstFrame, GathersItsPicturesAndKeepsNoneOfTheHiddenOnes) {
   AssetFolder assets;
   const auto* back = assets.Add("gather/back", SolidSvg(100, 100, "#ff0000"));
@@ -177,11 +178,10 @@ TEST(FirstFrame, GathersItsPicturesAndKeepsNoneOfTheHiddenOnes) {
   };
   EXPECT_TRUE(is(100, 100, 0, 0, 255));
   EXPECT_TRUE(is(10, 10, 0, 255, 0));
-  // Three rasterised in the gathering pass; the hidden one is gone again.
-  EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), 3u);
+  EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), 2u);
   EXPECT_EQ(screen.Graphics().Rasters().Bytes(), (400u * 400 + 50 * 50) * 4 + (400 + 50) * sizeof(engine::RasterRow));
   screen.Frame();
-  EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), 3u) << "a steady frame rasterises nothing";
+  EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), 2u) << "a steady frame rasterises nothing";
 }
 
 }  // namespace

@@ -593,13 +593,18 @@ void Graphics::EndCollecting() {
 }
 
 void Graphics::ForgetUnusedCollected() {
-  if (direct_) rasters_.DropUnaskedCollected();
+  if (direct_) rasters_.DropUnaskedCollected(frame_);
 }
 
 bool Graphics::CoversScreen(const Sprite& sprite, const Quad& quad) {
   if (!direct_ || !sprite.Valid() || quad.tint.a < 1 || (quad.material && quad.material->GetShader() != Shader::Default))
     return false;
-  if (quad.uv.u0 != 0 || quad.uv.v0 != 0 || quad.uv.u1 != 1 || quad.uv.v1 != 1) return false;
+  if (quad.uv.u0 != 0 || quad.uv.v0 != 0 || quad.uv.u1 != 1 || quad.uv.v1 != 1 || quad.rotation != 0) return false;
+  // Its rectangle must hold the screen before its pixels are worth a look.
+  const PixelRect& screen = target_.clip;
+  if (quad.dst.x > static_cast<float>(screen.x0) + 1 || quad.dst.y > static_cast<float>(screen.y0) + 1 ||
+      quad.dst.x + quad.dst.w < static_cast<float>(screen.x1) - 1 || quad.dst.y + quad.dst.h < static_cast<float>(screen.y1) - 1)
+    return false;
   const int w = std::max(1, static_cast<int>(std::lround(quad.dst.w)));
   const int h = std::max(1, static_cast<int>(std::lround(quad.dst.h)));
   const RasterCache::Found found = FindRaster(sprite, quad, w, h, false);

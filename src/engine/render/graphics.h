@@ -126,7 +126,8 @@ class Graphics {
   void BeginCollecting();
   void EndCollecting();
   // After the frame that followed EndCollecting was drawn: forgets the
-  // gathered rasters that it did not use after all (hidden ones).
+  // gathered rasters that it did not use after all (hidden ones) and every
+  // raster it did not use (the scene before's).
   void ForgetUnusedCollected();
 
   // Whether `sprite` drawn by `quad` would hide the whole screen (an opaque

@@ -180,7 +180,7 @@ void RasterCache::RasteriseCollected() {
     for (std::size_t n; (n = next.fetch_add(1)) < order.size();) make(order[n]);
   };
   const std::size_t helpers =
-      std::min<std::size_t>({requests_.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1, 5});
+      std::min<std::size_t>({requests_.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1, 3});
   std::vector<std::thread> threads;
   threads.reserve(helpers);
   for (std::size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
@@ -205,11 +205,11 @@ void RasterCache::RasteriseCollected() {
 #endif
 }
 
-void RasterCache::DropUnaskedCollected() {
+void RasterCache::DropUnaskedCollected(std::uint64_t frame) {
   for (auto& [sprite, slot] : sprites_)
     for (std::size_t i = slot.entries.size(); i-- > 0;) {
       Entry& e = *slot.entries[i];
-      if (e.collected && !e.asked) Drop(slot, i);
+      if ((e.collected && !e.asked) || e.lastUsed < frame) Drop(slot, i);
       else e.collected = false;
     }
 }

@@ -53,13 +53,15 @@ class RasterCache {
   void BeginCollecting() { collecting_ = true; }
   void RasteriseCollected();
   // Drops the rasters the last RasteriseCollected made that no Find has
-  // asked for since (pictures hidden behind a backdrop, say).
-  void DropUnaskedCollected();
+  // asked for since (pictures hidden behind a backdrop, say), and every
+  // raster not used in `frame` (the scene before's: a later need reads it
+  // back from the disk store).
+  void DropUnaskedCollected(std::uint64_t frame);
 
   // Drops rasters unused since `frame - unusedFrames`, then the least
   // recently used ones until the budget holds (never one used this frame).
   void Evict(std::uint64_t frame, std::uint64_t unusedFrames);
-  // Bytes of raster memory allowed (default 48 MiB).
+  // Bytes of raster memory allowed (default 32 MiB).
   void SetBudget(std::size_t bytes) { budget_ = bytes; }
   std::size_t Bytes() const { return bytes_; }
   // Rasters made so far (from SVG or from the disk store).
@@ -108,7 +110,7 @@ class RasterCache {
 
   std::unordered_map<const Sprite*, PerSprite> sprites_;
   std::size_t bytes_ = 0;
-  std::size_t budget_ = std::size_t{48} << 20;
+  std::size_t budget_ = std::size_t{32} << 20;
   std::uint64_t rasterCount_ = 0;
   std::uint64_t svgCount_ = 0;
   RasterStore* store_ = nullptr;

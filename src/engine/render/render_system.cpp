@@ -74,6 +74,9 @@ void RenderSystem::Render(World& world) {
   const bool gather = graphics_.DrawsDirectly() && (graphics_.FrameCount() == 1 || world.ActiveSceneName() != drawnScene_);
   if (gather) {
     drawnScene_ = world.ActiveSceneName();
+    // The picture that hides the rest is made first, so that what it hides
+    // is never gathered.
+    if (camera) FirstVisible(*camera);
     graphics_.BeginCollecting();
     DrawAll(camera);
     graphics_.EndCollecting();
@@ -85,18 +88,7 @@ void RenderSystem::Render(World& world) {
 
 void RenderSystem::DrawAll(const Camera* camera) {
   if (camera) {
-    // Everything behind the frontmost picture that hides the whole screen
-    // (a backdrop) would be drawn over: start from it.
-    std::size_t first = 0;
-    if (graphics_.DrawsDirectly())
-      for (std::size_t i = items_.size(); i-- > 0;) {
-        Quad quad;
-        if (items_[i].sprite && SpriteQuad(*items_[i].sprite, *camera, quad) &&
-            graphics_.CoversScreen(*items_[i].sprite->sprite, quad)) {
-          first = i;
-          break;
-        }
-      }
+    const std::size_t first = FirstVisible(*camera);
     hidden_ = first;
     for (std::size_t i = first; i < items_.size(); ++i) {
       const Item& item = items_[i];
@@ -107,6 +99,19 @@ void RenderSystem::DrawAll(const Camera* camera) {
     }
   }
   for (ScreenLayer* layer : layers_) layer->DrawScreen(graphics_);
+}
+
+std::size_t RenderSystem::FirstVisible(const Camera& camera) {
+  // Everything behind the frontmost picture that hides the whole screen
+  // (a backdrop) would be drawn over.
+  if (graphics_.DrawsDirectly())
+    for (std::size_t i = items_.size(); i-- > 0;) {
+      Quad quad;
+      if (items_[i].sprite && SpriteQuad(*items_[i].sprite, camera, quad) &&
+          graphics_.CoversScreen(*items_[i].sprite->sprite, quad))
+        return i;
+    }
+  return 0;
 }
 
 void RenderSystem::DrawSprite(const SpriteRenderer& renderer, const Camera& camera) {

@@ -53,6 +53,9 @@ class RenderSystem : public System {
   void Collect(Transform& node);
   // The world through `camera` (may be null: none), then the screen layers.
   void DrawAll(const Camera* camera);
+  // The first of the sorted world draws that is not hidden behind an opaque
+  // picture covering the whole screen.
+  std::size_t FirstVisible(const Camera& camera);
   void DrawSprite(const SpriteRenderer& renderer, const Camera& camera);
   // Where `renderer` lands on screen; false when it is too small or off screen.
   bool SpriteQuad(const SpriteRenderer& renderer, const Camera& camera, Quad& quad) const;
