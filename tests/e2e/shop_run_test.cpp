@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -130,12 +132,12 @@ class ShopRun : public ::testing::Test {
   fs::path dir_, shots_;
 };
 
-// The whole road on a 720 x 1280 phone; then, with the profile it saved, a
-// run on a 1080 x 2340 phone.
+// The whole road on a small screen (the rules do not depend on its size and
+// the software renderer is quicker there); then, with the profile it saved,
+// a run on a 720 x 1280 and on a 1080 x 2340 phone.
 TEST_F(ShopRun, BuyWearRecolourThenPlay) {
   std::string log;
-  const auto summary = Run(720, 1280, Script(720, 1280), 1760,
-                           Shot(1430, "720x1280_shop.png") + " " + Shot(1700, "720x1280_run.png"), &log);
+  const auto summary = Run(360, 640, Script(360, 640), 1760, Shot(1430, "road_shop.png"), &log);
   EXPECT_EQ(summary.value("scene", ""), "Main") << log;
   EXPECT_GT(summary.value("strikes", 0), 0) << log;
   const data::PlayInfo saved = Saved();
@@ -147,14 +149,18 @@ TEST_F(ShopRun, BuyWearRecolourThenPlay) {
   EXPECT_EQ(d.selectColor, 10);
   EXPECT_EQ(d.goldVideo, 0);     // the one video coin went on the gloves
   EXPECT_GE(d.gold, 300 - 120);  // the hat's price spent; coins of the run added
-  EXPECT_TRUE(fs::exists(Shots() / "720x1280_run.png"));
 
-  // The bot plays this one: it strikes on the safe side, so the shot shows
-  // the boxer at work rather than a continue offer.
-  const auto run = Run(1080, 2340, "", 170, "--scene Main --autoplay " + Shot(150, "1080x2340_run.png"), &log);
-  EXPECT_EQ(run.value("scene", ""), "Main") << log;
-  EXPECT_GT(run.value("strikes", 0), 0) << log;
-  EXPECT_TRUE(fs::exists(Shots() / "1080x2340_run.png"));
+  // The bot plays these: it strikes on the safe side, so the shots show the
+  // boxer at work rather than a continue offer.
+  for (const char* size : {"720x1280", "1080x2340"}) {
+    SCOPED_TRACE(size);
+    const int w = std::atoi(size), h = std::atoi(std::strchr(size, 'x') + 1);
+    const std::string shot = std::string(size) + "_run.png";
+    const auto run = Run(w, h, "", 170, "--scene Main --autoplay " + Shot(150, shot), &log);
+    EXPECT_EQ(run.value("scene", ""), "Main") << log;
+    EXPECT_GT(run.value("strikes", 0), 0) << log;
+    EXPECT_TRUE(fs::exists(Shots() / shot));
+  }
   EXPECT_EQ(Saved().MyData.selectHat, 4);
 }
 
