@@ -28,9 +28,6 @@ using Range = RecordFields::Range;
 constexpr int kMaxSlots = 100;
 // One catalogue file: far above what a thousand entries of each list take.
 constexpr std::size_t kMaxFileBytes = std::size_t{4} << 20;
-// Entries of one list (items of a kind, levels of a track, pictures of a
-// kind): far more than a shop can show, few enough to build in a moment.
-constexpr std::size_t kMaxEntries = RecordFields::kMaxEntries;
 constexpr int kMaxId = 9999;                 // item, skin and level numbers
 constexpr int kMaxColour = 99;               // a colour selection is 0 to 99
 constexpr int kMaxPrice = 1'000'000'000;     // coins and video coins
