@@ -1,6 +1,6 @@
 #include "ads/gift_sink.h"
 
-#include "engine/single_instance.h"
+#include "engine/registration.h"
 
 namespace ads {
 namespace {

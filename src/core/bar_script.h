@@ -16,13 +16,13 @@ namespace core {
 class BarScript : public engine::Component {
  public:
   float fillAmount = 1;          // target fill, 0 … 1
-  float lerpSpeed = 6;
+  float lerpSpeed = 8;           // fraction of the way to the target per second
   engine::ui::Label* textFill = nullptr;   // optional: "value/max"
   engine::ui::Image* content = nullptr;    // the main fill
   engine::ui::Image* content2 = nullptr;   // optional trailing fill
-  engine::Color fullColor{0.36f, 0.85f, 0.32f, 1};
-  engine::Color lowColor{0.93f, 0.25f, 0.2f, 1};
-  engine::Color remainColor{1, 0.85f, 0.3f, 1};
+  engine::Color fullColor{0.38f, 0.84f, 0.3f, 1};   // the main fill above 30 %
+  engine::Color lowColor{0.93f, 0.27f, 0.2f, 1};    // the main fill at 30 % or less
+  engine::Color remainColor{1, 0.83f, 0.32f, 1};    // the trailing fill
   bool lerpColor = true;
   float currentValue = 0;
 

@@ -9,10 +9,11 @@ namespace core {
 
 class CameraControl : public engine::Component {
  public:
-  engine::Vec3 startPoint;
-  engine::Transform* target = nullptr;  // the reference point
+  engine::Vec3 startPoint;              // where the object stood when Active ran
+  engine::Transform* target = nullptr;  // the reference point; set by the scene builder
   float offSet = 0;                     // margin added to the distance to the target
 
+  // Moves the object so that the target is in view with the margin (the column calls it once built).
   void Active();
 };
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "engine/single_instance.h"
+#include "engine/registration.h"
 
 namespace data {
 namespace {

@@ -8,41 +8,15 @@
 //     void Wake() override { RegisterInstance(engine::DuplicatePolicy::KeepFirst); }
 //   };
 //
-//   static engine::Registration<GiftSink> sink;   // the overlay, while it lives
-//   sink.Register(overlay, overlayComponent);
+// The registration itself (engine/registration.h) also holds the interfaces
+// the lower layers own, such as the overlay's gift sink.
 #pragma once
 
-#include <memory>
-
 #include "engine/game_object.h"
-#include "engine/handle.h"
+#include "engine/registration.h"
 #include "engine/world.h"
 
 namespace engine {
-
-// One registered `I`, alive as long as its owner: Current() answers null once
-// the owner is destroyed, without ever touching the stale object.
-template <class I>
-class Registration {
- public:
-  // Makes `target` the registered one while `owner` lives; replaces an earlier one.
-  void Register(I& target, const Tracked& owner) {
-    target_ = &target;
-    life_ = owner.LifeToken();
-  }
-  // Clears the registration if `target` holds it.
-  void Unregister(const I& target) {
-    if (target_ != &target) return;
-    target_ = nullptr;
-    life_.reset();
-  }
-  // The registered one, or null when none was registered or its owner is gone.
-  I* Current() const { return target_ && life_ && life_->alive ? target_ : nullptr; }
-
- private:
-  I* target_ = nullptr;
-  std::shared_ptr<Life> life_;
-};
 
 enum class DuplicatePolicy {
   KeepFirst,    // a second copy stays unregistered and alive

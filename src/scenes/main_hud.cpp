@@ -144,10 +144,6 @@ hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
   Picture(w, "Icon", &bar.GetTransform(), "ui/bar_icon", {0, 0.5f}, {-30, 0}, {90, 90});
   barScript.content = &fill;
   barScript.content2 = &trail;
-  barScript.lerpSpeed = 8;
-  barScript.fullColor = {0.38f, 0.84f, 0.3f, 1};
-  barScript.lowColor = {0.93f, 0.27f, 0.2f, 1};
-  barScript.remainColor = {1, 0.83f, 0.32f, 1};
   boxer.barAttack.bar = &barScript;
 
   // Pause.

@@ -181,11 +181,8 @@ void BuildCamera(engine::World& world) {
   // A little wider than the column needs, so the weapons on the far side of
   // the column stay in view while the camera stands over the boxer.
   fit.size = 6.3f;
-  fit.screensize = {720, 1280};
   auto& follow = cam.AddComponent<core::CameraFollow>();
   follow.yMin = follow.yMax = kCameraY;
-  follow.speedZoom = 0.04f;
-  follow.zoomSize = 0.4f;
   cam.AddComponent<core::ParallaxCamera>();
 }
 
