@@ -279,6 +279,11 @@ async function main() {
     // reload, and the desktop game reads them from the browser's bytes.
     const earned = await waitSummary(page, s => s.gold >= 1, 40000);
     check(earned.gold >= 1, 'the bot earns coins in the browser', `gold ${earned.gold}`);
+    // The bot plays on and picks up more coins; pause the run (a hidden page
+    // does that) so the coins on screen are the ones the storage holds.
+    await hide(true);
+    const held = await waitSummary(page, s => s.status === 'Paused', 3000);
+    check(held.status === 'Paused', 'the hidden page pauses the bot\'s run', `status ${held.status}`);
     await storageIdle(page);
     const before = await summary(page);
     const stored = await page.evaluate(() => {
