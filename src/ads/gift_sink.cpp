@@ -1,21 +1,21 @@
 #include "ads/gift_sink.h"
 
-#include "engine/registration.h"
+#include "engine/interface_slot.h"
 
 namespace ads {
 namespace {
 
-engine::Registration<GiftSink>& Registered() {
-  static engine::Registration<GiftSink> registration;
+engine::InterfaceSlot<GiftSink>& Registered() {
+  static engine::InterfaceSlot<GiftSink> registration;
   return registration;
 }
 
 }  // namespace
 
-void GiftSink::Register(GiftSink& sink, const engine::Tracked& owner) { Registered().Register(sink, owner); }
+void GiftSink::Register(GiftSink& sink, const engine::Tracked& owner) { Registered().Set(sink, owner); }
 
-void GiftSink::Unregister(const GiftSink& sink) { Registered().Unregister(sink); }
+void GiftSink::Unregister(const GiftSink& sink) { Registered().Clear(sink); }
 
-GiftSink* GiftSink::Current() { return Registered().Current(); }
+GiftSink* GiftSink::Current() { return Registered().Get(); }
 
 }  // namespace ads

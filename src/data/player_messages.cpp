@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "engine/log.h"
-#include "engine/registration.h"
+#include "engine/interface_slot.h"
 
 namespace data {
 namespace {
 
 struct Registration {
-  engine::Registration<PlayerMessages> sink;
+  engine::InterfaceSlot<PlayerMessages> sink;
   std::string held;
   std::vector<std::string> told;  // a handful of texts at most
 };
@@ -25,18 +25,18 @@ Registration& Registered() {
 
 void PlayerMessages::Register(PlayerMessages& sink, const engine::Tracked& owner) {
   Registration& r = Registered();
-  r.sink.Register(sink, owner);
+  r.sink.Set(sink, owner);
   if (r.held.empty()) return;
   const std::string text = std::exchange(r.held, {});
   sink.DialogShow(text);
 }
 
 void PlayerMessages::Unregister(const PlayerMessages& sink) {
-  Registered().sink.Unregister(sink);
+  Registered().sink.Clear(sink);
 }
 
 PlayerMessages* PlayerMessages::Current() {
-  return Registered().sink.Current();
+  return Registered().sink.Get();
 }
 
 void PlayerMessages::Show(const std::string& text) {

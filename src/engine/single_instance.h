@@ -8,12 +8,13 @@
 //     void Wake() override { RegisterInstance(engine::DuplicatePolicy::KeepFirst); }
 //   };
 //
-// The registration itself (engine/registration.h) also holds the interfaces
-// the lower layers own, such as the overlay's gift sink.
+// The registration itself is an InterfaceSlot (engine/interface_slot.h),
+// which also holds the interfaces the lower layers own, such as the overlay's
+// gift sink.
 #pragma once
 
 #include "engine/game_object.h"
-#include "engine/registration.h"
+#include "engine/interface_slot.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -31,26 +32,26 @@ template <class T>
 class SingleInstance {
  public:
   // The registered instance, or null when none is alive.
-  static T* Instance() { return registration.Current(); }
+  static T* Instance() { return registration.Get(); }
 
  protected:
   // Registers `this` by the policy; true when it is now the instance.
   bool RegisterInstance(DuplicatePolicy policy) {
     T* self = static_cast<T*>(this);
-    T* current = registration.Current();
+    T* current = registration.Get();
     if (current == self) return true;
     if (current && !current->Object().IsBeingDestroyed() && policy != DuplicatePolicy::Replace) {
       if (policy == DuplicatePolicy::DestroySelf) self->GetWorld().Destroy(self->Object());
       return false;
     }
-    registration.Register(*self, *self);
+    registration.Set(*self, *self);
     return true;
   }
   // Clears the registration if `this` holds it.
-  void UnregisterInstance() { registration.Unregister(*static_cast<T*>(this)); }
+  void UnregisterInstance() { registration.Clear(*static_cast<T*>(this)); }
 
  private:
-  static inline Registration<T> registration;
+  static inline InterfaceSlot<T> registration;
 };
 
 }  // namespace engine

@@ -110,22 +110,22 @@ TEST(SingleInstanceTest, AnInterfaceRegistrationEndsWithItsOwner) {
     int id = 0;
   };
   World world;
-  engine::Registration<Sink> registration;
+  engine::InterfaceSlot<Sink> registration;
   Sink first{1}, second{2};
-  EXPECT_EQ(registration.Current(), nullptr);
+  EXPECT_EQ(registration.Get(), nullptr);
   auto& owner = world.CreateObject("owner").AddComponent<KeepFirst>();
-  registration.Register(first, owner);
-  EXPECT_EQ(registration.Current(), &first);
-  registration.Unregister(second);  // not the registered one: nothing changes
-  EXPECT_EQ(registration.Current(), &first);
+  registration.Set(first, owner);
+  EXPECT_EQ(registration.Get(), &first);
+  registration.Clear(second);  // not the registered one: nothing changes
+  EXPECT_EQ(registration.Get(), &first);
   world.Destroy(owner.Object());
   world.RunFrame(0.1f);
-  EXPECT_EQ(registration.Current(), nullptr);
+  EXPECT_EQ(registration.Get(), nullptr);
 
   auto& other = world.CreateObject("other").AddComponent<KeepFirst>();
-  registration.Register(second, other);
-  registration.Unregister(second);
-  EXPECT_EQ(registration.Current(), nullptr);
+  registration.Set(second, other);
+  registration.Clear(second);
+  EXPECT_EQ(registration.Get(), nullptr);
 }
 
 }  // namespace
