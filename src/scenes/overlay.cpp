@@ -159,12 +159,19 @@ void BuildBanner(engine::World& w, engine::Transform* canvas, hud::GameMasterUI&
   GameObject& banner = engine::ui::CreateElement(w, "BannerVESK", canvas, {0.5f, 0}, {0, 150}, {680, 190});
   auto& plate = banner.AddComponent<engine::ui::Image>(Sprite::Get("ui/panel_small"));
   (void)plate;
-  auto& picture = kit::Picture(w, "picture", &banner.GetTransform(), nullptr, {0, 0.5f}, {95, 0}, {150, 150});
-  kit::Text(w, "name", &picture.GetTransform(), "", 34, {1, 0.5f}, {170, 32}, {300, 50}).SetBold(true);
-  Label& line = kit::Text(w, "line", &picture.GetTransform(), "", 24, {1, 0.5f}, {170, -24}, {300, 64});
+  // Left to right with gaps: picture 24 … 164, texts 180 … 490, button
+  // 506 … 656. The texts hang off the picture's right edge (their own right
+  // edge sits kText + 16 beyond it).
+  constexpr float kText = 310;
+  auto& picture = kit::Picture(w, "picture", &banner.GetTransform(), nullptr, {0, 0.5f}, {24, 0}, {140, 140});
+  Label& name = kit::Text(w, "name", &picture.GetTransform(), "", 34, {1, 0.5f}, {kText + 16, 46}, {kText, 50});
+  name.SetBold(true);
+  name.SetAlignment(engine::ui::Alignment::MiddleLeft);
+  Label& line = kit::Text(w, "line", &picture.GetTransform(), "", 24, {1, 0.5f}, {kText + 16, -24}, {kText, 84});
+  line.SetAlignment(engine::ui::Alignment::MiddleLeft);
   line.SetWrap(true);
-  kit::LabelledButton(w, "Play", &banner.GetTransform(), "ui/button_green_small", "PLAY", {1, 0.5f}, {-100, 0},
-                      {170, 90});
+  kit::LabelledButton(w, "Play", &banner.GetTransform(), "ui/button_green_small", "PLAY", {1, 0.5f}, {-24, 0},
+                      {150, 90});
   overlay.bannerVESK = &banner;
 }
 

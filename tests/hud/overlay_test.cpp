@@ -16,9 +16,12 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/settings_store.h"
+#include "engine/render/screen.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "scenes/overlay.h"
 #include "support/alloc_counter.h"
@@ -297,6 +300,45 @@ TEST_F(OverlayTest, ABannerShownTwiceOpensOnlyTheSecondGame) {
   EXPECT_TRUE(match) << opened[0] << " for " << name;
   overlay->HideBanner();
   EXPECT_FALSE(banner->ActiveSelf());
+}
+
+TEST_F(OverlayTest, TheBannersPictureNameLineAndButtonStandApartAndEveryGamesTextFits) {
+  using engine::ui::Rect;
+  using engine::ui::RectOf;
+  const auto overlap = [](const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+  };
+  engine::Transform& banner = overlay->bannerVESK->GetTransform();
+  engine::Transform& picture = banner.Child(0);
+  auto* name = picture.Child(0).Object().GetComponent<engine::ui::Label>();
+  auto* line = picture.Child(1).Object().GetComponent<engine::ui::Label>();
+  ASSERT_NE(name, nullptr);
+  ASSERT_NE(line, nullptr);
+  auto* canvas = overlay->Object().GetComponent<engine::ui::Canvas>();
+  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2340}}) {
+    engine::screen::SetSize(w, h);
+    canvas->Layout();
+    const std::pair<const char*, Rect> parts[] = {{"picture", RectOf(picture.Object()).CanvasRect()},
+                                                  {"name", RectOf(name->Object()).CanvasRect()},
+                                                  {"line", RectOf(line->Object()).CanvasRect()},
+                                                  {"button", RectOf(banner.Child(1).Object()).CanvasRect()}};
+    const Rect plate = RectOf(banner.Object()).CanvasRect();
+    for (std::size_t a = 0; a < 4; ++a) {
+      const Rect& r = parts[a].second;
+      EXPECT_TRUE(r.x >= plate.x && r.x + r.width <= plate.x + plate.width && r.y >= plate.y &&
+                  r.y + r.height <= plate.y + plate.height)
+          << parts[a].first << " leaves the banner on " << w << "x" << h;
+      for (std::size_t b = a + 1; b < 4; ++b)
+        EXPECT_FALSE(overlap(r, parts[b].second)) << parts[a].first << " and " << parts[b].first << " on " << w << "x" << h;
+    }
+    for (const hud::AnotherGame& game : overlay->anotherGame) {
+      name->SetText(game.name);
+      line->SetText(game.description);
+      EXPECT_LE(name->PreferredWidth(), parts[1].second.width) << game.name;
+      EXPECT_LE(line->PreferredHeight(), parts[2].second.height) << game.description;
+    }
+  }
+  engine::screen::SetSize(720, 1280);
 }
 
 TEST_F(OverlayTest, OurOtherGamesAreCompleteWithSafeLinks) {
