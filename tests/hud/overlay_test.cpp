@@ -41,6 +41,10 @@ class RecordingGiver : public engine::Component, public hud::GiftGiver {
   std::vector<int> codes;
 };
 
+bool Overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
 class OverlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -305,9 +309,6 @@ TEST_F(OverlayTest, ABannerShownTwiceOpensOnlyTheSecondGame) {
 TEST_F(OverlayTest, TheBannersPictureNameLineAndButtonStandApartAndEveryGamesTextFits) {
   using engine::ui::Rect;
   using engine::ui::RectOf;
-  const auto overlap = [](const Rect& a, const Rect& b) {
-    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
-  };
   engine::Transform& banner = overlay->bannerVESK->GetTransform();
   engine::Transform& picture = banner.Child(0);
   auto* name = picture.Child(0).Object().GetComponent<engine::ui::Label>();
@@ -329,13 +330,37 @@ TEST_F(OverlayTest, TheBannersPictureNameLineAndButtonStandApartAndEveryGamesTex
                   r.y + r.height <= plate.y + plate.height)
           << parts[a].first << " leaves the banner on " << w << "x" << h;
       for (std::size_t b = a + 1; b < 4; ++b)
-        EXPECT_FALSE(overlap(r, parts[b].second)) << parts[a].first << " and " << parts[b].first << " on " << w << "x" << h;
+        EXPECT_FALSE(Overlap(r, parts[b].second)) << parts[a].first << " and " << parts[b].first << " on " << w << "x" << h;
     }
     for (const hud::AnotherGame& game : overlay->anotherGame) {
       name->SetText(game.name);
       line->SetText(game.description);
       EXPECT_LE(name->PreferredWidth(), parts[1].second.width) << game.name;
       EXPECT_LE(line->PreferredHeight(), parts[2].second.height) << game.description;
+    }
+  }
+  engine::screen::SetSize(720, 1280);
+}
+
+TEST_F(OverlayTest, TheGiftOffersLineFitsAndStaysClearOfItsTitleAndTheWatchButton) {
+  using engine::ui::RectOf;
+  auto* canvas = overlay->Object().GetComponent<engine::ui::Canvas>();
+  engine::Transform& body = *overlay->textOffer->GetTransform().Parent();
+  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2340}}) {
+    engine::screen::SetSize(w, h);
+    canvas->Layout();
+    const engine::ui::Rect hint = RectOf(overlay->textOffer->Object()).CanvasRect();
+    for (const char* other : {"Title", "Watch", "gift", "OfferClose"}) {
+      engine::GameObject* part = nullptr;
+      for (engine::Transform* child : body.Children())
+        if (child->Object().Name() == other) part = &child->Object();
+      ASSERT_NE(part, nullptr) << other;
+      EXPECT_FALSE(Overlap(hint, RectOf(*part).CanvasRect())) << other << " on " << w << "x" << h;
+    }
+    for (int code : {0, 1, 2, 3, 4}) {
+      overlay->textOffer->SetText(GameMasterUI::OfferText(code));
+      EXPECT_LE(overlay->textOffer->PreferredWidth(), hint.width) << code;
+      EXPECT_EQ(overlay->textOffer->LineCount(), 1) << code;
     }
   }
   engine::screen::SetSize(720, 1280);
