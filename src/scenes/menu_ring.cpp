@@ -50,7 +50,10 @@ core::PlayItem& BuildRing(engine::World& w, engine::Vec3 feet, float scale) {
   const engine::Color sky = kinds.empty() ? engine::Color{1, 0.78f, 0.45f, 1} : kinds.front().colorTop;
   const engine::Color grass = kinds.empty() ? engine::Color{0.55f, 0.78f, 0.36f, 1} : kinds.front().colorBot;
   WorldSprite(w, "bot", "world/backdrop", kBackdrop, {0, 0.6f, 20}, {14, 16, 1}).color = grass;
-  WorldSprite(w, "top", "world/backdrop_fade", kBackdrop + 1, {0, 3.8f, 20}, {14, 9.6f, 1}).color = sky;
+  // Solid sky from behind the picture (-1) up to 13, above the top edge of
+  // the tallest phone's view; a fade would let the grass tint the strip
+  // above the picture.
+  WorldSprite(w, "top", "world/backdrop", kBackdrop + 1, {0, 6, 20}, {14, 14, 1}).color = sky;
   const std::string meadow = kinds.empty() || kinds.front().BG.empty() ? "targets/wood/bg" : kinds.front().BG;
   WorldSprite(w, "BG", meadow.c_str(), kBackground, {0, 0.6f, 10}, {1.14f, 1, 1});
   WorldSprite(w, "Ground", "ui/white", kBackground - 1, {0, -9.5f, 10}, {180, 100, 1}).color = grass;

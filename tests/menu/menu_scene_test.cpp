@@ -10,6 +10,8 @@
 
 #include "core/boxer/play_item.h"
 #include "data/create_status.h"
+#include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/anim/animator_system.h"
@@ -113,6 +115,31 @@ TEST_F(MenuSceneTest, TheSceneWiresEverythingTheMenuReads) {
   }, /*onlyActive=*/false);
   EXPECT_GT(buttons.size(), 20u);
   for (Button* b : buttons) EXPECT_NE(b->Object().GetComponent<menu::ButtonClick>(), nullptr) << b->Object().Name();
+}
+
+TEST_F(MenuSceneTest, OnTallPhonesOneSolidSkyFillsTheViewAboveTheMeadowPicture) {
+  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1080, 2520}}) {
+    SCOPED_TRACE(testing::Message() << w << "x" << h);
+    engine::screen::SetSize(w, h);
+    Open();
+    Frames(2);  // the camera fits the screen
+    const GameObject* cam = world->Find("Main Camera");
+    const GameObject* sky = world->Find("top");
+    const GameObject* meadow = world->Find("BG");
+    ASSERT_TRUE(cam && sky && meadow);
+    const float viewTop =
+        cam->GetTransform().Position().y + cam->GetComponent<engine::Camera>()->OrthographicSize();
+    const auto* skyRenderer = sky->GetComponent<engine::SpriteRenderer>();
+    const auto skyBox = skyRenderer->Bounds();
+    const auto meadowBox = meadow->GetComponent<engine::SpriteRenderer>()->Bounds();
+    EXPECT_GE(skyBox.Max().y, viewTop);
+    EXPECT_LE(skyBox.Min().y, meadowBox.Max().y);
+    // One colour all the way: a gradient's faded rows let the grass behind
+    // show through as a darker strip under the top bar.
+    const auto& svg = skyRenderer->sprite->Source();
+    EXPECT_EQ(std::string(svg.begin(), svg.end()).find("Gradient"), std::string::npos);
+  }
+  engine::screen::SetSize(720, 1280);
 }
 
 TEST_F(MenuSceneTest, CupsAreWonAtTheirScores) {
