@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -99,6 +100,36 @@ TEST(CatalogueConventions, EveryNamedPictureSoundAndTemplateExists) {
   for (const std::string& id : sprites) EXPECT_TRUE(engine::files::FindAsset("art/" + id + ".svg")) << id;
 
   for (const auto& sound : audio::SharedSounds()) EXPECT_NE(sound.clip, nullptr) << sound.name;
+}
+
+// The party cone's ball stays inside its canvas, outline and all: a cut one
+// shows a flat top on the buy panel.
+TEST(CatalogueConventions, ThePartyConesRoundPartsStayInsideItsCanvas) {
+  const auto& c = Shipped();
+  const std::regex box(R"re(viewBox="(-?[\d.]+) (-?[\d.]+) ([\d.]+) ([\d.]+)")re");
+  const std::regex round(R"re(<ellipse cx="(-?[\d.]+)" cy="(-?[\d.]+)" rx="([\d.]+)" ry="([\d.]+)")re");
+  int checked = 0;
+  for (const auto* list : {&c.listItem, &c.listGloves, &c.listTatoo})
+    for (const auto& item : *list)
+      for (const std::string* id : {&item.sprite, &item.sprite1, &item.sprite2}) {
+        if (id->empty() || item.name != "Party Cone") continue;
+        const auto path = engine::files::FindAsset("art/" + *id + ".svg");
+        ASSERT_TRUE(path) << *id;
+        const std::optional<std::string> svg = engine::files::ReadText(*path);
+        ASSERT_TRUE(svg) << *id;
+        std::smatch v;
+        ASSERT_TRUE(std::regex_search(*svg, v, box)) << *id;
+        const float x0 = std::stof(v[1]), y0 = std::stof(v[2]);
+        const float x1 = x0 + std::stof(v[3]), y1 = y0 + std::stof(v[4]);
+        for (auto it = std::sregex_iterator(svg->begin(), svg->end(), round); it != std::sregex_iterator(); ++it) {
+          const float cx = std::stof((*it)[1]), cy = std::stof((*it)[2]);
+          const float rx = std::stof((*it)[3]), ry = std::stof((*it)[4]);
+          EXPECT_TRUE(cx - rx >= x0 && cx + rx <= x1 && cy - ry >= y0 && cy + ry <= y1)
+              << *id << ": " << it->str();
+          ++checked;
+        }
+      }
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ def hat_beanie():
 def hat_party():
     s = Sprite(44, 54)
     s.path("M4 48 L22 8 L40 48 C30 51 14 51 4 48 Z", "#b14aed")
-    s.circle(22, 7, 5.5, GOLD)
+    s.circle(22, 9.5, 5.5, GOLD)  # its outline stays inside the top edge
     s.group_break()
     s.fillpath("M12 30 L16 21 L31 29 L35 38 Z", GOLD)
     s.fillpath("M7 42 L9.5 37 L37 45 L38.5 48 C30 50 16 50 7 47 Z", "#2ec4b6")
