@@ -102,9 +102,9 @@ TEST(CatalogueConventions, EveryNamedPictureSoundAndTemplateExists) {
   for (const auto& sound : audio::SharedSounds()) EXPECT_NE(sound.clip, nullptr) << sound.name;
 }
 
-// The party cone's ball stays inside its canvas, outline and all: a cut one
-// shows a flat top on the buy panel.
-TEST(CatalogueConventions, ThePartyConesRoundPartsStayInsideItsCanvas) {
+// The party cone's ball and the beanie's bobble stay inside their canvas,
+// outline and all: a cut one shows a flat top on the buy panel.
+TEST(CatalogueConventions, TheBobbleHatsRoundPartsStayInsideTheirCanvas) {
   const auto& c = Shipped();
   const std::regex box(R"re(viewBox="(-?[\d.]+) (-?[\d.]+) ([\d.]+) ([\d.]+)")re");
   const std::regex round(R"re(<ellipse cx="(-?[\d.]+)" cy="(-?[\d.]+)" rx="([\d.]+)" ry="([\d.]+)")re");
@@ -112,7 +112,7 @@ TEST(CatalogueConventions, ThePartyConesRoundPartsStayInsideItsCanvas) {
   for (const auto* list : {&c.listItem, &c.listGloves, &c.listTatoo})
     for (const auto& item : *list)
       for (const std::string* id : {&item.sprite, &item.sprite1, &item.sprite2}) {
-        if (id->empty() || item.name != "Party Cone") continue;
+        if (id->empty() || (item.name != "Party Cone" && item.name != "Cosy Beanie")) continue;
         const auto path = engine::files::FindAsset("art/" + *id + ".svg");
         ASSERT_TRUE(path) << *id;
         const std::optional<std::string> svg = engine::files::ReadText(*path);

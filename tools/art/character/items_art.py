@@ -52,14 +52,14 @@ def hat_cap():
 def hat_beanie():
     s = Sprite(64, 46)
     c = "#2ec4b6"
-    s.circle(32, 8, 6.5, "#ff8a3d")
+    s.circle(32, 10, 6.5, "#ff8a3d")  # its outline stays inside the top edge
     s.path("M6 36 C5 20 17 10 32 10 C47 10 59 20 58 36 Z", c)
     s.path("M4 30 L60 30 C61 34 61 39 60 43 L4 43 C3 39 3 34 4 30 Z", shade(c, 0.82))
     s.group_break()
     for x in range(10, 60, 7):
         s.line(f"M{x} 32 L{x} 41", width=1.5, opacity=0.55)
     s.line("M20 15 C23 20 24 25 24 29 M44 15 C41 20 40 25 40 29", width=1.4, opacity=0.5)
-    s.line("M29 5 L35 11 M35 5 L29 11", width=1.3, opacity=0.5)
+    s.line("M29 7 L35 13 M35 7 L29 13", width=1.3, opacity=0.5)
     return s, (32, 30), 0, True
 
 
