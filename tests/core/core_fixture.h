@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/back_to_master.h"
@@ -31,6 +32,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/settings_store.h"
 #include "engine/world.h"
+#include "support/temp_data_dir.h"
 
 namespace core_testing {
 
@@ -82,13 +84,7 @@ inline const engine::Template& FlashTemplate() {
 class CoreWorld : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ko_core_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::files::SetDataDir(dir_);
-    engine::SettingsStore::Reset();
+    dir_ = data_.emplace("ko_core_").Path();
     engine::input::Reset();
     engine::random::Seed(1234);
     engine::Template::Register(BurstTemplate());
@@ -99,8 +95,7 @@ class CoreWorld : public ::testing::Test {
   void TearDown() override {
     world_.reset();
     engine::input::Reset();
-    engine::SettingsStore::Reset();
-    fs::remove_all(dir_);
+    data_.reset();
   }
 
   // Builds the run; `kind` is the catalogue's target kind to use, edited by
@@ -164,6 +159,7 @@ class CoreWorld : public ::testing::Test {
   core::ObjectManager* column = nullptr;
 
  private:
+  std::optional<testing_support::TempDataDir> data_;  // the data folder, for the test's length
   fs::path dir_;
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "ads/ads_managers.h"
@@ -41,6 +42,7 @@
 #include "scenes/scenes.h"
 #include "ui/hud/game_master_ui.h"
 #include "ui/hud/gmui.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -49,13 +51,7 @@ namespace fs = std::filesystem;
 class MainScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ko_main_scene_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::files::SetDataDir(dir_);
-    engine::SettingsStore::Reset();
+    dir_ = data_.emplace("ko_main_scene_").Path();
     engine::input::Reset();
     engine::random::Seed(11);
     scenes::RegisterGameScenes();  // what the game binary registers
@@ -68,8 +64,7 @@ class MainScene : public ::testing::Test {
   }
   void TearDown() override {
     engine::input::Reset();
-    engine::SettingsStore::Reset();
-    fs::remove_all(dir_);
+    data_.reset();
   }
 
   template <class T>
@@ -85,6 +80,7 @@ class MainScene : public ::testing::Test {
   }
 
   static constexpr float kStep = 1.0f / 60;
+  std::optional<testing_support::TempDataDir> data_;  // the data folder, for the test's length
   fs::path dir_;
   engine::World world_;
 };

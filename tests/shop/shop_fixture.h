@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@
 #include "ui/menu/button_buy.h"
 #include "ui/menu/item_select_manager.h"
 #include "ui/menu/panel_buy.h"
+#include "support/temp_data_dir.h"
 
 namespace shop_test {
 
@@ -49,13 +51,7 @@ class Messages : public engine::Component, public data::PlayerMessages {
 class ShopFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ko_shop_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::files::SetDataDir(dir_);
-    engine::SettingsStore::Reset();
+    dir_ = data_.emplace("ko_shop_").Path();
     engine::input::Reset();
     engine::screen::SetSize(720, 1280);
     world = std::make_unique<engine::World>();
@@ -66,8 +62,7 @@ class ShopFixture : public ::testing::Test {
   void TearDown() override {
     world.reset();
     engine::input::Reset();
-    engine::SettingsStore::Reset();
-    fs::remove_all(dir_);
+    data_.reset();
   }
 
   // Builds the shop; `edit` may change the data manager's catalogue and the
@@ -144,6 +139,7 @@ class ShopFixture : public ::testing::Test {
   Messages* messages = nullptr;
 
  private:
+  std::optional<testing_support::TempDataDir> data_;  // the data folder, for the test's length
   fs::path dir_;
 };
 
