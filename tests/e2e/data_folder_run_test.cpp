@@ -206,9 +206,16 @@ TEST_F(DataFolderRun, ADamagedSaveInAReadOnlyFolderIsNeverOverwritten) {
 }
 
 TEST_F(DataFolderRun, ASaveThatCannotBeOpenedIsLeftAloneAndNotDamaged) {
-  // Root opens every file: the game then runs as the unprivileged "nobody".
-  std::optional<uid_t> user;
-  if (::geteuid() == 0) user = 65534;
+  // Root opens every file: the game then runs as the unprivileged "nobody",
+  // from a copy in a folder that user may enter (the checkout may not be).
+  std::optional<e2e::OtherUserCopy> other;
+  if (::geteuid() == 0) {
+    other.emplace();
+    if (!other->Ready()) GTEST_SKIP() << "cannot run the game as another user here: " << other->WhyNot();
+    fs::remove_all(work_);
+    work_ = other->Work();
+    fs::create_directories(work_);
+  }
   const struct Case {
     const char* what;
     mode_t file, folder;
@@ -227,11 +234,11 @@ TEST_F(DataFolderRun, ASaveThatCannotBeOpenedIsLeftAloneAndNotDamaged) {
     ::chmod(Save().c_str(), c.file);
     // As "nobody" the others' bits of the root-owned folder count; without
     // root the game owns the folder, whose own bits must then say no.
-    if (user) ::chmod(Data().c_str(), c.folder);
+    if (other) ::chmod(Data().c_str(), c.folder);
     else if (c.folder == 0700) ::chmod(Data().c_str(), 0);
 
-    Game game(work_, Data(), {"--frames", "60"}, user);
-    EXPECT_EQ(game.Wait(), 0) << game.Err();
+    Game game(work_, Data(), {"--frames", "60"}, other ? &*other : nullptr);
+    ASSERT_EQ(game.Wait(), 0) << game.Err();
     const std::string err = game.Err();
     EXPECT_NE(err.find("cannot be opened (Permission denied)"), std::string::npos) << err;
     EXPECT_NE(err.find("left as it is"), std::string::npos) << err;

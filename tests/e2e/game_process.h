@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "other_user_copy.h"
+
 namespace e2e {
 
 inline std::string Slurp(const std::filesystem::path& path) {
@@ -27,13 +29,15 @@ inline std::string Slurp(const std::filesystem::path& path) {
 // One run of the game binary, its output kept in files.
 class Game {
  public:
-  // Starts the game headless on `dataDir` with the extra arguments; `asUser`
-  // runs it under that user id (to meet permissions as a root test runner).
+  // Starts the game headless on `dataDir` with the extra arguments; `asOther`
+  // runs that copy of it as its unprivileged user (to meet permissions as a
+  // root test runner).
   Game(const std::filesystem::path& work, const std::filesystem::path& dataDir, std::vector<std::string> extra,
-       std::optional<uid_t> asUser = std::nullopt)
+       const OtherUserCopy* asOther = nullptr)
       : out_(work / ("out" + std::to_string(counter_))), err_(work / ("err" + std::to_string(counter_))) {
     ++counter_;
-    std::vector<std::string> args = {KO_GAME_EXE, "--headless", "--size", "180x320", "--seed", "5",
+    const std::string exe = asOther ? asOther->Exe().string() : std::string(KO_GAME_EXE);
+    std::vector<std::string> args = {exe, "--headless", "--size", "180x320", "--seed", "5",
                                      "--fixed-dt", "0.0166667", "--data-dir", dataDir.string(), "--summary"};
     args.insert(args.end(), extra.begin(), extra.end());
     pid_ = ::fork();
@@ -42,7 +46,10 @@ class Game {
       const int err = ::open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
       ::dup2(out, 1);
       ::dup2(err, 2);
-      if (asUser && (::setgid(*asUser) != 0 || ::setuid(*asUser) != 0)) ::_exit(120);
+      if (asOther) {
+        if (!asOther->LsanOptions().empty()) ::setenv("LSAN_OPTIONS", asOther->LsanOptions().c_str(), 1);
+        if (::setgid(OtherUserCopy::kUser) != 0 || ::setuid(OtherUserCopy::kUser) != 0) ::_exit(120);
+      }
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
@@ -82,7 +89,11 @@ class Game {
   nlohmann::json Summary() const {
     const std::string out = Out();
     const auto line = out.rfind('{');
-    return line == std::string::npos ? nlohmann::json() : nlohmann::json::parse(out.substr(line), nullptr, false);
+    // No line (the game never started) reads as an empty object, so that a
+    // test's expectations fail instead of throwing.
+    if (line == std::string::npos) return nlohmann::json::object();
+    nlohmann::json summary = nlohmann::json::parse(out.substr(line), nullptr, false);
+    return summary.is_object() ? summary : nlohmann::json::object();
   }
 
  private:

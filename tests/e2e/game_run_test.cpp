@@ -9,6 +9,7 @@
 #include <string>
 
 #include "e2e/game_binary.h"
+#include "support/shell_words.h"
 
 namespace {
 
@@ -33,9 +34,9 @@ class GameRun : public ::testing::Test {
     std::ofstream(scriptFile) << script;
     // A small screen keeps the software renderer quick; the rules do not
     // depend on the screen size.
-    const std::string command = env + " '" + std::string(KO_GAME_EXE) + "' --headless --size 180x320 --scene Main --seed 11 --fixed-dt " +
-                                "0.0166667 --frames " + std::to_string(frames) + " --data-dir '" + (dir_ / "data").string() +
-                                "' --script '" + scriptFile.string() + "' --summary " + extra + " 2>/dev/null";
+    const std::string command = env + " " + testing_support::ShellWord(KO_GAME_EXE) + " --headless --size 180x320 --scene Main --seed 11 --fixed-dt " +
+                                "0.0166667 --frames " + std::to_string(frames) + " --data-dir " + testing_support::ShellWord(dir_ / "data") +
+                                " --script " + testing_support::ShellWord(scriptFile) + " --summary " + extra + " 2>/dev/null";
     return e2e::RunGame(command);
   }
 

@@ -13,6 +13,7 @@
 #include "e2e/game_binary.h"
 #include "engine/files.h"
 #include "engine/settings_store.h"
+#include "support/shell_words.h"
 
 namespace {
 
@@ -39,10 +40,10 @@ class MenuRun : public ::testing::Test {
                      const std::string& env = "") {
     const fs::path scriptFile = dir_ / "input.txt";
     std::ofstream(scriptFile) << script;
-    const std::string command = env + " '" + std::string(KO_GAME_EXE) +
-                                "' --headless --size 180x320 --seed 11 --fixed-dt 0.0166667 --frames " +
-                                std::to_string(frames) + " --data-dir '" + (dir_ / "data").string() + "' --script '" +
-                                scriptFile.string() + "' --summary " + extra + " 2>/dev/null";
+    const std::string command = env + " " + testing_support::ShellWord(KO_GAME_EXE) +
+                                " --headless --size 180x320 --seed 11 --fixed-dt 0.0166667 --frames " +
+                                std::to_string(frames) + " --data-dir " + testing_support::ShellWord(dir_ / "data") + " --script " +
+                                testing_support::ShellWord(scriptFile) + " --summary " + extra + " 2>/dev/null";
     return e2e::RunGame(command);
   }
 

@@ -22,6 +22,7 @@
 #include "engine/files.h"
 #include "engine/settings_store.h"
 #include "engine/world.h"
+#include "support/shell_words.h"
 
 namespace {
 
@@ -93,9 +94,9 @@ class ShopRun : public ::testing::Test {
     const fs::path script = dir_ / "script.txt";
     std::ofstream(script) << scriptText;
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
-    const std::string command = "'" + std::string(KO_GAME_EXE) + "' --headless --size " + size +
-                                " --seed 5 --fixed-dt 0.0166667 --frames " + std::to_string(frames) + " --data-dir '" +
-                                (dir_ / "data").string() + "' --script '" + script.string() + "' --summary " + extra +
+    const std::string command = testing_support::ShellWord(KO_GAME_EXE) + " --headless --size " + size +
+                                " --seed 5 --fixed-dt 0.0166667 --frames " + std::to_string(frames) + " --data-dir " +
+                                testing_support::ShellWord(dir_ / "data") + " --script " + testing_support::ShellWord(script) + " --summary " + extra +
                                 " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     EXPECT_NE(pipe, nullptr);

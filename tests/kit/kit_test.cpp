@@ -21,6 +21,7 @@
 #include "data/catalogue.h"
 #include "engine/files.h"
 #include "demo/kit_scene.h"
+#include "support/shell_words.h"
 
 namespace {
 
@@ -173,10 +174,12 @@ class KitSheets : public ::testing::Test {
     // … then one run through every page and back to the first.
     const int k = demo::kKitFramesPerPage;
     std::string shots;
-    for (int p = 0; p < pages_; ++p) shots += " --screenshot-at " + std::to_string(p * k + k / 2) + ":" + Shot(p);
-    shots += " --screenshot-at 0:" + Shot("first_frame") + " --screenshot-at " + std::to_string(k - 1) + ":" +
-             Shot("page1_last_frame") + " --screenshot-at " + std::to_string(k) + ":" + Shot("page2_first_frame") +
-             " --screenshot-at " + std::to_string(pages_ * k) + ":" + Shot("wrapped");
+    const auto at = [](int frame, const std::string& shot) {
+      return " --screenshot-at " + testing_support::ShellWord(std::to_string(frame) + ":" + shot);
+    };
+    for (int p = 0; p < pages_; ++p) shots += at(p * k + k / 2, Shot(p));
+    shots += at(0, Shot("first_frame")) + at(k - 1, Shot("page1_last_frame")) + at(k, Shot("page2_first_frame")) +
+             at(pages_ * k, Shot("wrapped"));
     const nlohmann::json all = Run("--frames " + std::to_string(pages_ * k + 1) + shots, "all");
     ASSERT_EQ(all.value("scene", ""), "Kit") << all.dump();
   }
@@ -192,9 +195,9 @@ class KitSheets : public ::testing::Test {
   // Runs the game headless on the Kit scene; its summary line, or null.
   static nlohmann::json Run(const std::string& arguments, const std::string& tag) {
     const fs::path out = *dir_ / (tag + ".out");
-    const std::string command = std::string("\"") + KO_GAME_EXE + "\" --headless --scene Kit --fixed-dt 0.0166667 " +
-                                "--summary --data-dir " + (*dir_ / "data").string() + " " + arguments + " > " +
-                                out.string() + " 2> " + (*dir_ / (tag + ".err")).string();
+    const std::string command = testing_support::ShellWord(KO_GAME_EXE) + " --headless --scene Kit --fixed-dt 0.0166667 " +
+                                "--summary --data-dir " + testing_support::ShellWord(*dir_ / "data") + " " + arguments + " > " +
+                                testing_support::ShellWord(out) + " 2> " + testing_support::ShellWord(*dir_ / (tag + ".err"));
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     std::ifstream in(out);
@@ -273,9 +276,9 @@ TEST(KitSheetSize, APhoneOfAnotherShapeGetsAScreenshotOfItsOwnSize) {
   const fs::path dir = fs::temp_directory_path() / ("ko_kit_size_" + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path shot = dir / "tall.png";
-  const std::string command = std::string("\"") + KO_GAME_EXE +
-                              "\" --headless --scene Kit --frames 3 --size 540x1170 --data-dir " +
-                              (dir / "data").string() + " --screenshot-at 2:" + shot.string() + " > /dev/null 2>&1";
+  const std::string command = testing_support::ShellWord(KO_GAME_EXE) +
+                              " --headless --scene Kit --frames 3 --size 540x1170 --data-dir " +
+                              testing_support::ShellWord(dir / "data") + " --screenshot-at " + testing_support::ShellWord("2:" + shot.string()) + " > /dev/null 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0);
   const Picture picture = Load(shot);
   ASSERT_TRUE(picture.loaded);

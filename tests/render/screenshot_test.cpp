@@ -11,13 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "support/shell_words.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 int RunGame(const std::string& arguments, const std::string& environment = "") {
-  const std::string command = environment + " " + std::string(KO_GAME_EXE) + " " + arguments + " > /dev/null 2>&1";
+  const std::string command = environment + " " + testing_support::ShellWord(KO_GAME_EXE) + " " + arguments + " > /dev/null 2>&1";
   const int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -50,7 +51,7 @@ class Screenshots : public ::testing::Test {
 TEST_F(Screenshots, LastFrameAndNumberedFramesAreWrittenAtTheAskedSize) {
   const fs::path last = dir_ / "last.png", early = dir_ / "early.png";
   ASSERT_EQ(RunGame("--headless --scene Gallery --frames 4 --fixed-dt 0.02 --size 360x640 --data-dir " +
-                (dir_ / "data").string() + " --screenshot " + last.string() + " --screenshot-at 1:" + early.string()),
+                testing_support::ShellWord(dir_ / "data") + " --screenshot " + testing_support::ShellWord(last) + " --screenshot-at " + testing_support::ShellWord("1:" + early.string())),
             0);
   ASSERT_TRUE(fs::exists(last));
   ASSERT_TRUE(fs::exists(early));
@@ -65,14 +66,14 @@ TEST_F(Screenshots, TheWindowedRendererDrawsWhatTheHeadlessOneDraws) {
   // software fallback. Either way the picture matches the headless surface.
   const fs::path windowed = dir_ / "windowed.png", headless = dir_ / "headless.png";
   const std::string common = "--scene Gallery --frames 6 --fixed-dt 0.02 --size 360x640 --data-dir " +
-                             (dir_ / "data").string() + " --screenshot ";
+                             testing_support::ShellWord(dir_ / "data") + " --screenshot ";
   // The system's GL driver keeps a few allocations to the end of the process,
   // which a sanitizer build would report as leaks of the run; the headless
   // run below keeps leak checking.
-  ASSERT_EQ(RunGame(common + windowed.string(),
+  ASSERT_EQ(RunGame(common + testing_support::ShellWord(windowed),
                     "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null ASAN_OPTIONS=detect_leaks=0"),
             0);
-  ASSERT_EQ(RunGame("--headless " + common + headless.string()), 0);
+  ASSERT_EQ(RunGame("--headless " + common + testing_support::ShellWord(headless)), 0);
   SDL_Surface* a = IMG_Load(windowed.string().c_str());
   SDL_Surface* b = IMG_Load(headless.string().c_str());
   ASSERT_NE(a, nullptr);
@@ -113,8 +114,8 @@ TEST_F(Screenshots, TheWindowedRendererDrawsWhatTheHeadlessOneDraws) {
 
 TEST_F(Screenshots, AnUnwritablePathFailsTheRunWithoutCrashing) {
   const fs::path bad = dir_ / "no_such_folder" / "shot.png";
-  EXPECT_EQ(RunGame("--headless --scene Gallery --frames 2 --data-dir " + (dir_ / "data").string() + " --screenshot " +
-                bad.string()),
+  EXPECT_EQ(RunGame("--headless --scene Gallery --frames 2 --data-dir " + testing_support::ShellWord(dir_ / "data") + " --screenshot " +
+                testing_support::ShellWord(bad)),
             1);
   EXPECT_FALSE(fs::exists(bad));
 }

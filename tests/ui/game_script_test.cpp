@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "support/shell_words.h"
 
 namespace {
 
@@ -23,9 +24,9 @@ GameRun RunGame(const std::string& script, const std::string& extra = "") {
   fs::create_directories(dir);
   const fs::path scriptPath = dir / "input.txt", errPath = dir / "stderr.txt";
   std::ofstream(scriptPath) << script;
-  const std::string command = std::string("\"") + KO_GAME_EXE + "\" --headless --scene Gallery --fixed-dt 0.0166667" +
-                              " --data-dir \"" + dir.string() + "\" --script \"" + scriptPath.string() + "\" " +
-                              extra + " 2> \"" + errPath.string() + "\" > /dev/null";
+  const std::string command = testing_support::ShellWord(KO_GAME_EXE) + " --headless --scene Gallery --fixed-dt 0.0166667" +
+                              " --data-dir " + testing_support::ShellWord(dir) + " --script " + testing_support::ShellWord(scriptPath) + " " +
+                              extra + " 2> " + testing_support::ShellWord(errPath) + " > /dev/null";
   GameRun run;
   const int status = std::system(command.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <string>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -24,19 +24,30 @@ std::uint64_t NextGeneration() {
 }
 
 // OpenAL Soft picks its backend and the wave writer's file from its
-// configuration; ALSOFT_CONF names an extra configuration file, read last.
-bool ConfigureWaveWriter(const std::string& wavePath) {
-  const auto conf = std::filesystem::temp_directory_path() / ("knockout-openal-" + std::to_string(getpid()) + ".conf");
-  std::ofstream out(conf, std::ios::trunc);
-  out << "[general]\ndrivers=wave\n[wave]\nfile=" << wavePath << "\n";
-  out.close();
-  if (!out) {
-    log::Error("Audio: cannot write the OpenAL configuration " + conf.string() + " for KO_AUDIO_WAVE");
-    return false;
+// configuration; ALSOFT_CONF names an extra configuration file, read last,
+// once, when the library starts. The file is made new under a name no one
+// else can have chosen (never through a link left in a shared temporary
+// folder) and is removed once the device is open.
+std::string ConfigureWaveWriter(const std::string& wavePath) {
+  std::error_code ec;
+  const auto folder = std::filesystem::temp_directory_path(ec);
+  std::string conf = ((ec ? std::filesystem::path(".") : folder) / "knockout-openal-XXXXXX.conf").string();
+  const int fd = ::mkstemps(conf.data(), 5);
+  if (fd < 0) {
+    log::Error("Audio: cannot make an OpenAL configuration beside " + conf + " for KO_AUDIO_WAVE");
+    return {};
+  }
+  const std::string text = "[general]\ndrivers=wave\n[wave]\nfile=" + wavePath + "\n";
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ::close(fd);
+  if (!written) {
+    ::unlink(conf.c_str());
+    log::Error("Audio: cannot write the OpenAL configuration " + conf + " for KO_AUDIO_WAVE");
+    return {};
   }
   setenv("ALSOFT_CONF", conf.c_str(), 1);
   setenv("ALSOFT_DRIVERS", "wave", 1);
-  return true;
+  return conf;
 }
 
 }  // namespace
@@ -44,12 +55,17 @@ bool ConfigureWaveWriter(const std::string& wavePath) {
 AudioSystem::AudioSystem(AudioOutput output) {
   const char* wave = std::getenv("KO_AUDIO_WAVE");
   bool open = output == AudioOutput::Device;
-  if (wave && *wave) open = ConfigureWaveWriter(wave);
+  std::string conf;
+  if (wave && *wave) {
+    conf = ConfigureWaveWriter(wave);
+    open = !conf.empty();
+  }
   if (!open) {
     log::Info("Audio: no output device; sounds are silent and keep their timing");
     return;
   }
   ALCdevice* device = alcOpenDevice(nullptr);
+  if (!conf.empty()) ::unlink(conf.c_str());
   if (!device) {
     log::Warning("Audio: no output device could be opened; sounds are silent and keep their timing");
     return;
