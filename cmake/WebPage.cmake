@@ -18,7 +18,7 @@ if(IS_ABSOLUTE "${display_font}")
   if(NOT EXISTS "${display_font}")
     message(FATAL_ERROR "The display font ${display_font} (assets/fonts/display_font.json) is not installed: run scripts/web")
   endif()
-  set(font_preload "SHELL:--preload-file ${display_font}@${display_font}")
+  set(font_preload "SHELL:--preload-file \"${display_font}@${display_font}\"")
 endif()
 
 file(GLOB_RECURSE source_assets CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/*)
@@ -28,6 +28,7 @@ set_target_properties(knockout PROPERTIES
   SUFFIX ".js"
   RUNTIME_OUTPUT_DIRECTORY ${KO_WEB_OUT}
   LINK_DEPENDS "${web_src}/pre.js;${web_src}/index.html;${source_assets};${KO_BUILT_ASSET_FILES}")
+# Paths are quoted inside SHELL: options, as the checkout's may hold spaces.
 target_link_options(knockout PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
@@ -36,8 +37,8 @@ target_link_options(knockout PRIVATE
   "-sEXPORTED_FUNCTIONS=_main,_ko_frames,_ko_summary,_ko_frame_stats,_ko_frame_stats_reset"
   "-sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString"
   --pre-js ${web_src}/pre.js
-  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
-  "SHELL:--preload-file ${built_assets}@/assets"
+  "SHELL:--preload-file \"${PROJECT_SOURCE_DIR}/assets@/assets\""
+  "SHELL:--preload-file \"${built_assets}@/assets\""
   ${font_preload})
 
 # The page itself and its icon.

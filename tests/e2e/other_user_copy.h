@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -78,12 +79,22 @@ class OtherUserCopy {
       const std::string key = "suppressions=";
       const auto at = options.find(key);
       if (at != std::string::npos) {
-        const auto end = options.find_first_of(": ", at);
-        const std::string file = options.substr(at + key.size(), end == std::string::npos ? end : end - at - key.size());
+        // The value runs to the next ':' or space, or is quoted.
+        auto from = at + key.size();
+        std::size_t end = 0;
+        if (from < options.size() && (options[from] == '"' || options[from] == '\'')) {
+          end = options.find(options[from], from + 1);
+          end = end == std::string::npos ? options.size() : end + 1;
+          ++from;
+        } else {
+          end = std::min(options.find_first_of(": ", from), options.size());
+        }
+        const std::size_t valueEnd = end > from && (options[end - 1] == '"' || options[end - 1] == '\'') ? end - 1 : end;
+        const std::string file = options.substr(from, valueEnd - from);
         const fs::path copy = root_ / "lsan.supp";
         fs::copy_file(file, copy, ec);
         fs::permissions(copy, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read, ec);
-        options.replace(at, end == std::string::npos ? std::string::npos : end - at, key + copy.string());
+        options.replace(at, end - at, key + "\"" + copy.string() + "\"");
       }
       lsanOptions_ = options;
     }
