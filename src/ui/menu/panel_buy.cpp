@@ -66,6 +66,7 @@ void PanelBuy::BuyCompleted() {
 }
 
 void PanelBuy::Open(const data::CreateItems& item) {
+  open_ = true;
   if (hud::GM_Animation* panels = hud::GM_Animation::Instance())
     panels->OpenPanel(&Object(), true, kOpenTime, false);
   else
@@ -74,6 +75,7 @@ void PanelBuy::Open(const data::CreateItems& item) {
 }
 
 void PanelBuy::Close() {
+  open_ = false;
   if (hud::GM_Animation* panels = hud::GM_Animation::Instance())
     panels->OpenPanel(&Object(), false, kOpenTime, false);
   else

@@ -56,6 +56,8 @@ class PanelBuy : public engine::Component {
   void Open(const data::CreateItems& item);
   // Shrinks the panel shut.
   void Close();
+  // Between an Open and the next Close (a buy closes it too).
+  bool IsOpen() const { return open_; }
 
  private:
   void BuyNormal();
@@ -64,6 +66,8 @@ class PanelBuy : public engine::Component {
   // the item, after the ownership and balance checks.
   void Buy(int coinKind, int price);
   void BuyCompleted();
+
+  bool open_ = false;
 };
 
 }  // namespace menu
