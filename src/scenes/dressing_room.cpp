@@ -46,7 +46,8 @@ constexpr float kTopRoom = 236;
 constexpr float kCardHeight = 118;
 constexpr float kTabsTop = 150;  // from the wardrobe's top edge
 constexpr Vec2 kTab{128, 100};
-constexpr float kPagesTop = 260;
+constexpr float kPagesTop = 252;
+constexpr float kPagesBottom = 16;
 constexpr int kItemColumns = 5;
 constexpr int kColorColumns = 5;
 constexpr Color kTabOpen{1, 0.62f, 0.18f, 1};
@@ -96,7 +97,7 @@ void Card(engine::World& w, Transform* wardrobe, menu::DressingRoom& room) {
   menu::LookCard& look = room.card;
   look.name = &Text(w, "name", c, "", 34, {0, 1}, {26, -12}, {420, 48}, kInk, Alignment::MiddleLeft);
   look.name->SetBold(true);
-  look.state = &Text(w, "state", c, "", 25, {0, 1}, {26, -58}, {430, 52}, kInk, Alignment::UpperLeft);
+  look.state = &Text(w, "state", c, "", 23, {0, 1}, {26, -58}, {440, 56}, kInk, Alignment::UpperLeft);
   look.state->SetWrap(true);
   GameObject& prices = engine::ui::CreateElement(w, "prices", c, {0, 1}, {20, -58}, {430, 52});
   Transform* p = &prices.GetTransform();
@@ -217,8 +218,8 @@ void BuildDressingRoom(engine::World& w) {
   GameObject& area = engine::ui::CreateElement(w, "Pages", wr);
   auto& areaRect = RectOf(area);
   areaRect.Stretch();
-  areaRect.SetAnchoredPosition({0, -(kPagesTop - 24) * 0.5f});
-  areaRect.SetSizeDelta({-40, -kPagesTop - 24});
+  areaRect.SetAnchoredPosition({0, -(kPagesTop - kPagesBottom) * 0.5f});
+  areaRect.SetSizeDelta({-40, -kPagesTop - kPagesBottom});
   for (std::size_t i = 0; i < menu::DressingRoom::kPages; ++i) {
     menu::WardrobePage& page = room.pages[i];
     page.kind = kKinds[i].kind;
