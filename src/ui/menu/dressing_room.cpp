@@ -1,5 +1,6 @@
 #include "ui/menu/dressing_room.h"
 
+#include <algorithm>
 #include <span>
 #include <vector>
 
@@ -233,6 +234,10 @@ void DressingRoom::TryOn(std::string_view kind, int id, const std::string& name)
     if (child->Object().Name() != button) continue;
     tryOnMark->GetTransform().SetParent(child, false);
     tryOnMark->GetTransform().SetAsLastSibling();
+    // Square, just inside the button's cell (an item's card, a colour's ring).
+    const engine::Vec2 cell = engine::ui::RectOf(child->Object()).Size();
+    const float side = std::min(cell.x, cell.y) - 12;
+    engine::ui::RectOf(*tryOnMark).Place({0.5f, 0.5f}, {0, 0}, {side, side});
     tryOnMark->SetActive(true);
   }
 }
