@@ -272,8 +272,9 @@ TEST_F(DressingRoomTest, BackEscapeAndThePhonesBackKeyLeadToTheMenu) {
     ASSERT_EQ(world->ActiveSceneName(), "Menu_Characters");
     Frames(30);
     back();
-    EXPECT_EQ(world->ActiveSceneName(), "Menu");
+    ASSERT_EQ(world->ActiveSceneName(), "Menu");
     EXPECT_EQ(core::GMCORE::Instance()->currentStatus, core::GMCORE::GameStatus::BeforeGameStart);
+    ASSERT_NE(menu::GMUI_Menu::Instance(), nullptr);
     EXPECT_EQ(HatOn(*menu::GMUI_Menu::Instance()->characterLook), nullptr);  // the try-on stayed behind
   }
 }
