@@ -179,6 +179,7 @@ TEST_F(DressingRoomTest, WearTryOnBuyLeaveAndComeBack) {
   ASSERT_TRUE(Press("btnBack"));
   Frames(2);
   ASSERT_EQ(world->ActiveSceneName(), "Menu");
+  store = data::GameManagerData::Instance();  // the menu's own, read from the file
   menu::GMUI_Menu* gmui = menu::GMUI_Menu::Instance();
   ASSERT_NE(gmui, nullptr);
   EXPECT_EQ(HatOn(*gmui->characterLook), HatPicture(4));

@@ -76,7 +76,10 @@ void DressingRoom::FirstFrame() {
   if (card.buy)
     card.buy->onClick.AddListener([this] {
       const data::CreateItems* item = TryingOn() ? ItemOf(tryKind_, tryId_) : nullptr;
-      if (item && panelBuy) panelBuy->Open(*item);
+      const data::GameManagerData* store = data::GameManagerData::Instance();
+      // Only what the rules put up for sale reaches the panel.
+      if (item && store && panelBuy && JudgeTap(*store, *item, item->type).verdict == TapVerdict::Buy)
+        panelBuy->Open(*item);
     });
   if (card.watch)
     card.watch->onClick.AddListener([this] {
