@@ -102,10 +102,10 @@ void Card(engine::World& w, Transform* wardrobe, menu::DressingRoom& room) {
   GameObject& prices = engine::ui::CreateElement(w, "prices", c, {0, 1}, {20, -58}, {430, 52});
   Transform* p = &prices.GetTransform();
   Picture(w, "coin", p, "ui/icons/coin", {0, 0.5f}, {0, 0}, {48, 48});
-  look.price = &Text(w, "price", p, "", 30, {0, 0.5f}, {54, 2}, {120, 48}, kInk, Alignment::MiddleLeft);
-  Text(w, "or", p, "or", 24, {0, 0.5f}, {168, 2}, {40, 48}, kInk);
-  Picture(w, "video", p, "ui/icons/video_coin", {0, 0.5f}, {214, 0}, {48, 48});
-  look.priceVideo = &Text(w, "priceVideo", p, "", 30, {0, 0.5f}, {268, 2}, {120, 48}, kInk, Alignment::MiddleLeft);
+  look.price = &Text(w, "price", p, "", 30, {0, 0.5f}, {54, 2}, {100, 48}, kInk, Alignment::MiddleLeft);
+  Text(w, "or", p, "or", 24, {0, 0.5f}, {150, 2}, {40, 48}, kInk);
+  Picture(w, "video", p, "ui/icons/video_coin", {0, 0.5f}, {194, 0}, {48, 48});
+  look.priceVideo = &Text(w, "priceVideo", p, "", 30, {0, 0.5f}, {248, 2}, {100, 48}, kInk, Alignment::MiddleLeft);
   look.price->SetBold(true);
   look.priceVideo->SetBold(true);
   look.prices = &prices;

@@ -292,6 +292,7 @@ TEST_F(DressingRoomTest, TheLayoutHoldsOnEveryPortraitShape) {
     Frames(2);
     GameObject* canvas = world->Find("Canvas");
     room = canvas->GetComponent<DressingRoom>();
+    CatchMessages();
     const engine::Camera* camera = engine::Camera::Main();
     auto* fit = world->Find("Stage")->GetComponent<menu::StageFit>();
     ASSERT_NE(fit, nullptr);
@@ -307,26 +308,36 @@ TEST_F(DressingRoomTest, TheLayoutHoldsOnEveryPortraitShape) {
     for (std::size_t i = 0; i < DressingRoom::kPages; ++i) {
       ASSERT_TRUE(Press("Tab" + room->pages[i].kind));
       Frames(1);
-      // Tried on, so that the card shows its prices or its line.
+      // Every button tried on in turn, so that the card and the tag show
+      // every name, price and line; the whole room is swept after the last.
       const auto& buttons = room->pages[i].grid->GetTransform().Children();
-      ASSERT_TRUE(buttons.back()->Object().GetComponent<engine::ui::Button>()->Press());
-      Frames(1);
-      std::vector<GameObject*> all{canvas};
-      for (std::size_t k = 0; k < all.size(); ++k)
-        for (engine::Transform* child : all[k]->GetTransform().Children()) all.push_back(&child->Object());
-      for (GameObject* o : all) {
-        auto* label = o->GetComponent<engine::ui::Label>();
-        if (!label || !o->ActiveInHierarchy() || label->Text().empty()) continue;
-        SCOPED_TRACE(o->Name() + " \"" + label->Text() + "\"");
-        const engine::ui::Rect r = engine::ui::RectOf(*o).ScreenRect();
-        EXPECT_GE(r.x, -1);
-        EXPECT_GE(r.y, -1);
-        EXPECT_LE(r.x + r.width, static_cast<float>(width) + 1);
-        EXPECT_LE(r.y + r.height, static_cast<float>(height) + 1);
-        if (label->Wrap())
-          EXPECT_LE(label->PreferredHeight(), engine::ui::RectOf(*o).Size().y + 1);
-        else
-          EXPECT_LE(label->PreferredWidth(), engine::ui::RectOf(*o).Size().x + 1);
+      for (std::size_t b = 0; b < buttons.size(); ++b) {
+        ASSERT_TRUE(buttons[b]->Object().GetComponent<engine::ui::Button>()->Press());
+        if (!messages.empty()) {  // a refusal: the dialog answers, nothing tried on
+          messages.clear();
+          continue;
+        }
+        const bool last = b + 1 == buttons.size();
+        std::vector<GameObject*> all{canvas};
+        for (std::size_t k = 0; k < all.size(); ++k)
+          for (engine::Transform* child : all[k]->GetTransform().Children()) all.push_back(&child->Object());
+        for (GameObject* o : all) {
+          auto* label = o->GetComponent<engine::ui::Label>();
+          if (!label || !o->ActiveInHierarchy() || label->Text().empty()) continue;
+          if (!last && label != room->tryOnName && label != room->card.name && label != room->card.state &&
+              label != room->card.price && label != room->card.priceVideo)
+            continue;
+          SCOPED_TRACE(o->Name() + " \"" + label->Text() + "\"");
+          const engine::ui::Rect r = engine::ui::RectOf(*o).ScreenRect();
+          EXPECT_GE(r.x, -1);
+          EXPECT_GE(r.y, -1);
+          EXPECT_LE(r.x + r.width, static_cast<float>(width) + 1);
+          EXPECT_LE(r.y + r.height, static_cast<float>(height) + 1);
+          if (label->Wrap())
+            EXPECT_LE(label->PreferredHeight(), engine::ui::RectOf(*o).Size().y + 1);
+          else
+            EXPECT_LE(label->PreferredWidth(), engine::ui::RectOf(*o).Size().x + 1);
+        }
       }
       const engine::ui::Rect view = engine::ui::RectOf(*room->pages[i].page).ScreenRect();
       const engine::ui::Rect cell = engine::ui::RectOf(buttons.front()->Object()).ScreenRect();
