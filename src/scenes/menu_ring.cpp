@@ -35,7 +35,7 @@ engine::SpriteRenderer& WorldSprite(engine::World& w, const char* name, const ch
 
 }  // namespace
 
-core::PlayItem& BuildRing(engine::World& w, engine::Vec3 feet, float scale) {
+core::PlayItem& BuildRing(engine::World& w, engine::Vec3 feet, float scale, engine::Transform** shadow) {
   auto& cam = w.CreateObject("Main Camera");
   cam.SetTag("MainCamera");
   cam.GetTransform().SetPosition({0, 0.6f, -10});
@@ -58,7 +58,8 @@ core::PlayItem& BuildRing(engine::World& w, engine::Vec3 feet, float scale) {
   WorldSprite(w, "BG", meadow.c_str(), kBackground, {0, 0.6f, 10}, {1.14f, 1, 1});
   WorldSprite(w, "Ground", "ui/white", kBackground - 1, {0, -9.5f, 10}, {180, 100, 1}).color = grass;
   WorldSprite(w, "clouds", "world/parallax_clouds", kFarLayer, {0, 4.2f, 5}, {2, 1.1f, 1}).color = {1, 1, 1, 0.9f};
-  WorldSprite(w, "Shadow", "fx/shadow", kShadow, {feet.x, feet.y + 0.05f, 0}, {scale, scale, 1});
+  auto& under = WorldSprite(w, "Shadow", "fx/shadow", kShadow, {feet.x, feet.y + 0.05f, 0}, {scale, scale, 1});
+  if (shadow) *shadow = &under.GetTransform();
 
   const auto& skins = data::SharedCatalogue().listSkin;
   const data::CreateSkin fallback;

@@ -10,6 +10,7 @@ class PlayItem;
 }
 
 namespace engine {
+class Transform;
 class World;
 }  // namespace engine
 
@@ -17,7 +18,7 @@ namespace scenes {
 
 // Builds the ring with the boxer's feet at `feet` (world units) drawn at
 // `scale`, dressed in the player's look; answers the look on his rig root,
-// named "MenuCharacter".
-core::PlayItem& BuildRing(engine::World& world, engine::Vec3 feet, float scale);
+// named "MenuCharacter"; `shadow`, when given, receives the shadow under his feet.
+core::PlayItem& BuildRing(engine::World& world, engine::Vec3 feet, float scale, engine::Transform** shadow = nullptr);
 
 }  // namespace scenes

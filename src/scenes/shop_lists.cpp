@@ -2,7 +2,6 @@
 
 #include "engine/game_object.h"
 #include "engine/render/sprite.h"
-#include "engine/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/grid_layout.h"
@@ -11,10 +10,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/world.h"
+#include "scenes/shop_widgets.h"
 #include "scenes/widget_kit.h"
-#include "ui/menu/button_buy.h"
 #include "ui/menu/item_select_manager.h"
 #include "ui/menu/panel_buy.h"
+#include "ui/menu/shop_messages.h"
 #include "ui/menu/ui_grid_auto_fit.h"
 
 namespace scenes {
@@ -27,59 +27,12 @@ using engine::ui::Image;
 using engine::ui::RectOf;
 
 constexpr float kHeading = 64;        // a section's title band, above its grid
-constexpr Vec2 kItemCell{162.5f, 176};
-constexpr Vec2 kColorCell{130, 130};
+constexpr Vec2 kItemCell = kShopItemCell;
+constexpr Vec2 kColorCell = kShopColorCell;
 constexpr int kItemColumns = 4;
 constexpr int kColorColumns = 5;
 constexpr Color kHeadingInk{0.17f, 0.11f, 0.18f, 1};
 constexpr Color kHintInk{0.42f, 0.33f, 0.45f, 1};
-
-// An invisible surface that catches presses (drags between the buttons).
-Image& Catcher(GameObject& o) {
-  auto& image = o.AddComponent<Image>();
-  image.color = {1, 1, 1, 0};
-  return image;
-}
-
-// An item button: a card with the item's picture, the lock mark while it is
-// not owned and the worn mark while it is the kind's selection.
-const engine::Template& ItemButton() {
-  static const engine::Template t("ShopItem", [](GameObject& root) {
-    engine::World& w = root.GetWorld();
-    RectOf(root).SetSizeDelta(kItemCell);
-    Catcher(root);
-    auto& button = root.AddComponent<engine::ui::Button>();
-    Image& card = kit::Picture(w, "Card", &root.GetTransform(), "ui/shop_cell", {0.5f, 0.5f}, {0, 0}, {150, 150});
-    button.SetTargetGraphic(&card);
-    kit::AddClick(button);
-    auto& buy = root.AddComponent<menu::ButtonBuy>();
-    buy.sprite = &kit::Picture(w, "Picture", &card.GetTransform(), nullptr, {0.5f, 0.5f}, {0, 0}, {110, 110});
-    buy.sprite->preserveAspect = true;
-    buy.lockUI = &kit::Picture(w, "Lock", &card.GetTransform(), "ui/lock", {1, 1}, {-20, -22}, {46, 54}).Object();
-    buy.equip = &kit::Picture(w, "Worn", &card.GetTransform(), "ui/check", {1, 0}, {-22, 22}, {50, 50}).Object();
-    buy.lockUI->SetActive(false);
-    buy.equip->SetActive(false);
-  });
-  return t;
-}
-
-// A colour button: child 0 the swatch (tinted with the colour), child 1 the
-// selected ring.
-const engine::Template& ColorButton() {
-  static const engine::Template t("ShopColor", [](GameObject& root) {
-    engine::World& w = root.GetWorld();
-    RectOf(root).SetSizeDelta(kColorCell);
-    Catcher(root);
-    auto& button = root.AddComponent<engine::ui::Button>();
-    Image& swatch = kit::Picture(w, "Swatch", &root.GetTransform(), "ui/swatch", {0.5f, 0.5f}, {0, 0}, {100, 100});
-    button.SetTargetGraphic(&swatch);
-    kit::AddClick(button);
-    kit::Picture(w, "Selected", &root.GetTransform(), "ui/swatch_selected", {0.5f, 0.5f}, {0, 0}, {120, 120})
-        .Object()
-        .SetActive(false);
-  });
-  return t;
-}
 
 // A section under the content: a title band (child 0) just above the
 // section's top, in the gap the shop leaves between sections, and a grid
@@ -131,39 +84,9 @@ void TattooCover(engine::World& w, GameObject& section) {
   // Dims the grid and catches the taps meant for it.
   cover.AddComponent<Image>(engine::Sprite::Get("ui/white")).color = {0.17f, 0.11f, 0.18f, 0.8f};
   kit::Picture(w, "Lock", &cover.GetTransform(), "ui/lock", {0.5f, 0.5f}, {0, 44}, {72, 84});
-  auto& text = kit::Text(w, "Why", &cover.GetTransform(), "Own a second skin to unlock the tattoos", 28,
+  auto& text = kit::Text(w, "Why", &cover.GetTransform(), menu::kTattoosLocked, 28,
                          {0.5f, 0.5f}, {0, -36}, {600, 50}, engine::Color{1, 0.97f, 0.9f, 1});
   text.SetBold(true);
-}
-
-// The buy panel: picture, name, the two prices on their buttons and a close
-// button; hidden until the shop opens it.
-menu::PanelBuy& BuyPanel(engine::World& w, engine::Transform& canvas, engine::ui::Button*& close) {
-  // Title band, a picture box of 260 x 240 (the largest sizeUIonPanel) and
-  // the price buttons, one above the other with room between.
-  GameObject& panel = engine::ui::CreateElement(w, "PanelBuy", &canvas, {0.5f, 0.5f}, {0, 0}, {600, 580});
-  panel.AddComponent<Image>(engine::Sprite::Get("ui/panel_small"));
-  auto& buy = panel.AddComponent<menu::PanelBuy>();
-  buy.textTitle = &kit::Text(w, "Title", &panel.GetTransform(), "", 40, {0.5f, 1}, {0, -64}, {440, 60}, kHeadingInk);
-  buy.textTitle->SetBold(true);
-  buy.sprite = &kit::Picture(w, "Picture", &panel.GetTransform(), nullptr, {0.5f, 0.5f}, {0, 20}, {260, 240});
-  buy.sprite->preserveAspect = true;
-  auto price = [&](const char* name, const char* sprite, const char* icon, float x, engine::ui::Label*& text) {
-    auto& button = kit::LabelledButton(w, name, &panel.GetTransform(), sprite, "", {0.5f, 0}, {x, 80}, {240, 96});
-    // The caption becomes the price, beside the coin it is paid in.
-    text = button.Object().GetTransform().Children()[0]->Object().GetComponent<engine::ui::Label>();
-    auto& label = RectOf(text->Object());
-    label.SetAnchoredPosition({28, 4});
-    label.SetSize({150, 96});
-    kit::Picture(w, "Coin", &button.GetTransform(), icon, {0, 0.5f}, {52, 4}, {60, 60});
-    return &button;
-  };
-  buy.buyNormal = price("BuyCoins", "ui/button_green_small", "ui/icons/coin", -128, buy.textNormal);
-  buy.buyVideo = price("BuyVideo", "ui/button_purple_small", "ui/icons/video_coin", 128, buy.textVideo);
-  close = &kit::IconButton(w, "ClosePanelBuy", &panel.GetTransform(), "ui/button_round_red", "ui/icons/close",
-                           {1, 1}, {-36, -36}, 88);
-  panel.SetActive(false);
-  return buy;
 }
 
 }  // namespace
@@ -171,7 +94,7 @@ menu::PanelBuy& BuyPanel(engine::World& w, engine::Transform& canvas, engine::ui
 ShopLists BuildShopLists(engine::World& w, GameObject& area, core::PlayItem* character) {
   GameObject& viewport = engine::ui::CreateElement(w, "ShopScroll", &area.GetTransform());
   RectOf(viewport).Stretch();
-  Catcher(viewport);
+  PressCatcher(viewport);
   auto& scroll = viewport.AddComponent<engine::ui::ScrollView>();
   GameObject& content = engine::ui::CreateElement(w, "ShopContent", &viewport.GetTransform());
   auto& contentRect = RectOf(content);
@@ -198,15 +121,18 @@ ShopLists BuildShopLists(engine::World& w, GameObject& area, core::PlayItem* cha
   GameObject& tattoos = Section(w, content, "Tattoos", "Tattoos", nullptr, kItemColumns, kItemCell).GetTransform().Parent()->Object();
   shop.tatooContainer = &tattoos;
   TattooCover(w, tattoos);
-  shop.templateUI = &ItemButton();
-  shop.templateUIColor = &ColorButton();
+  shop.templateUI = &ShopItemButton();
+  shop.templateUIColor = &ShopColorButton();
   shop.playItem = character;
 
   engine::ui::Canvas* canvas = RectOf(area).GetCanvas();
   engine::ui::Button* close = nullptr;
-  menu::PanelBuy& panel = BuyPanel(w, canvas ? canvas->GetTransform() : area.GetTransform(), close);
+  menu::PanelBuy& panel = BuildBuyPanel(w, canvas ? canvas->GetTransform() : area.GetTransform(), close);
   shop.panelBuy = &panel.Object();
   shop.btnClosePanelBuy = close;
+  // The bought item's button loses its lock mark at once (it is not put on).
+  menu::ItemSelectManager* owner = &shop;
+  panel.bought = [owner](const data::CreateItems& item) { owner->RefreshKind(item.type); };
   return {shop, scroll, panel};
 }
 

@@ -80,6 +80,7 @@ TEST_F(BuyTest, VideoCoinsBelowThePriceAreRefusedEnoughBuy) {
     if (t.priceVideo == 4) item = &t;
   ASSERT_NE(item, nullptr);
   const int id = item->id;
+  store->SetListItemAva(1, "Skin");  // a second skin opens the tattoos
   store->SetGold(1, 3, true);
   store->SetGold(0, 5000, true);
   Open(shop->TatooGrid(), id);

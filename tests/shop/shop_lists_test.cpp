@@ -156,7 +156,7 @@ TEST_F(ShopFixture, ItemsNotOwnedAreOfferedOrRefusedByKindAndPrice) {
       {shop->hatContainer, 6, "This item not sell"},
       {shop->hatContainer, 4, nullptr},
       {shop->glovesContainer, 2, nullptr},  // only priceVideo 9999 refuses
-      {shop->TatooGrid(), 3, nullptr},
+      {shop->TatooGrid(), 3, "Own a second skin to unlock the tattoos"},  // only skin 0 owned
       {shop->skinContainer, 1, "Please upgrade your body to unlock it"},
       {shop->skinContainer, 2, "Please upgrade your body to unlock it"},
       {shop->skinContainer, 3, "Please upgrade your body to unlock it"},
@@ -181,6 +181,15 @@ TEST_F(ShopFixture, ItemsNotOwnedAreOfferedOrRefusedByKindAndPrice) {
     }
     EXPECT_EQ(store->GetItemSelect("Skin"), 0);
   }
+  // With a second skin the tattoos are for sale like the rest.
+  store->SetListItemAva(1, "Skin");
+  messages->said.clear();
+  Press(ButtonOf(shop->TatooGrid(), 3));
+  Step(30);
+  EXPECT_TRUE(messages->said.empty());
+  EXPECT_TRUE(panel->Object().ActiveSelf());
+  EXPECT_EQ(panel->tempItem.id, 3);
+  EXPECT_EQ(panel->tempItem.type, "Tatoo");
   // An owned skin goes on.
   store->SetListItemAva(4, "Skin");
   Press(ButtonOf(shop->skinContainer, 4));

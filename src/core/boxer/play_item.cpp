@@ -55,16 +55,20 @@ void PlayItem::FirstFrame() {
   if (!anim) anim = Object().GetComponent<engine::Animator>();
 }
 
+LookChoice StoredLook(const data::GameManagerData& store) {
+  LookChoice choice;
+  choice.hat = store.GetItemSelect("Hat");
+  choice.tattoo = store.GetItemSelect("Tatoo");
+  choice.gloves = store.GetItemSelect("Gloves");
+  choice.skin = store.GetItemSelect("Skin");
+  choice.color = store.GetItemSelect("Color");
+  return choice;
+}
+
 void PlayItem::Active() {
   const data::GameManagerData* store = data::GameManagerData::Instance();
   if (!store) return;
-  LookChoice choice;
-  choice.hat = store->GetItemSelect("Hat");
-  choice.tattoo = store->GetItemSelect("Tatoo");
-  choice.gloves = store->GetItemSelect("Gloves");
-  choice.skin = store->GetItemSelect("Skin");
-  choice.color = store->GetItemSelect("Color");
-  Wear(choice, LookLists::Of(*store));
+  Wear(StoredLook(*store), LookLists::Of(*store));
 }
 
 void PlayItem::Wear(const LookChoice& choice, const LookLists& lists) {

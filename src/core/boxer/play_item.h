@@ -39,6 +39,9 @@ struct LookChoice {
   int color = 0;
 };
 
+// The look the player has stored: the profile's selection of every kind.
+LookChoice StoredLook(const data::GameManagerData& store);
+
 class PlayItem : public engine::Component {
  public:
   PlayItem() = default;

@@ -11,11 +11,11 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "ui/hud/game_master_ui.h"
-#include "ui/hud/gm_animation.h"
 #include "ui/menu/button_buy.h"
 #include "ui/menu/panel_buy.h"
 #include "ui/menu/shop_messages.h"
 #include "ui/menu/ui_grid_auto_fit.h"
+#include "ui/menu/wardrobe_rules.h"
 
 namespace menu {
 namespace {
@@ -133,44 +133,36 @@ void ItemSelectManager::CreateButtonColor(std::span<const data::CreateColor> the
   EquipColor();
 }
 
-void ItemSelectManager::OfferColor(int index) {
-  if (hud::GameMasterUI* overlay = hud::GameMasterUI::Instance()) overlay->BottomShow(kColorGift);
-  tempColor = index;
-}
+void ItemSelectManager::OfferColor(int index) { menu::OfferColor(index, tempColor); }
 
 void ItemSelectManager::Equip(const data::CreateItems& item, engine::GameObject* container, std::string_view type) {
   data::GameManagerData* store = data::GameManagerData::Instance();
   if (!store) return;
-  if (store->GetListItemAva(type).Contains(item.id)) {
-    store->SetItemSelect(item.id, type);
-    if (playItem) playItem->Active();
-    RefeshChild(container);
-    return;
+  const ItemTap tap = JudgeTap(*store, item, type);
+  switch (tap.verdict) {
+    case TapVerdict::Wear:
+      WearItem(*store, item, type);
+      if (playItem) playItem->Active();
+      RefeshChild(container);
+      return;
+    case TapVerdict::Buy:
+      PanelBuy(item);
+      return;
+    case TapVerdict::Earn:
+    case TapVerdict::Refuse:
+      ShopSay(tap.message);
+      return;
   }
-  if (item.priceVideo == data::kNotForSale) {
-    ShopSay(kNotSell);
-    return;
-  }
-  PanelBuy(item);
 }
 
 void ItemSelectManager::EquipSkin(const data::CreateItems& item, engine::GameObject* container) {
-  data::GameManagerData* store = data::GameManagerData::Instance();
-  if (!store) return;
-  if (store->GetListItemAva("Skin").Contains(item.id)) {
-    store->SetItemSelect(item.id, "Skin");
-    if (playItem) playItem->Active();
-    RefeshChild(container);
-    return;
-  }
-  ShopSay(item.id > 3 ? kSkinNotForSell : kUpgradeBody);
+  Equip(item, container, "Skin");
 }
 
 void ItemSelectManager::EquipColor() {
   data::GameManagerData* store = data::GameManagerData::Instance();
   if (!store) return;
-  store->SetItemSelect(tempColor, "Color");
-  const int selected = store->GetItemSelect("Color");
+  const int selected = PutOnColor(*store, tempColor);
   if (colorContainer) {
     int i = 0;
     for (engine::Transform* child : colorContainer->GetTransform().Children()) {
@@ -203,24 +195,15 @@ void ItemSelectManager::RefreshTatoo() {
   const data::GameManagerData* store = data::GameManagerData::Instance();
   engine::GameObject* cover = ChildOf(tatooContainer, 2);
   if (!store || !cover) return;
-  cover->SetActive(store->GetListItemAva("Skin").Count() < 2);
+  cover->SetActive(TattoosLocked(*store));
 }
 
 void ItemSelectManager::PanelBuy(const data::CreateItems& item) {
-  if (!panelBuy) return;
-  if (hud::GM_Animation* panels = hud::GM_Animation::Instance())
-    panels->OpenPanel(panelBuy, true, menu::PanelBuy::kOpenTime, false);
-  else
-    panelBuy->SetActive(true);
-  if (auto* panel = panelBuy->GetComponent<menu::PanelBuy>()) panel->Active(item);
+  if (auto* panel = panelBuy ? panelBuy->GetComponent<menu::PanelBuy>() : nullptr) panel->Open(item);
 }
 
 void ItemSelectManager::ClosePanelBuy() {
-  if (!panelBuy) return;
-  if (hud::GM_Animation* panels = hud::GM_Animation::Instance())
-    panels->OpenPanel(panelBuy, false, menu::PanelBuy::kOpenTime, false);
-  else
-    panelBuy->SetActive(false);
+  if (auto* panel = panelBuy ? panelBuy->GetComponent<menu::PanelBuy>() : nullptr) panel->Close();
 }
 
 }  // namespace menu

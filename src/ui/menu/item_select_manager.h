@@ -32,6 +32,7 @@
 #include "engine/component.h"
 #include "engine/single_instance.h"
 #include "ui/hud/gift_giver.h"
+#include "ui/menu/wardrobe_rules.h"
 
 namespace engine {
 class GameObject;
@@ -68,10 +69,11 @@ class ItemSelectManager : public engine::Component,
   int tempColor = 0;   // the colour last tapped, waiting for its video to pay out
 
   // The gift code whose payout puts on the offered colour.
-  static constexpr int kColorGift = 4;
+  static constexpr int kColorGift = menu::kColorGift;
 
-  // Tap on a hat, gloves or tattoo: puts an owned item on, else offers to
-  // buy it, or says it is not for sale (priceVideo 9999).
+  // Tap on a hat, gloves, tattoo or skin, by the wardrobe's rules
+  // (wardrobe_rules.h): puts an owned item on, else offers to buy it, or says
+  // why it cannot be bought.
   virtual void Equip(const data::CreateItems& item, engine::GameObject* container, std::string_view type);
   // Stores tempColor as the colour, marks its button and re-dresses the character.
   virtual void EquipColor();

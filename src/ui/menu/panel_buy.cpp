@@ -10,7 +10,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/hud/gm_animation.h"
-#include "ui/menu/item_select_manager.h"
 #include "ui/menu/shop_messages.h"
 
 namespace menu {
@@ -62,12 +61,21 @@ void PanelBuy::BuyCompleted() {
     store->WriteData();
   }
   if (refreshGold) refreshGold();
-  // The bought item's button loses its lock mark now (it is not put on).
-  if (ItemSelectManager* shop = ItemSelectManager::Instance()) shop->RefreshKind(tempItem.type);
+  if (bought) bought(tempItem);
   Close();
 }
 
+void PanelBuy::Open(const data::CreateItems& item) {
+  open_ = true;
+  if (hud::GM_Animation* panels = hud::GM_Animation::Instance())
+    panels->OpenPanel(&Object(), true, kOpenTime, false);
+  else
+    Object().SetActive(true);
+  Active(item);
+}
+
 void PanelBuy::Close() {
+  open_ = false;
   if (hud::GM_Animation* panels = hud::GM_Animation::Instance())
     panels->OpenPanel(&Object(), false, kOpenTime, false);
   else

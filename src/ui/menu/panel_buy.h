@@ -9,7 +9,8 @@
 // nothing; a balance below the price is answered "Buy Failed" and the panel
 // stays open. A buy that goes through spends the price, adds the item to the
 // owned list of its kind (not put on), saves, shows the new balances
-// (refreshGold), refreshes the marks of the item's shop section and closes
+// (refreshGold), tells the scene what was bought (bought: the shop refreshes
+// the marks of the item's section, the dressing room puts it on) and closes
 // the panel.
 //
 // Every opening (Active) binds each of the two buttons to exactly one action,
@@ -43,12 +44,20 @@ class PanelBuy : public engine::Component {
   data::CreateItems tempItem;                // the item shown; set by Active
   // Shows the new balances after a buy; the menu wires its balance labels here.
   std::function<void()> refreshGold;
+  // Told of every buy that went through, before the panel closes.
+  std::function<void(const data::CreateItems&)> bought;
 
   // Time the panel takes to open and to close, seconds.
   static constexpr float kOpenTime = 0.3f;
 
   // Fills the panel for `item` and binds the two buttons.
   void Active(const data::CreateItems& item);
+  // Pops the panel open (a sub panel: no blur) and fills it for `item`.
+  void Open(const data::CreateItems& item);
+  // Shrinks the panel shut.
+  void Close();
+  // Between an Open and the next Close (a buy closes it too).
+  bool IsOpen() const { return open_; }
 
  private:
   void BuyNormal();
@@ -57,7 +66,8 @@ class PanelBuy : public engine::Component {
   // the item, after the ownership and balance checks.
   void Buy(int coinKind, int price);
   void BuyCompleted();
-  void Close();
+
+  bool open_ = false;
 };
 
 }  // namespace menu

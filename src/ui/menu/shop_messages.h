@@ -13,6 +13,8 @@ inline constexpr std::string_view kUpgradeBody = "Please upgrade your body to un
 inline constexpr std::string_view kBuyFailed = "Buy Failed";
 inline constexpr std::string_view kBuySuccess = "Buy Success";
 inline constexpr std::string_view kAlreadyOwned = "The item already have.";
+// On the tattoos' cover, and the answer to a tap on a tattoo while they are covered.
+inline constexpr std::string_view kTattoosLocked = "Own a second skin to unlock the tattoos";
 
 // Shows `text` in the overlay's dialog.
 void ShopSay(std::string_view text);
