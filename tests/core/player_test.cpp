@@ -93,6 +93,28 @@ TEST_F(PlayerTest, EmptyBarKillsInTheSameFrameAndTimerAtHundredNeverDrains) {
   EXPECT_FLOAT_EQ(boxer->currentBar, bar);
 }
 
+// The bar drains speedBar units a second, less the "Timer" upgrade's share of
+// it in percent: speedBar × (1 − Timer / 100).
+TEST_F(PlayerTest, DrainPerSecondIsTheSpeedLessTheTimerShare) {
+  const std::pair<float, float> cases[] = {{0, 10}, {5.5f, 9.45f}, {50, 5}, {100, 0}};
+  for (const auto& [timer, perSecond] : cases) {
+    TearDown();
+    SetUp();
+    Build(0);
+    auto& levels = store->statusTimer.status;
+    ASSERT_FALSE(levels.empty());
+    ASSERT_EQ(store->GetStatusLevel("Timer"), 0);
+    levels[0].status = timer;
+    boxer->TapLeft();
+    column->Reborn();
+    boxer->speedBar = 10;
+    boxer->currentBar = 50;
+    Step(60);  // one second
+    EXPECT_NEAR(50 - boxer->currentBar, perSecond, 1e-3f) << "Timer " << timer;
+    EXPECT_EQ(boxer->currentStatus, Player::Status::PLAY) << "Timer " << timer;
+  }
+}
+
 TEST_F(PlayerTest, BarWaitsForTheFirstStrike) {
   Build(0);
   Step(60);

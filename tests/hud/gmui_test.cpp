@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ads/ads_managers.h"
 #include "core/gmcore.h"
 #include "data/game_manager_data.h"
 #include "engine/files.h"
@@ -220,6 +221,28 @@ TEST_F(HudTest, PauseAtGameOverAndASecondResumeRequestDoNothing) {
   Step(20);
   EXPECT_FALSE(hud->pause);
   EXPECT_FALSE(hud->panCounter->ActiveSelf());
+}
+
+// Counts the banner's hide requests of the scene's advertising façade.
+class BannerSpy : public ads::AdsManagers {
+ public:
+  void HideBanner() override {
+    ++hides;
+    ads::AdsManagers::HideBanner();
+  }
+  int hides = 0;
+};
+
+TEST_F(HudTest, ResumingHidesTheBannerAndPausingLeavesItAlone) {
+  auto& ads = world_->CreateObject("AdsManagers").AddComponent<BannerSpy>();
+  ASSERT_EQ(ads::AdsManagers::Instance(), &ads);
+  Step();
+  core->SetStatus(GMCORE::GameStatus::GameInProgress);
+  const int before = ads.hides;
+  hud->PauseGame();  // pause
+  EXPECT_EQ(ads.hides, before);
+  hud->PauseGame();  // resume
+  EXPECT_EQ(ads.hides, before + 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_managers.h"
 #include "data/game_manager_data.h"
 #include "data/player_messages.h"
 #include "engine/anim/animator.h"
@@ -186,6 +187,19 @@ TEST_F(OverlayTest, ADialogTypesOneCharacterAFrame) {
   EXPECT_FALSE(overlay->IsTyping());
 }
 
+TEST_F(OverlayTest, ADialogTypesWholeCharactersOfAnyLength) {
+  // One, two, three and four bytes a character: never half of one on show.
+  const std::string text = "a\u00e9\u20ac\U0001F600b";
+  const char* shown[] = {"a", "a\u00e9", "a\u00e9\u20ac", "a\u00e9\u20ac\U0001F600", "a\u00e9\u20ac\U0001F600b"};
+  overlay->DialogShow(text);
+  for (const char* expected : shown) {
+    EXPECT_EQ(Dialog(), expected);
+    Step(1);
+  }
+  EXPECT_EQ(Dialog(), text);
+  EXPECT_FALSE(overlay->IsTyping());
+}
+
 TEST_F(OverlayTest, ANewDialogOverAnUnfinishedOneIsTypedAlone) {
   overlay->DialogShow("You must watch to the end of video. You must watch to the end.");
   Step(9);  // the backdrop is up, the first text still typing
@@ -239,6 +253,18 @@ TEST_F(OverlayTest, AGiftIsGrantedOnceByItsGiverAndTheProfileSaved) {
   overlay->AdsGift();  // nothing on offer: nothing granted, still saved
   EXPECT_EQ(giver->codes, std::vector<int>{2});
   EXPECT_TRUE(fs::exists(save));
+}
+
+TEST_F(OverlayTest, AnOfferForgetsThatAnEarlierGiftWasHandedOver) {
+  auto& facade = world_->CreateObject("AdsManagers").AddComponent<ads::AdsManagers>();
+  facade.received = true;  // an earlier video paid its gift out
+  overlay->BottomShow(2);
+  EXPECT_FALSE(facade.received);
+  // So a video closed before its end withdraws this offer.
+  Step(9);
+  facade.HandleRewardBasedVideoClosed();
+  EXPECT_EQ(overlay->giftRecived, 0);
+  EXPECT_TRUE(giver->codes.empty());
 }
 
 TEST_F(OverlayTest, AGiftWithoutAGiverGrantsNothingButIsCleared) {
