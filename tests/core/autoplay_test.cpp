@@ -117,7 +117,7 @@ TEST_F(AutoplayTest, ThroughGameOverTheBotContinuesTakesFreeCoinsAndRetries) {
         bot->GetComponent<core::AutoPlayer>()->policy = core::AutoPlayer::Policy::Random;
       world.RunFrame(0.05f);
     }
-    if (auto* store = data::GameManagerData::Instance()) goldAtEnd = store->GetGold(0);
+    if (auto* store = data::GameManagerData::Instance()) goldAtEnd = store->GetGold(data::CoinKind::Coins);
   }
   const core::AutoPlayer::Tally& t = core::AutoPlayer::Total();
   std::printf("through game over: %lld strikes, %lld deaths, %lld continues, %lld free coins, %lld retries\n",

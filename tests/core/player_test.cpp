@@ -16,7 +16,7 @@ class DisplaySpy : public core::RunDisplay {
  public:
   int points = 0, offers = 0, gameOvers = 0, coins = 0;
   void AddScore(int num) override { points += num; }
-  void PanCountinues() override { ++offers; }
+  void PanContinues() override { ++offers; }
   void GameOver() override { ++gameOvers; }
   void AddCoin() override { ++coins; }
   int Score() const override { return points; }
@@ -200,13 +200,13 @@ TEST_F(PlayerTest, TwoWeaponsInOneStepKillHimOnce) {
 
 TEST_F(PlayerTest, CoinContactPaysOneGold) {
   Build(0);
-  const int gold = store->GetGold(0);
+  const int gold = store->GetGold(data::CoinKind::Coins);
   engine::GameObject* coin = column->listPoolCoin.front();
   column->listPoolCoin.erase(column->listPoolCoin.begin());
   core::ObjectManager::InstantObj(*coin, boxer->GetTransform().Position() + engine::Vec3{0, 1, -5});
   column->ListCoin.push_back(coin);
   Step(2);
-  EXPECT_EQ(store->GetGold(0), gold + 1);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), gold + 1);
   EXPECT_FALSE(coin->ActiveSelf());
   EXPECT_TRUE(column->ListCoin.empty());
 }

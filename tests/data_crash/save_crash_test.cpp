@@ -27,10 +27,10 @@ namespace fs = std::filesystem;
 [[noreturn]] void WriteForever() {
   data::GameManagerData gm;
   gm.ReadData();
-  if (gm.GetGold(1) < gm.GetGold(0)) gm.SetGold(1, 1, true);
+  if (gm.GetGold(data::CoinKind::VideoCoins) < gm.GetGold(data::CoinKind::Coins)) gm.SetGold(data::CoinKind::VideoCoins, 1, true);
   for (;;) {
-    gm.SetGold(0, 1, true);
-    gm.SetGold(1, 1, true);
+    gm.SetGold(data::CoinKind::Coins, 1, true);
+    gm.SetGold(data::CoinKind::VideoCoins, 1, true);
   }
 }
 

@@ -270,7 +270,7 @@ TEST_F(MainScene, TheGamesMessagesAreTypedInTheOverlaysDialog) {
     for (int frame = 0; frame < 40; ++frame) world_.RunFrame(kStep);
   };
   // A video closed before its end, while a gift is on offer.
-  overlay->BottomShow(2);
+  overlay->BottomShow(ads::GiftCode::FreeCoins);
   for (int frame = 0; frame < 40; ++frame) world_.RunFrame(kStep);
   ads::AdsManagers::Instance()->HandleRewardBasedVideoClosed();
   typed("You must watch to the end of video.");

@@ -79,7 +79,7 @@ class ShopRun : public ::testing::Test {
     engine::SettingsStore::Reset();
     {
       engine::World world;
-      world.CreateObject("Data").AddComponent<data::GameManagerData>().SetGold(0, 300, true);
+      world.CreateObject("Data").AddComponent<data::GameManagerData>().SetGold(data::CoinKind::Coins, 300, true);
     }
     engine::SettingsStore::Get().SetInt("Tutorial", 1);
     engine::SettingsStore::Reset();

@@ -173,16 +173,16 @@ TEST_F(HudTest, ANewBestScoreIsMarkedOnTheGameOverPanel) {
 TEST_F(HudTest, FreeCoinsPayOnceAndTheOfferEndsAfterFiveClaims) {
   hud->coinEarn = 3;
   hud->GameOver();
-  const int gold = store->GetGold(0);
+  const int gold = store->GetGold(data::CoinKind::Coins);
   const int free = hud->coinFree;
   hud->FreeCoin();
-  EXPECT_EQ(store->GetGold(0), gold + free);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), gold + free);
   EXPECT_EQ(Text(hud->textEarn), std::to_string(3 + free));
   EXPECT_EQ(core->cntGoldFree, 1);
   // One claim per game over: the spent button takes no second press.
   EXPECT_FALSE(hud->btnGetFree->interactable);
   EXPECT_FALSE(hud->btnGetFree->Press());
-  EXPECT_EQ(store->GetGold(0), gold + free);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), gold + free);
 
   // The offer stands while four claims or fewer were taken since launch.
   const struct Case {

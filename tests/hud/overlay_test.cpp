@@ -38,8 +38,8 @@ constexpr float kDt = 0.05f;  // one fade step a frame
 
 class RecordingGiver : public engine::Component, public hud::GiftGiver {
  public:
-  void GiveGift(int code) override { codes.push_back(code); }
-  std::vector<int> codes;
+  void GiveGift(ads::GiftCode code) override { codes.push_back(static_cast<int>(code)); }
+  std::vector<int> codes;  // the codes' stored values
 };
 
 bool Overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
@@ -57,7 +57,7 @@ class OverlayTest : public ::testing::Test {
     store = &world_->CreateObject("Data").AddComponent<data::GameManagerData>();
     overlay = &scenes::BuildOverlay(*world_);
     giver = &world_->CreateObject("Giver").AddComponent<RecordingGiver>();
-    for (int code = 1; code <= 2; ++code) overlay->SetGiftGiver(code, *giver, *giver);
+    for (ads::GiftCode code : {ads::GiftCode::Continue, ads::GiftCode::FreeCoins}) overlay->SetGiftGiver(code, *giver, *giver);
     world_->EndBuild();
     Step(1);
   }
@@ -146,7 +146,7 @@ TEST_F(OverlayTest, EachStateRefusesTheRequestsItShould) {
   };
   const Request requests[] = {
       {"LeftShow", [](GameMasterUI& o) { o.LeftShow(); }, {true, false, false, false}},
-      {"BottomShow", [](GameMasterUI& o) { o.BottomShow(3); }, {true, false, false, false}},
+      {"BottomShow", [](GameMasterUI& o) { o.BottomShow(ads::GiftCode::VideoCoin); }, {true, false, false, false}},
       {"DialogShow", [](GameMasterUI& o) { o.DialogShow("Hi there"); }, {true, false, true, false}},
       {"NextLevelShow", [](GameMasterUI& o) { o.NextLevelShow(); }, {true, false, false, false}},
       {"LeftShowOff", [](GameMasterUI& o) { o.LeftShowOff(); }, {true, false, true, false}},
@@ -232,17 +232,17 @@ TEST_F(OverlayTest, AnOfferWhileADialogIsUpIsRefused) {
   overlay->giftRecived = 2;
   overlay->DialogShow("Hello");
   Step(9);
-  overlay->BottomShow(1);
+  overlay->BottomShow(ads::GiftCode::Continue);
   EXPECT_EQ(overlay->giftRecived, 2);
   EXPECT_EQ(overlay->typeShow, 3);
 }
 
 TEST_F(OverlayTest, AGiftIsGrantedOnceByItsGiverAndTheProfileSaved) {
-  overlay->BottomShow(2);
+  overlay->BottomShow(ads::GiftCode::FreeCoins);
   EXPECT_EQ(overlay->giftRecived, 2);
   EXPECT_EQ(overlay->typeShow, 2);
-  EXPECT_EQ(overlay->textOffer->Text(), GameMasterUI::OfferText(2));  // the offer says what it gives
-  EXPECT_NE(GameMasterUI::OfferText(1), GameMasterUI::OfferText(2));
+  EXPECT_EQ(overlay->textOffer->Text(), GameMasterUI::OfferText(ads::GiftCode::FreeCoins));  // the offer says what it gives
+  EXPECT_NE(GameMasterUI::OfferText(ads::GiftCode::Continue), GameMasterUI::OfferText(ads::GiftCode::FreeCoins));
   const fs::path save = store->FilePath();
   fs::remove(save);
   overlay->AdsGift();
@@ -258,7 +258,7 @@ TEST_F(OverlayTest, AGiftIsGrantedOnceByItsGiverAndTheProfileSaved) {
 TEST_F(OverlayTest, AnOfferForgetsThatAnEarlierGiftWasHandedOver) {
   auto& facade = world_->CreateObject("AdsManagers").AddComponent<ads::AdsManagers>();
   facade.received = true;  // an earlier video paid its gift out
-  overlay->BottomShow(2);
+  overlay->BottomShow(ads::GiftCode::FreeCoins);
   EXPECT_FALSE(facade.received);
   // So a video closed before its end withdraws this offer.
   Step(9);
@@ -280,7 +280,7 @@ TEST_F(OverlayTest, AGiftWithoutAGiverGrantsNothingButIsCleared) {
 }
 
 TEST_F(OverlayTest, WatchingWithNoVideoReadySaysSoAndKeepsTheOffer) {
-  overlay->BottomShow(1);
+  overlay->BottomShow(ads::GiftCode::Continue);
   Step(9);
   overlay->ShowAds();
   Step(60);
@@ -289,7 +289,7 @@ TEST_F(OverlayTest, WatchingWithNoVideoReadySaysSoAndKeepsTheOffer) {
 }
 
 TEST_F(OverlayTest, TheOffersButtonsWatchAndClose) {
-  overlay->BottomShow(2);
+  overlay->BottomShow(ads::GiftCode::FreeCoins);
   Step(12);
   auto* watch = world_->Find("Watch")->GetComponent<engine::ui::Button>();
   ASSERT_TRUE(watch->Press());
@@ -384,7 +384,7 @@ TEST_F(OverlayTest, TheGiftOffersLineFitsAndStaysClearOfItsTitleAndTheWatchButto
       EXPECT_FALSE(Overlap(hint, RectOf(*part).CanvasRect())) << other << " on " << w << "x" << h;
     }
     for (int code : {0, 1, 2, 3, 4}) {
-      overlay->textOffer->SetText(GameMasterUI::OfferText(code));
+      overlay->textOffer->SetText(GameMasterUI::OfferText(static_cast<ads::GiftCode>(code)));
       EXPECT_LE(overlay->textOffer->PreferredWidth(), hint.width) << code;
       EXPECT_EQ(overlay->textOffer->LineCount(), 1) << code;
     }

@@ -68,7 +68,7 @@ class ItemSelectManager : public engine::Component,
   int tempColor = 0;   // the colour last tapped, waiting for its video to pay out
 
   // The gift code whose payout puts on the offered colour.
-  static constexpr int kColorGift = 4;
+  static constexpr ads::GiftCode kColorGift = ads::GiftCode::Colour;
 
   // Tap on a hat, gloves or tattoo: puts an owned item on, else offers to
   // buy it, or says it is not for sale (priceVideo 9999).
@@ -82,7 +82,7 @@ class ItemSelectManager : public engine::Component,
   // Covers the tattoo section while fewer than two skins are owned.
   virtual void RefreshTatoo();
   // Gift code 4 paid out: the offered colour goes on.
-  void GiveGift(int code) override;
+  void GiveGift(ads::GiftCode code) override;
 
   // The tattoo section's grid (child 1 of tatooContainer), or null.
   engine::GameObject* TatooGrid() const;
