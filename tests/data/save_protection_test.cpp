@@ -144,11 +144,7 @@ TEST_F(SaveProtectionTest, EachThingInPlaceOfTheSaveEndsWithAMessageAndNothingLo
   };
   for (const test_support::StandInCase& c : cases) {
     SCOPED_TRACE(c.what);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-    dir_ = data_test::NewTempDir("case");  // a folder of its own: nothing carries over
-    engine::files::SetDataDir(dir_);
-    engine::SettingsStore::Reset();
+    NewDataDir();  // a folder of its own: nothing carries over
     log_.Clear();
     spy_.shown.clear();
     data::PlayerMessages::Forget();
