@@ -16,6 +16,7 @@
 #include "data/save_reader.h"
 #include "engine/files.h"
 #include "engine/settings_store.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -35,9 +36,8 @@ namespace fs = std::filesystem;
 }
 
 TEST(SaveCrashTest, AWriterKilledAtRandomMomentsNeverLeavesADamagedFile) {
-  const fs::path dir = fs::temp_directory_path() / ("ko_data_crash_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testing_support::TempDir folder("ko_data_crash_");
+  const fs::path& dir = folder.Path();
   engine::files::SetDataDir(dir);
   engine::SettingsStore::Reset();
   const fs::path save = dir / "kzyumy0u";
@@ -75,7 +75,6 @@ TEST(SaveCrashTest, AWriterKilledAtRandomMomentsNeverLeavesADamagedFile) {
   RecordProperty("kills", kills);
   RecordProperty("saves", lastGold);
   std::printf("%d kills, %d completed rounds of saves\n", kills, lastGold);
-  fs::remove_all(dir);
 }
 
 }  // namespace

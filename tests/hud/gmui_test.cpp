@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "ads/ads_managers.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/label.h"
 #include "engine/world.h"
 #include "ui/hud/gmui.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -46,13 +48,7 @@ TEST(RankTest, ScoresSelectTheirBadge) {
 class HudTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ko_hud_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::files::SetDataDir(dir_);
-    engine::SettingsStore::Reset();
+    dir_ = folder_.emplace("ko_hud_").Path();
     world_ = std::make_unique<engine::World>();
     engine::World& w = *world_;
     w.BeginBuild();
@@ -88,8 +84,7 @@ class HudTest : public ::testing::Test {
   }
   void TearDown() override {
     world_.reset();
-    engine::SettingsStore::Reset();
-    fs::remove_all(dir_);
+    folder_.reset();
   }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) world_->RunFrame(0.1f);
@@ -100,6 +95,7 @@ class HudTest : public ::testing::Test {
   GMCORE* core = nullptr;
   data::GameManagerData* store = nullptr;
   hud::GMUI* hud = nullptr;
+  std::optional<testing_support::TempDataDir> folder_;
   fs::path dir_;
 };
 
