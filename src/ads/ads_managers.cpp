@@ -161,7 +161,7 @@ void AdsManagers::HandleRewardBasedVideoRewarded(const Reward& reward) {
     engine::log::Info("AdsManagers: no overlay is registered, so no gift is on offer to hand over");
     return;
   }
-  if (overlay->GiftRecived() == 0) return;
+  if (overlay->GiftRecived() == GiftCode::None) return;
   overlay->AdsGift();
   received = true;
   overlay->DialogShow("Thank you for help.");
@@ -175,8 +175,8 @@ void AdsManagers::HandleRewardBasedVideoClosed() {
     engine::log::Info("AdsManagers: no overlay is registered, so there is no offer to withdraw");
     return;
   }
-  if (overlay->GiftRecived() != 0) overlay->DialogShow("You must watch to the end of video.");
-  overlay->SetGiftRecived(0);
+  if (overlay->GiftRecived() != GiftCode::None) overlay->DialogShow("You must watch to the end of video.");
+  overlay->SetGiftRecived(GiftCode::None);
 }
 
 void AdsManagers::AdFinished(ShowResult result) {

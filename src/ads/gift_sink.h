@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "ads/gift_code.h"
 #include "engine/handle.h"
 
 namespace ads {
@@ -19,11 +20,10 @@ class GiftSink {
  public:
   virtual ~GiftSink() = default;
 
-  // The code of the gift on offer (`giftRecived`): 0 none, 1 continue, 2 free
-  // coins, 3 video coin, 4 colour.
-  virtual int GiftRecived() const = 0;
-  // Sets the code on offer; the façade sets 0 to withdraw an offer.
-  virtual void SetGiftRecived(int code) = 0;
+  // The gift on offer (`giftRecived`), GiftCode::None when there is none.
+  virtual GiftCode GiftRecived() const = 0;
+  // Sets the gift on offer; the façade sets GiftCode::None to withdraw an offer.
+  virtual void SetGiftRecived(GiftCode code) = 0;
   // Grants the gift on offer, clears the code and saves the profile.
   virtual void AdsGift() = 0;
   // Shows a message to the player.

@@ -1,44 +1,24 @@
-// The game binary: reads the command line, sets up the platform and runs the
-// frame loop until the window closes or the asked number of frames is done.
-#include <chrono>
+// The game binary: reads the command line, starts the platform, takes the
+// data folder, and runs the frame loop (app/game_loop.h) until the window
+// closes or the asked number of frames is done; then prints the summary.
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/game_loop.h"
 #include "app/options.h"
 #include "engine/data_dir_lock.h"
 #include "engine/files.h"
-#include "engine/frame_loop.h"
 #include "engine/input/input_script.h"
-#include "engine/audio/audio_system.h"
 #include "engine/local_clock.h"
 #include "engine/log.h"
-#include "engine/physics/physics_system.h"
 #include "engine/quit_signal.h"
 #include "engine/random.h"
 #include "engine/render/platform_session.h"
-#include "engine/render/render_system.h"
 #include "engine/save_status.h"
 #include "engine/summary.h"
-#include "engine/time.h"
-#include "engine/tween/tween_system.h"
-#include "engine/ui/ui_system.h"
-#include "engine/anim/animator_system.h"
-#include "engine/world.h"
-#include "demo/demo_scenes.h"
-#include "scenes/scenes.h"
-
-namespace {
-
-
-bool WriteScreenshot(const engine::PlatformSession& platform, const std::string& path) {
-  if (platform.SaveScreenshot(path)) return true;
-  std::fprintf(stderr, "knockout: cannot write the screenshot %s\n", path.c_str());
-  return false;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -80,66 +60,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "knockout: %s\n", error.c_str());
     return 1;
   }
-  engine::PlatformSession& platform = *session;
   if (options.script && !engine::input::LoadScript(*options.script, &error)) {
     std::fprintf(stderr, "knockout: %s\n", error.c_str());
     return 2;
   }
 
-  scenes::RegisterGameScenes({.autoplay = options.autoplay});
-  demo::RegisterDemoScenes();
-  int status = 0;
-  {
-    engine::World world;
-    // Systems run in this order within each phase (system.h).
-    engine::ui::AddInterfaceSystems(world);  // input, then presses on the interface
-    world.AddSystem<engine::PhysicsSystem>();
-    world.AddSystem<engine::AnimatorSystem>();
-    world.AddSystem<engine::TweenSystem>();
-    world.AddSystem<engine::AudioSystem>(options.headless ? engine::AudioOutput::None : engine::AudioOutput::Device);
-    world.AddSystem<engine::RenderSystem>(platform.GetGraphics());
-    const std::string& first = options.scene;
-    if (!world.LoadSceneNow(first)) {
-      std::fprintf(stderr, "knockout: there is no scene named \"%s\"\n", first.c_str());
-      status = 2;
-    } else {
-      using Clock = std::chrono::steady_clock;
-      auto last = Clock::now();
-      std::int64_t frame = 0;
-      // One frame; false once the run is over (closed, a signal, or --frames done).
-      auto runFrame = [&]() -> bool {
-        const bool running = platform.PumpEvents() && !engine::quit_signal::Pending();
-        float dt;
-        if (options.fixedDt) {
-          dt = *options.fixedDt;
-        } else {
-          const auto now = Clock::now();
-          dt = std::chrono::duration<float>(now - last).count();
-          last = now;
-          if (frame == 0 || dt > 0.1f) dt = frame == 0 ? 1.0f / 60.0f : 0.1f;  // a stall is not a leap
-        }
-        world.RunFrame(dt);
-        for (const auto& [at, path] : options.screenshotsAt)
-          if (at == frame && !WriteScreenshot(platform, path)) status = 1;
-        const bool finalFrame = options.frames && frame + 1 == *options.frames;
-        if (options.screenshot && (finalFrame || !running) && !WriteScreenshot(platform, *options.screenshot)) status = 1;
-        platform.Present();
-        ++frame;
-        return running && !finalFrame;
-      };
-      auto endRun = [&] {
-        for (const auto& [at, path] : options.screenshotsAt)
-          if (at > engine::time::Frame())
-            std::fprintf(stderr, "knockout: no screenshot %s: the run ended before frame %lld\n", path.c_str(),
-                         static_cast<long long>(at));
-        engine::summary::Set("scene", world.ActiveSceneName());
-        engine::summary::Set("frames", static_cast<long long>(engine::time::Frame() + 1));
-      };
-      // In the browser this never returns: the page's animation frames run
-      // the frames, and the page stays when the run is over.
-      engine::RunFrames(runFrame, endRun);
-    }
-  }
+  int status = app::RunGameLoop(options, *session);
   if (const int signal = engine::quit_signal::Pending(); signal && status == 0) status = 128 + signal;
   engine::summary::SetBool("saved", engine::save_status::AllSaved());
   if (options.summary && (status == 0 || engine::quit_signal::Pending()))

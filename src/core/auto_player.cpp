@@ -178,7 +178,7 @@ bool AutoPlayer::PlayPanels() {
   if (dialog || watch) {
     if (Pausing()) return true;
     const ads::GiftSink* overlay = ads::GiftSink::Current();
-    const bool onOffer = overlay && overlay->GiftRecived() != 0;
+    const bool onOffer = overlay && overlay->GiftRecived() != ads::GiftCode::None;
     if (dialog) {
       TapOn(*dialog);
     } else if (onOffer && !giveUp) {

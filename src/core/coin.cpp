@@ -12,8 +12,8 @@ namespace core {
 
 void Coin::Dead() {
   if (effect) effect->Active(GetTransform(), 1.0f);
-  if (ObjectManager* column = ObjectManager::Instance()) column->RemoveObj(Object(), 2);
-  if (data::GameManagerData* store = data::GameManagerData::Instance()) store->SetGold(0, 1, true);
+  if (ObjectManager* column = ObjectManager::Instance()) column->RemoveObj(Object(), RemovalKind::Coin);
+  if (data::GameManagerData* store = data::GameManagerData::Instance()) store->SetGold(data::CoinKind::Coins, 1, true);
   if (display) display->AddCoin();
   if (audio::GMAudio* sound = audio::GMAudio::Instance()) sound->Play("Coin");
   VibrateCoin();

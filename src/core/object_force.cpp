@@ -13,7 +13,7 @@ void ObjectForce::Active() {
 }
 
 void ObjectForce::Died() {
-  if (ObjectManager* column = ObjectManager::Instance()) column->RemoveObj(Object(), 0);
+  if (ObjectManager* column = ObjectManager::Instance()) column->RemoveObj(Object(), RemovalKind::Piece);
 }
 
 }  // namespace core

@@ -16,7 +16,7 @@ class ObjectForce : public engine::Component {
   engine::Vec2 force;
   // Sets the body's velocity to `force`; Died runs 0.5 s later.
   void Active();
-  // Parks the piece with the column (ObjectManager::RemoveObj, kind 0).
+  // Parks the piece with the column (ObjectManager::RemoveObj, RemovalKind::Piece).
   void Died();
 
  private:

@@ -102,7 +102,7 @@ void ObjectManager::RemoveWeaponAt(std::size_t i) {
   engine::GameObject* w = listWeapon[i];
   listWeapon.erase(listWeapon.begin() + static_cast<std::ptrdiff_t>(i));
   listWeaponID.erase(listWeaponID.begin() + static_cast<std::ptrdiff_t>(i));
-  RemoveObj(*w, 1);
+  RemoveObj(*w, RemovalKind::Weapon);
 }
 
 void ObjectManager::RefeshObjPos(int hitPos, float hitside) {
@@ -158,7 +158,7 @@ void ObjectManager::RefeshObjPos(int hitPos, float hitside) {
     Coin* info = c->GetComponent<Coin>();
     const int slot = (info ? info->id : 0) - kind.posWea;
     if (slot < 0) {
-      RemoveObj(*c, 2);
+      RemoveObj(*c, RemovalKind::Coin);
       continue;
     }
     engine::Transform& t = c->GetTransform();
@@ -195,17 +195,17 @@ void ObjectManager::RefeshObjPos(int hitPos, float hitside) {
 }
 
 void ObjectManager::Reborn() {
-  for (engine::GameObject* w : listWeapon) RemoveObj(*w, 1);
+  for (engine::GameObject* w : listWeapon) RemoveObj(*w, RemovalKind::Weapon);
   listWeapon.clear();
   listWeaponID.clear();
 }
 
-void ObjectManager::RemoveObj(engine::GameObject& obj, int index) {
+void ObjectManager::RemoveObj(engine::GameObject& obj, RemovalKind index) {
   obj.SetActive(false);
   if (transPool) obj.GetTransform().SetParent(transPool);
-  if (index == 1) {
+  if (index == RemovalKind::Weapon) {
     listPoolWeapon.push_back(&obj);
-  } else if (index == 2) {
+  } else if (index == RemovalKind::Coin) {
     listPoolCoin.push_back(&obj);
     std::erase(ListCoin, &obj);
   }

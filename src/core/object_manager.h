@@ -24,6 +24,14 @@ namespace core {
 class CameraControl;
 class RunDisplay;
 
+// What a parked object was, for ObjectManager::RemoveObj; the values are the
+// kinds the column's pieces were written with.
+enum class RemovalKind : int {
+  Piece = 0,   // a flying piece of the column: parked only
+  Weapon = 1,  // back to the spare weapons
+  Coin = 2,    // out of the live coins, back to the spare coins
+};
+
 class ObjectManager : public engine::Component, public engine::SingleInstance<ObjectManager> {
  public:
   // The objects in these lists are made by this manager and live exactly as
@@ -56,9 +64,8 @@ class ObjectManager : public engine::Component, public engine::SingleInstance<Ob
   virtual void RefeshObjPos(int hitPos, float hitside);
   // The continue: every live weapon back to the spares; coins stay.
   virtual void Reborn();
-  // Parks `obj`; kind 1 adds it to the spare weapons, 2 to the spare coins
-  // (and takes it out of the live coins), 0 nothing more.
-  void RemoveObj(engine::GameObject& obj, int index);
+  // Parks `obj` (inactive, under the pool) and files it by its kind.
+  void RemoveObj(engine::GameObject& obj, RemovalKind index);
   // Detaches `obj`, puts it at world position `pos` and activates it.
   static void InstantObj(engine::GameObject& obj, engine::Vec3 pos);
 

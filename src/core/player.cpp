@@ -123,7 +123,7 @@ void Player::Dead() {
     if (reborn)
       display->GameOver();
     else
-      display->PanCountinues();
+      display->PanContinues();
   }
 }
 

@@ -14,7 +14,7 @@ class RunDisplay {
   // Adds `num` points to the run's score and shows it.
   virtual void AddScore(int num) = 0;
   // The first death of a run: offers the continue.
-  virtual void PanCountinues() = 0;
+  virtual void PanContinues() = 0;
   // The run is over: shows the final panel, records the statistics and saves.
   virtual void GameOver() = 0;
   // One more coin picked up in this run.

@@ -51,7 +51,7 @@ void RunReport::LateTick() {
     if (Changed(coins_, display->CoinsEarned())) summary::Set("coins", static_cast<long long>(coins_));
   }
   if (const data::GameManagerData* store = data::GameManagerData::Instance())
-    if (Changed(gold_, store->GetGold(0))) summary::Set("gold", static_cast<long long>(gold_));
+    if (Changed(gold_, store->GetGold(data::CoinKind::Coins))) summary::Set("gold", static_cast<long long>(gold_));
   if (const ObjectManager* column = ObjectManager::Instance())
     if (column->TheObject && Changed(kind_, static_cast<const void*>(column->TheObject)))
       summary::Set("target", column->TheObject->name);

@@ -22,6 +22,15 @@ namespace data {
 namespace fs = std::filesystem;
 namespace {
 
+// The profile's counter of a coin kind; kinds other than coins and video
+// coins reach the statistics' counter.
+template <class Info>
+auto& CounterOf(Info& info, CoinKind type) {
+  if (type == CoinKind::Coins) return info.MyData.gold;
+  if (type == CoinKind::VideoCoins) return info.MyData.goldVideo;
+  return info.MyAchi.gold;
+}
+
 constexpr std::string_view kHat = "Hat";
 constexpr std::string_view kGloves = "Gloves";
 constexpr std::string_view kTatoo = "Tatoo";
@@ -294,18 +303,17 @@ void GameManagerData::DailyRollOver() {
   if (saved_) settings.DeleteKey(kPendingStep);
 }
 
-void GameManagerData::SetGold(int type, int gold, bool add) {
+void GameManagerData::SetGold(CoinKind type, int gold, bool add) {
   int amount = std::max(gold, 0);
   if (add && amount > kMaxAddedGold) amount = 0;
-  int& counter = type == 0 ? playInfo.MyData.gold : type == 1 ? playInfo.MyData.goldVideo : playInfo.MyAchi.gold;
+  int& counter = CounterOf(playInfo, type);
   const long long changed = add ? static_cast<long long>(counter) + amount : static_cast<long long>(counter) - amount;
   counter = Clamped(std::max(changed, 0LL));
   WriteData();
 }
 
-int GameManagerData::GetGold(int type) const {
-  const int counter = type == 0 ? playInfo.MyData.gold : type == 1 ? playInfo.MyData.goldVideo : playInfo.MyAchi.gold;
-  return std::max(counter, 0);
+int GameManagerData::GetGold(CoinKind type) const {
+  return std::max(CounterOf(playInfo, type), 0);
 }
 
 int GameManagerData::GetHighScore() const { return std::max(playInfo.MyAchi.highScore, 0); }

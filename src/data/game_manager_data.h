@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "data/catalogue.h"
+#include "data/coin_kind.h"
 #include "data/play_info.h"
 #include "engine/component.h"
 #include "engine/render/material.h"
@@ -84,12 +85,12 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
   void DailyRollOver();
 
   // --- progress rules; every Set... writes unless said otherwise ---
-  // Changes a coin counter (0 coins, 1 video coins, other: the statistics'
-  // counter) by max(gold, 0); an addition above 20000 adds nothing; a counter
-  // never goes below 0.
-  void SetGold(int type, int gold, bool add);
+  // Changes a coin counter (coins, video coins, or the statistics' counter)
+  // by max(gold, 0); an addition above 20000 adds nothing; a counter never
+  // goes below 0.
+  void SetGold(CoinKind type, int gold, bool add);
   // The counter of that kind, never below 0.
-  int GetGold(int type) const;
+  int GetGold(CoinKind type) const;
   // The high score, never below 0.
   int GetHighScore() const;
   // Replaces the high score with max(highscore, 0); does not write.

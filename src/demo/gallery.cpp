@@ -145,7 +145,7 @@ void BuildGallery(World& world) {
   for (int i = 0; i < 5; ++i)
     AddSprite(world, "Blur Row", row[i], {-0.45f + 0.72f * static_cast<float>(i), 1.2f}, 0.9f, 0);
   auto blur = engine::Material::Create("gallery blur", engine::Shader::Blur);
-  blur->SetFloat("_Size", 2.5f);
+  blur->SetFloat("_Size", engine::kFullBlur);
   blur->SetColor("_Color", {0.8f, 0.85f, 1.0f, 1});
   auto& panel = AddSprite(world, "Blur Panel", "world/backdrop", {1.65f, 1.2f}, 1, 50);
   panel.GetTransform().SetLocalScale({2.3f, 1.3f, 1});

@@ -295,8 +295,8 @@ void Build(engine::World& world, const MainSceneOptions& options) {
   column.display = &hud;
   BuildTutorial(world);
   hud::GameMasterUI& overlay = BuildOverlay(world);
-  overlay.SetGiftGiver(1, hud, hud);
-  overlay.SetGiftGiver(2, hud, hud);
+  overlay.SetGiftGiver(ads::GiftCode::Continue, hud, hud);
+  overlay.SetGiftGiver(ads::GiftCode::FreeCoins, hud, hud);
   world.CreateObject("RunReport").AddComponent<core::RunReport>().display = &hud;
   if (options.autoplay) world.CreateObject("AutoPlayer").AddComponent<core::AutoPlayer>().throughGameOver = true;
 }

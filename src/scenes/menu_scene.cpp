@@ -326,7 +326,7 @@ void BuildMenuScene(engine::World& w) {
   w.CreateObject("MenuReport").AddComponent<menu::MenuReport>().reward = &reward;
   BuildMenuShop({w, *sheet.shopArea, m, character});
   hud::GameMasterUI& overlay = BuildOverlay(w);
-  overlay.SetGiftGiver(3, m, m);
+  overlay.SetGiftGiver(ads::GiftCode::VideoCoin, m, m);
   // The banner comes with the sheet: it goes under the sheet's lower edge.
   if (overlay.bannerVESK) RectOf(*overlay.bannerVESK).SetAnchoredPosition({0, 8});
 }

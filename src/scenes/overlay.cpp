@@ -99,7 +99,7 @@ void BuildOffer(engine::World& w, engine::Transform* canvas, hud::GameMasterUI& 
   kit::Picture(w, "gift", b, "ui/icons/gift", {0.5f, 1}, {0, -34}, {112, 112});
   Label& title = kit::Text(w, "Title", b, "A GIFT FOR YOU", 46, {0.5f, 1}, {0, -152}, {600, 60});
   title.SetBold(true);
-  overlay.textOffer = &kit::Text(w, "Hint", b, hud::GameMasterUI::OfferText(0), 30, {0.5f, 1}, {0, -216}, {660, 48});
+  overlay.textOffer = &kit::Text(w, "Hint", b, hud::GameMasterUI::OfferText(ads::GiftCode::None), 30, {0.5f, 1}, {0, -216}, {660, 48});
   auto& watch = kit::LabelledButton(w, "Watch", b, "ui/button_green", "WATCH", {0.5f, 0}, {0, 44}, {360, 120});
   kit::Picture(w, "video", &watch.GetTransform(), "ui/icons/video_coin", {0, 0.5f}, {52, 4}, {64, 64});
   engine::ui::RectOf(watch.GetTransform().Child(0).Object()).SetAnchoredPosition({36, 4});

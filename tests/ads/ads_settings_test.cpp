@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/world.h"
 #include "support/hostile_asset.h"
+#include "support/temp_data_dir.h"
 
 namespace ads_test {
 namespace {
@@ -160,14 +161,13 @@ TEST(AdsSettingsTest, NumbersOutOfRangeKeepTheirDefaults) {
 }
 
 TEST(AdsSettingsTest, AMissingFileWarnsAndNeverFills) {
-  const fs::path empty = fs::temp_directory_path() / ("ko_ads_noassets_" + std::to_string(::getpid()));
-  fs::create_directories(empty);
+  const testing_support::TempDir folder("ko_ads_noassets_");
+  const fs::path& empty = folder.Path();
   engine::log::Capture log;
   auto saved = engine::files::AssetRoots();
   engine::files::SetAssetRoots({empty});
   const ads::AdsSettings s = ads::LoadAdsSettings();
   engine::files::SetAssetRoots(saved);
-  fs::remove_all(empty);
   EXPECT_TRUE(log.Contains(Level::Warning, "ads/ads.json: not found in any asset folder; no ad will fill"));
   EXPECT_FALSE(FillsAnything(s));
   EXPECT_TRUE(s.appId.empty());

@@ -136,8 +136,8 @@ struct ScriptedVideo : ads::VideoAdsClient {
 // The overlay side of a gift, as GameMasterUI does it: AdsGift grants the
 // code on offer (1 to 4), clears it and saves.
 struct RecordingOverlay : ads::GiftSink, engine::Tracked {
-  int GiftRecived() const override { return giftRecived; }
-  void SetGiftRecived(int code) override { giftRecived = code; }
+  ads::GiftCode GiftRecived() const override { return static_cast<ads::GiftCode>(giftRecived); }
+  void SetGiftRecived(ads::GiftCode code) override { giftRecived = static_cast<int>(code); }
   void AdsGift() override {
     if (giftRecived >= 1 && giftRecived <= 4) granted.push_back(giftRecived);
     if (clearsOnGift) giftRecived = 0;

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +21,7 @@
 #include "engine/log.h"
 #include "engine/settings_store.h"
 #include "engine/world.h"
+#include "support/temp_data_dir.h"
 
 namespace audio_test {
 
@@ -59,19 +60,12 @@ inline std::vector<audio::Sound> TestSounds() {
 class AudioFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = fs::temp_directory_path() / ("ko_audio_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::files::SetDataDir(dir_);
-    engine::SettingsStore::Reset();
+    dir_ = temp_.emplace("ko_audio_").Path();
     world = std::make_unique<engine::World>();
   }
   void TearDown() override {
     world.reset();
-    engine::SettingsStore::Reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    temp_.reset();
   }
 
   // A player on its own object, set up as the designer would before it wakes.
@@ -88,6 +82,7 @@ class AudioFixture : public ::testing::Test {
     for (int i = 0, n = static_cast<int>(s / kStep + 0.5f); i < n; ++i) world->RunFrame(kStep);
   }
 
+  std::optional<testing_support::TempDataDir> temp_;
   fs::path dir_;
   engine::log::Capture log;
   std::unique_ptr<engine::World> world;

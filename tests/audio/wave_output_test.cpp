@@ -23,6 +23,7 @@
 #include "engine/files.h"
 #include "engine/settings_store.h"
 #include "engine/world.h"
+#include "support/temp_data_dir.h"
 
 namespace audio_test {
 namespace {
@@ -116,9 +117,8 @@ int PlayHitInto(const fs::path& wave, const fs::path& dataDir) {
 }
 
 TEST(WaveOutputTest, AStrikesHitSoundIsAudibleInTheWaveOutput) {
-  const fs::path dir = fs::temp_directory_path() / ("ko_audio_wave_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testing_support::TempDir folder("ko_audio_wave_");
+  const fs::path& dir = folder.Path();
   const fs::path wave = dir / "hit.wav";
 
   const pid_t child = fork();
@@ -153,7 +153,6 @@ TEST(WaveOutputTest, AStrikesHitSoundIsAudibleInTheWaveOutput) {
   RecordProperty("peak", std::to_string(peak));
   RecordProperty("rms", std::to_string(rms));
   RecordProperty("loudMs", std::to_string(loud * 1000 / static_cast<std::size_t>(mix.rate)));
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -11,22 +11,16 @@
 #include "engine/audio/audio_system.h"
 #include "engine/time.h"
 #include "engine/world.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 constexpr float kStep = 0.05f;
 
-class TempDir {
- public:
-  TempDir() : path_(fs::temp_directory_path() / ("ko-audio-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
+// A work folder of the test's own.
+struct TempDir : testing_support::TempDir {
+  TempDir() : testing_support::TempDir("ko-audio-") {}
 };
 
 TEST(AudioClipTest, LoadsMonoSixteenBitWavAndCachesItByPath) {

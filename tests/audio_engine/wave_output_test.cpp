@@ -12,14 +12,15 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/world.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(WaveOutputTest, PlayedClipIsWrittenToTheWaveFile) {
-  const fs::path dir = fs::temp_directory_path() / ("ko-wave-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testing_support::TempDir folder("ko-wave-");
+  const fs::path& dir = folder.Path();
   const fs::path out = dir / "mix.wav";
   const fs::path clipFile = dir / "tone.wav";
   audio_test::WriteWav(clipFile, audio_test::Sine(440, 0.3, 22050, 0.5), 1, 22050);
@@ -67,7 +68,6 @@ TEST(WaveOutputTest, PlayedClipIsWrittenToTheWaveFile) {
   for (std::size_t i = first + 1; i <= last; ++i)
     if ((rec.left[i - 1] < 0) != (rec.left[i] < 0)) ++crossings;
   EXPECT_NEAR(crossings / seconds, 880, 60);  // two zero crossings per period
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/auto_player.h"
@@ -23,6 +24,7 @@
 #include "engine/world.h"
 #include "gtest/gtest.h"
 #include "scenes/main_scene.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -31,9 +33,7 @@ namespace fs = std::filesystem;
 class AutoplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ko_autoplay_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
+    dir_ = folder_.emplace("ko_autoplay_").Path();
     engine::World::RegisterScene("Main", scenes::MainSceneBuilder({.autoplay = true}));
   }
 
@@ -71,6 +71,7 @@ class AutoplayTest : public ::testing::Test {
     return strikes;
   }
 
+  std::optional<testing_support::TempDir> folder_;
   fs::path dir_;
 };
 
@@ -117,7 +118,7 @@ TEST_F(AutoplayTest, ThroughGameOverTheBotContinuesTakesFreeCoinsAndRetries) {
         bot->GetComponent<core::AutoPlayer>()->policy = core::AutoPlayer::Policy::Random;
       world.RunFrame(0.05f);
     }
-    if (auto* store = data::GameManagerData::Instance()) goldAtEnd = store->GetGold(0);
+    if (auto* store = data::GameManagerData::Instance()) goldAtEnd = store->GetGold(data::CoinKind::Coins);
   }
   const core::AutoPlayer::Tally& t = core::AutoPlayer::Total();
   std::printf("through game over: %lld strikes, %lld deaths, %lld continues, %lld free coins, %lld retries\n",

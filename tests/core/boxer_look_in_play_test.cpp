@@ -19,15 +19,15 @@
 #include "engine/ui/ui_system.h"
 #include "engine/world.h"
 #include "scenes/main_scene.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(BoxerLookInPlay, TheRunsBoxerWearsTheSavedChoice) {
-  const fs::path dir = fs::temp_directory_path() / ("ko_look_play_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testing_support::TempDir folder("ko_look_play_");
+  const fs::path& dir = folder.Path();
   engine::files::SetDataDir(dir);
   engine::SettingsStore::Reset();
   engine::input::Reset();
@@ -74,7 +74,6 @@ TEST(BoxerLookInPlay, TheRunsBoxerWearsTheSavedChoice) {
   }
   engine::input::Reset();
   engine::SettingsStore::Reset();
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "core/object_manager.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/world.h"
 #include "scenes/main_scene.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -30,10 +32,7 @@ namespace fs = std::filesystem;
 class CataloguePlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ko_catplay_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
+    dir_ = folder_.emplace("ko_catplay_").Path();
     fs::create_directories(dir_ / "assets" / "catalogue");
     fs::create_directories(dir_ / "data");
     previousRoots_ = engine::files::AssetRoots();
@@ -51,7 +50,7 @@ class CataloguePlayTest : public ::testing::Test {
     core::ObjectManager::forcedKind = -1;
     engine::input::Reset();
     engine::SettingsStore::Reset();
-    fs::remove_all(dir_);
+    folder_.reset();
   }
 
   // One target kind like the game's wooden post with `fields` written over it.
@@ -100,6 +99,7 @@ class CataloguePlayTest : public ::testing::Test {
     return out;
   }
 
+  std::optional<testing_support::TempDir> folder_;
   fs::path dir_;
   std::vector<fs::path> previousRoots_;
   engine::log::Capture log_;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "core/boxer/play_item.h"
@@ -17,6 +18,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/settings_store.h"
 #include "engine/world.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -29,11 +31,7 @@ const engine::Sprite* Pic(const std::string& id) { return id.empty() ? nullptr :
 class LookTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("ko_look_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::files::SetDataDir(dir_);
-    engine::SettingsStore::Reset();
+    dir_ = folder_.emplace("ko_look_").Path();
     world_ = std::make_unique<engine::World>();
     world_->AddSystem<engine::AnimatorSystem>();
     world_->BeginBuild();
@@ -44,8 +42,7 @@ class LookTest : public ::testing::Test {
   }
   void TearDown() override {
     world_.reset();
-    engine::SettingsStore::Reset();
-    fs::remove_all(dir_);
+    folder_.reset();
   }
 
   // A character with every renderer of the look and an animator with "type".
@@ -90,6 +87,7 @@ class LookTest : public ::testing::Test {
   core::GMCORE* core_ = nullptr;
   data::GameManagerData* store_ = nullptr;
   core::PlayItem* first_ = nullptr;
+  std::optional<testing_support::TempDataDir> folder_;
   fs::path dir_;
 };
 

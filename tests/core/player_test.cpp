@@ -16,7 +16,7 @@ class DisplaySpy : public core::RunDisplay {
  public:
   int points = 0, offers = 0, gameOvers = 0, coins = 0;
   void AddScore(int num) override { points += num; }
-  void PanCountinues() override { ++offers; }
+  void PanContinues() override { ++offers; }
   void GameOver() override { ++gameOvers; }
   void AddCoin() override { ++coins; }
   int Score() const override { return points; }
@@ -91,6 +91,28 @@ TEST_F(PlayerTest, EmptyBarKillsInTheSameFrameAndTimerAtHundredNeverDrains) {
   const float bar = boxer->currentBar;
   Step(120);
   EXPECT_FLOAT_EQ(boxer->currentBar, bar);
+}
+
+// The bar drains speedBar units a second, less the "Timer" upgrade's share of
+// it in percent: speedBar × (1 − Timer / 100).
+TEST_F(PlayerTest, DrainPerSecondIsTheSpeedLessTheTimerShare) {
+  const std::pair<float, float> cases[] = {{0, 10}, {5.5f, 9.45f}, {50, 5}, {100, 0}};
+  for (const auto& [timer, perSecond] : cases) {
+    TearDown();
+    SetUp();
+    Build(0);
+    auto& levels = store->statusTimer.status;
+    ASSERT_FALSE(levels.empty());
+    ASSERT_EQ(store->GetStatusLevel("Timer"), 0);
+    levels[0].status = timer;
+    boxer->TapLeft();
+    column->Reborn();
+    boxer->speedBar = 10;
+    boxer->currentBar = 50;
+    Step(60);  // one second
+    EXPECT_NEAR(50 - boxer->currentBar, perSecond, 1e-3f) << "Timer " << timer;
+    EXPECT_EQ(boxer->currentStatus, Player::Status::PLAY) << "Timer " << timer;
+  }
 }
 
 TEST_F(PlayerTest, BarWaitsForTheFirstStrike) {
@@ -178,13 +200,13 @@ TEST_F(PlayerTest, TwoWeaponsInOneStepKillHimOnce) {
 
 TEST_F(PlayerTest, CoinContactPaysOneGold) {
   Build(0);
-  const int gold = store->GetGold(0);
+  const int gold = store->GetGold(data::CoinKind::Coins);
   engine::GameObject* coin = column->listPoolCoin.front();
   column->listPoolCoin.erase(column->listPoolCoin.begin());
   core::ObjectManager::InstantObj(*coin, boxer->GetTransform().Position() + engine::Vec3{0, 1, -5});
   column->ListCoin.push_back(coin);
   Step(2);
-  EXPECT_EQ(store->GetGold(0), gold + 1);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), gold + 1);
   EXPECT_FALSE(coin->ActiveSelf());
   EXPECT_TRUE(column->ListCoin.empty());
 }

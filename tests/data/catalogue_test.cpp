@@ -328,14 +328,14 @@ TEST_F(CatalogueTest, NumberingRulesAreCheckedAsWarnings) {
 }
 
 TEST_F(CatalogueTest, MissingFilesLeaveTheirListsEmpty) {
-  const fs::path root = data_test::NewTempDir("assets");
+  const testing_support::TempDir folder("ko_data_assets_");
+  const fs::path& root = folder.Path();
   fs::create_directories(root / "catalogue");
   std::ofstream(root / "catalogue" / "colors.json") << R"({"listColor": [{"index": 0}]})";
   const auto previous = engine::files::AssetRoots();
   engine::files::SetAssetRoots({root});
   const Catalogue loaded = data::LoadCatalogue();
   engine::files::SetAssetRoots(previous);
-  fs::remove_all(root);
 
   EXPECT_EQ(loaded.listColor.size(), 1u);
   EXPECT_TRUE(loaded.listItem.empty());

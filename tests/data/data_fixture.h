@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,19 +19,11 @@
 #include "engine/log.h"
 #include "engine/save_status.h"
 #include "engine/settings_store.h"
+#include "support/temp_data_dir.h"
 
 namespace data_test {
 
 namespace fs = std::filesystem;
-
-inline fs::path NewTempDir(const char* what) {
-  static std::atomic<int> counter{0};
-  fs::path dir = fs::temp_directory_path() /
-                 ("ko_data_" + std::string(what) + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
 
 inline std::vector<std::uint8_t> FileBytes(const fs::path& path) {
   auto bytes = engine::files::ReadAll(path);
@@ -57,20 +48,21 @@ class DialogSpy : public data::PlayerMessages, public engine::Tracked {
 class DataDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = NewTempDir("dir");
-    engine::files::SetDataDir(dir_);
-    engine::SettingsStore::Reset();
+    NewDataDir();
     engine::local_clock::Pin(engine::local_clock::Moment{2026, 3, 14, 12, 0, 0});
     engine::save_status::Reset();
     data::PlayerMessages::Forget();
   }
   void TearDown() override {
     engine::local_clock::Pin(std::nullopt);
-    engine::SettingsStore::Reset();
     engine::files::SetFaultHook({});
     data::PlayerMessages::Forget();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    temp_.reset();
+  }
+  // A fresh, empty data folder in place of the one before (removed).
+  void NewDataDir() {
+    temp_.reset();
+    dir_ = temp_.emplace("ko_data_").Path();
   }
 
   fs::path SavePath() const { return dir_ / "kzyumy0u"; }
@@ -84,6 +76,7 @@ class DataDirTest : public ::testing::Test {
     return profile.value_or(data::PlayInfo{});
   }
 
+  std::optional<testing_support::TempDataDir> temp_;
   fs::path dir_;
   engine::log::Capture log_;
 };

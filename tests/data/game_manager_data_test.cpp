@@ -168,7 +168,7 @@ TEST_F(GameManagerDataTest, AFailedWriteIsLoggedAndKeepsTheProfile) {
   EXPECT_EQ(gm.playInfo, PlayInfo::Fresh());
   EXPECT_EQ(log_.Count(Level::Error, "Your are wrong bro "), 1);
 
-  gm.SetGold(0, 250, true);
+  gm.SetGold(data::CoinKind::Coins, 250, true);
   gm.SetListItemAva(6, "Hat");
   EXPECT_EQ(gm.playInfo.MyData.gold, 250);
   EXPECT_TRUE(gm.playInfo.MyData.listHatAva.Contains(6));
@@ -204,9 +204,10 @@ TEST_F(GameManagerDataTest, SetGoldBoundsAndCounters) {
                                : gm.playInfo.MyAchi.gold;
     counter = c.start;
     ForgetFile();
-    gm.SetGold(c.type, c.gold, c.add);
+    const auto kind = static_cast<data::CoinKind>(c.type);  // the stored kind; any other than 0 and 1 is the statistics'
+    gm.SetGold(kind, c.gold, c.add);
     EXPECT_EQ(counter, c.expected);
-    EXPECT_EQ(gm.GetGold(c.type), c.expected);
+    EXPECT_EQ(gm.GetGold(kind), c.expected);
     EXPECT_TRUE(Written());
   }
 }
@@ -217,9 +218,9 @@ TEST_F(GameManagerDataTest, GettersNeverAnswerBelowZero) {
   gm.playInfo.MyData.goldVideo = -1;
   gm.playInfo.MyAchi.gold = -9;
   gm.playInfo.MyAchi.highScore = -4;
-  EXPECT_EQ(gm.GetGold(0), 0);
-  EXPECT_EQ(gm.GetGold(1), 0);
-  EXPECT_EQ(gm.GetGold(5), 0);
+  EXPECT_EQ(gm.GetGold(data::CoinKind::Coins), 0);
+  EXPECT_EQ(gm.GetGold(data::CoinKind::VideoCoins), 0);
+  EXPECT_EQ(gm.GetGold(static_cast<data::CoinKind>(5)), 0);
   EXPECT_EQ(gm.GetHighScore(), 0);
 }
 

@@ -144,11 +144,7 @@ TEST_F(SaveProtectionTest, EachThingInPlaceOfTheSaveEndsWithAMessageAndNothingLo
   };
   for (const test_support::StandInCase& c : cases) {
     SCOPED_TRACE(c.what);
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-    dir_ = data_test::NewTempDir("case");  // a folder of its own: nothing carries over
-    engine::files::SetDataDir(dir_);
-    engine::SettingsStore::Reset();
+    NewDataDir();  // a folder of its own: nothing carries over
     log_.Clear();
     spy_.shown.clear();
     data::PlayerMessages::Forget();
@@ -163,7 +159,7 @@ TEST_F(SaveProtectionTest, EachThingInPlaceOfTheSaveEndsWithAMessageAndNothingLo
     }
 
     GameManagerData& gm = Wake();
-    gm.SetGold(0, 3, true);
+    gm.SetGold(data::CoinKind::Coins, 3, true);
 
     EXPECT_TRUE(log_.Contains(Level::Warning, c.logged)) << (log_.Lines().empty() ? "" : log_.Lines()[0].text);
     EXPECT_TRUE(log_.Contains(Level::Warning, SavePath().string()));
@@ -228,7 +224,7 @@ TEST_F(SaveProtectionTest, AnUnkeepableDamagedFileIsNeverOverwrittenAndKeptAtALa
   Fail({FileOp::Rename, FileOp::Create}, EROFS);
 
   GameManagerData& gm = Wake();
-  gm.SetGold(0, 4, true);
+  gm.SetGold(data::CoinKind::Coins, 4, true);
   gm.SetListItemAva(5, "Hat");
   EXPECT_EQ(FileBytes(SavePath()), damaged) << "the damaged bytes are not overwritten";
   EXPECT_TRUE(KeptCopies().empty());
@@ -239,7 +235,7 @@ TEST_F(SaveProtectionTest, AnUnkeepableDamagedFileIsNeverOverwrittenAndKeptAtALa
   EXPECT_NE(spy_.shown[0].find("cannot be set aside"), std::string::npos);
 
   Heal();  // the folder takes names again
-  gm.SetGold(0, 1, true);
+  gm.SetGold(data::CoinKind::Coins, 1, true);
   ASSERT_EQ(KeptCopies().size(), 1u);
   EXPECT_EQ(FileBytes(KeptCopies()[0]), damaged);
   EXPECT_TRUE(gm.Saved());
@@ -262,7 +258,7 @@ TEST_F(SaveProtectionTest, AFullDiskIsToldOnceAndEverySaveTriesAgain) {
   PutBytes(SavePath(), data::EncodeProfile(Progress(40)));
   GameManagerData& gm = Wake();
   Fail({FileOp::Write}, ENOSPC);
-  for (int coin = 0; coin < 5; ++coin) gm.SetGold(0, 1, true);
+  for (int coin = 0; coin < 5; ++coin) gm.SetGold(data::CoinKind::Coins, 1, true);
 
   EXPECT_EQ(log_.Count(Level::Error, "Your are wrong bro cannot write"), 5);
   EXPECT_TRUE(log_.Contains(Level::Error, "No space left on device"));
@@ -277,7 +273,7 @@ TEST_F(SaveProtectionTest, AFullDiskIsToldOnceAndEverySaveTriesAgain) {
   EXPECT_EQ(next.playInfo.MyData.gold, 45);
 
   Heal();  // space again
-  next.SetGold(0, 1, true);
+  next.SetGold(data::CoinKind::Coins, 1, true);
   EXPECT_TRUE(next.Saved());
   EXPECT_TRUE(engine::save_status::AllSaved());
   EXPECT_EQ(OnDisk().MyData.gold, 46);
@@ -290,14 +286,14 @@ TEST_F(SaveProtectionTest, AFileThatCanBeReadAgainWinsOverTheRunPlayedBesideIt) 
   PutBytes(SavePath(), intact);
   Fail({FileOp::OpenRead}, EACCES);
   GameManagerData& gm = Wake();
-  gm.SetGold(0, 5, true);
+  gm.SetGold(data::CoinKind::Coins, 5, true);
   EXPECT_EQ(Wake().playInfo.MyData.gold, 5) << "while it cannot be read, scene loads carry the run on";
 
   Heal();  // the player mended the permissions
   EXPECT_EQ(FileBytes(SavePath()), intact);
   GameManagerData& next = Wake();
   EXPECT_EQ(next.playInfo.MyData.gold, 700) << "the player's real progress, not the fresh run's";
-  next.SetGold(0, 1, true);
+  next.SetGold(data::CoinKind::Coins, 1, true);
   EXPECT_EQ(OnDisk().MyData.gold, 701);
 }
 

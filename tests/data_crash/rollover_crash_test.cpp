@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "engine/files.h"
 #include "engine/local_clock.h"
 #include "engine/settings_store.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -27,16 +29,12 @@ namespace fs = std::filesystem;
 class RollOverCrashTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("ko_rollover_crash_" + std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::files::SetDataDir(dir_);
+    dir_ = folder_.emplace("ko_rollover_crash_").Path();
   }
   void TearDown() override {
     engine::files::SetFaultHook({});
     engine::local_clock::Pin(std::nullopt);
-    engine::SettingsStore::Reset();
-    fs::remove_all(dir_);
+    folder_.reset();
   }
 
   // Yesterday's reward claimed, the step at `step`; today is the 15th.
@@ -97,6 +95,7 @@ class RollOverCrashTest : public ::testing::Test {
     EXPECT_EQ(Start(), step + 1) << where << ": a second start";
   }
 
+  std::optional<testing_support::TempDataDir> folder_;
   fs::path dir_;
 };
 

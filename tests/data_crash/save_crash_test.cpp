@@ -16,6 +16,7 @@
 #include "data/save_reader.h"
 #include "engine/files.h"
 #include "engine/settings_store.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -27,17 +28,16 @@ namespace fs = std::filesystem;
 [[noreturn]] void WriteForever() {
   data::GameManagerData gm;
   gm.ReadData();
-  if (gm.GetGold(1) < gm.GetGold(0)) gm.SetGold(1, 1, true);
+  if (gm.GetGold(data::CoinKind::VideoCoins) < gm.GetGold(data::CoinKind::Coins)) gm.SetGold(data::CoinKind::VideoCoins, 1, true);
   for (;;) {
-    gm.SetGold(0, 1, true);
-    gm.SetGold(1, 1, true);
+    gm.SetGold(data::CoinKind::Coins, 1, true);
+    gm.SetGold(data::CoinKind::VideoCoins, 1, true);
   }
 }
 
 TEST(SaveCrashTest, AWriterKilledAtRandomMomentsNeverLeavesADamagedFile) {
-  const fs::path dir = fs::temp_directory_path() / ("ko_data_crash_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testing_support::TempDir folder("ko_data_crash_");
+  const fs::path& dir = folder.Path();
   engine::files::SetDataDir(dir);
   engine::SettingsStore::Reset();
   const fs::path save = dir / "kzyumy0u";
@@ -75,7 +75,6 @@ TEST(SaveCrashTest, AWriterKilledAtRandomMomentsNeverLeavesADamagedFile) {
   RecordProperty("kills", kills);
   RecordProperty("saves", lastGold);
   std::printf("%d kills, %d completed rounds of saves\n", kills, lastGold);
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "engine/files.h"
 #include "engine/keep_aside.h"
 #include "game_process.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -50,16 +51,12 @@ int Count(const std::string& text, const std::string& fragment) {
 class DataFolderRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    work_ = fs::temp_directory_path() /
-            ("ko_e2e_folder_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-             std::to_string(::getpid()));
-    fs::remove_all(work_);
+    work_ = folder_.emplace("ko_e2e_folder_").Path();
     fs::create_directories(Data());
   }
   void TearDown() override {
     if (mounted_) ::umount2(Data().c_str(), MNT_DETACH);
-    std::error_code ec;
-    fs::remove_all(work_, ec);
+    folder_.reset();
   }
   fs::path Data() const { return work_ / "data"; }
   fs::path Save() const { return Data() / "kzyumy0u"; }
@@ -95,6 +92,7 @@ class DataFolderRun : public ::testing::Test {
     return false;
   }
 
+  std::optional<testing_support::TempDir> folder_;
   fs::path work_;
   bool mounted_ = false;
 };

@@ -35,7 +35,7 @@ class DressingRoomRun : public ::testing::Test {
     {
       engine::World world;
       auto& store = world.CreateObject("Data").AddComponent<data::GameManagerData>();
-      store.SetGold(0, 500, true);
+      store.SetGold(data::CoinKind::Coins, 500, true);
       store.SetListItemAva(2, "Hat");
     }
     engine::SettingsStore::Get().SetInt("Tutorial", 1);

@@ -6,10 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "e2e/game_binary.h"
 #include "support/shell_words.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -18,13 +20,10 @@ namespace fs = std::filesystem;
 class GameRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ko_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
+    dir_ = folder_.emplace("ko_e2e_").Path();
     fs::create_directories(dir_);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { folder_.reset(); }
 
   // Runs the game on the Main scene with `script` lines for `frames` frames at
   // 60 steps a second; returns the summary line. `env` is put before the
@@ -48,6 +47,7 @@ class GameRun : public ::testing::Test {
     return s;
   }
 
+  std::optional<testing_support::TempDir> folder_;
   fs::path dir_;
 };
 

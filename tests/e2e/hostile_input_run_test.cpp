@@ -10,10 +10,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "game_process.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -23,16 +25,12 @@ using e2e::Game;
 class HostileInputRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    work_ = fs::temp_directory_path() /
-            ("ko_e2e_hostile_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-             std::to_string(::getpid()));
-    fs::remove_all(work_);
+    work_ = folder_.emplace("ko_e2e_hostile_").Path();
     fs::create_directories(work_ / "data");
   }
   void TearDown() override {
     if (mounted_) ::umount2(mounted_->c_str(), MNT_DETACH);
-    std::error_code ec;
-    fs::remove_all(work_, ec);
+    folder_.reset();
   }
   fs::path Data() const { return work_ / "data"; }
   static bool IsPng(const std::string& bytes) {
@@ -40,6 +38,7 @@ class HostileInputRun : public ::testing::Test {
     return bytes.size() > 16 && bytes.compare(0, 8, head) == 0 && bytes.compare(bytes.size() - 8, 8, tail) == 0;
   }
 
+  std::optional<testing_support::TempDir> folder_;
   fs::path work_;
   std::optional<fs::path> mounted_;
 };

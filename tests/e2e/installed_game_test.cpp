@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/render/fonts.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -22,21 +24,18 @@ namespace fs = std::filesystem;
 class InstalledGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    prefix_ = fs::temp_directory_path() / ("ko_install_" + std::to_string(::getpid()));
-    fs::remove_all(prefix_);
+    prefix_ = folder_.emplace("ko_install_").Path();
     const std::string command =
         "cmake --install \"" + std::string(KO_BINARY_DIR) + "\" --prefix \"" + prefix_.string() + "\" > /dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     assets_ = prefix_ / "share" / "knockout" / "assets";
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(prefix_, ec);
-  }
+  void TearDown() override { folder_.reset(); }
   static std::string Read(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
+  std::optional<testing_support::TempDir> folder_;
   fs::path prefix_, assets_;
 };
 

@@ -22,6 +22,7 @@
 #include "core/player.h"
 #include "core/run_report.h"
 #include "data/player_messages.h"
+#include "engine/anim/animator.h"
 #include "engine/anim/animator_system.h"
 #include "engine/files.h"
 #include "engine/game_object.h"
@@ -269,7 +270,7 @@ TEST_F(MainScene, TheGamesMessagesAreTypedInTheOverlaysDialog) {
     for (int frame = 0; frame < 40; ++frame) world_.RunFrame(kStep);
   };
   // A video closed before its end, while a gift is on offer.
-  overlay->BottomShow(2);
+  overlay->BottomShow(ads::GiftCode::FreeCoins);
   for (int frame = 0; frame < 40; ++frame) world_.RunFrame(kStep);
   ads::AdsManagers::Instance()->HandleRewardBasedVideoClosed();
   typed("You must watch to the end of video.");
@@ -277,6 +278,30 @@ TEST_F(MainScene, TheGamesMessagesAreTypedInTheOverlaysDialog) {
   // The data layer's own message.
   data::PlayerMessages::Show("The item already have.");
   typed("The item already have.");
+}
+
+TEST_F(MainScene, EveryPointPopsTheScoreAndEveryThirtiethTheLevelBadge) {
+  auto* hud = On<hud::GMUI>("Canvas");
+  ASSERT_NE(hud, nullptr);
+  ASSERT_NE(hud->scoreText, nullptr);
+  ASSERT_NE(hud->textLevel, nullptr);
+  auto* score = hud->scoreText->Object().GetComponent<engine::Animator>();
+  auto* level = hud->textLevel->Object().GetComponent<engine::Animator>();
+  ASSERT_NE(score, nullptr);
+  ASSERT_NE(level, nullptr);
+  auto rest = [this] {
+    for (int frame = 0; frame < 30; ++frame) world_.RunFrame(kStep);
+  };
+  rest();
+  ASSERT_TRUE(score->IsInState("Rest"));
+  ASSERT_TRUE(level->IsInState("Rest"));
+  for (int points = 1; points <= 30; ++points) {
+    hud->AddScore(1);
+    world_.RunFrame(kStep);
+    EXPECT_TRUE(score->IsInState("Pop")) << "point " << points;
+    EXPECT_EQ(level->IsInState("Pop"), points == 30) << "point " << points;
+    rest();
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "data/game_manager_data.h"
@@ -14,6 +15,7 @@
 #include "engine/files.h"
 #include "engine/settings_store.h"
 #include "support/shell_words.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -22,15 +24,12 @@ namespace fs = std::filesystem;
 class MenuRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ko_menu_e2e_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
+    dir_ = folder_.emplace("ko_menu_e2e_").Path();
     fs::create_directories(dir_);
   }
   void TearDown() override {
     engine::SettingsStore::Reset();
-    fs::remove_all(dir_);
+    folder_.reset();
   }
 
   // Runs the game from its first scene (the menu unless `extra` names one)
@@ -58,6 +57,7 @@ class MenuRun : public ::testing::Test {
 
   static int Peak(const fs::path& wave, double from) { return e2e::RecordedPeak(wave, from); }
 
+  std::optional<testing_support::TempDir> folder_;
   fs::path dir_;
 };
 

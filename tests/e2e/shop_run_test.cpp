@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "data/game_manager_data.h"
@@ -23,6 +24,7 @@
 #include "engine/settings_store.h"
 #include "engine/world.h"
 #include "support/shell_words.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -67,10 +69,7 @@ std::string Script(int w, int h) {
 class ShopRun : public ::testing::Test {
  public:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ko_e2e_shop_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
+    dir_ = folder_.emplace("ko_e2e_shop_").Path();
     fs::create_directories(dir_ / "data");
     shots_ = fs::path(KO_BINARY_DIR) / "e2e_shop";
     fs::create_directories(shots_);
@@ -80,12 +79,12 @@ class ShopRun : public ::testing::Test {
     engine::SettingsStore::Reset();
     {
       engine::World world;
-      world.CreateObject("Data").AddComponent<data::GameManagerData>().SetGold(0, 300, true);
+      world.CreateObject("Data").AddComponent<data::GameManagerData>().SetGold(data::CoinKind::Coins, 300, true);
     }
     engine::SettingsStore::Get().SetInt("Tutorial", 1);
     engine::SettingsStore::Reset();
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override { folder_.reset(); }
 
   // Runs the binary at `w` x `h` with `script` for `frames` frames and
   // `extra` options; returns the summary line and, in `log`, all it printed.
@@ -130,6 +129,7 @@ class ShopRun : public ::testing::Test {
   const fs::path& Shots() const { return shots_; }
 
  private:
+  std::optional<testing_support::TempDir> folder_;
   fs::path dir_, shots_;
 };
 

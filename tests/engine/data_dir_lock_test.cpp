@@ -8,6 +8,7 @@
 
 #include "engine/data_dir_lock.h"
 #include "engine/quit_signal.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -15,9 +16,8 @@ namespace fs = std::filesystem;
 using engine::DataDirLock;
 
 TEST(DataDirLockTest, OneHolderAtATimeAndFreeOnceReleased) {
-  const fs::path dir = fs::temp_directory_path() / ("ko_lock_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  const testing_support::TempDir folder("ko_lock_");
+  const fs::path& dir = folder.Path();
   {
     DataDirLock first = DataDirLock::Acquire(dir);
     EXPECT_EQ(first.outcome(), DataDirLock::Outcome::Held) << first.message();
@@ -35,7 +35,6 @@ TEST(DataDirLockTest, OneHolderAtATimeAndFreeOnceReleased) {
   const DataDirLock nowhere = DataDirLock::Acquire(dir / "knockout.lock" / "deeper");
   EXPECT_EQ(nowhere.outcome(), DataDirLock::Outcome::Unavailable);
   EXPECT_NE(nowhere.message().find("cannot make the lock file"), std::string::npos);
-  fs::remove_all(dir);
 }
 
 TEST(QuitSignalTest, ASignalIsNotedInsteadOfEndingTheProcess) {

@@ -9,9 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/files.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -22,21 +24,18 @@ using engine::files::ReadFault;
 class FilesReadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("ko_files_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    dir_ = temp_.emplace("ko_files_").Path();
   }
   void TearDown() override {
     engine::files::SetFaultHook({});
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    temp_.reset();
   }
   fs::path Put(const std::string& name, const std::string& bytes) {
     const fs::path path = dir_ / name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
+  std::optional<testing_support::TempDir> temp_;
   fs::path dir_;
 };
 

@@ -11,24 +11,15 @@
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/settings_store.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    path_ = fs::temp_directory_path() / ("ko_engine_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
+// A work folder of the test's own.
+struct TempDir : testing_support::TempDir {
+  TempDir() : testing_support::TempDir("ko_engine_") {}
 };
 
 TEST(SettingsStoreTest, ValuesSurviveARestart) {

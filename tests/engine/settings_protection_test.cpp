@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include "engine/files.h"
@@ -18,6 +19,7 @@
 #include "engine/save_status.h"
 #include "engine/settings_store.h"
 #include "support/stand_in_case.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -30,19 +32,11 @@ class SettingsProtectionTest : public ::testing::Test {
   void SetUp() override { NewFolder(); }
   void TearDown() override {
     engine::files::SetFaultHook({});
-    engine::SettingsStore::Reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    temp_.reset();
   }
   void NewFolder() {
-    static int counter = 0;
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
-    dir_ = fs::temp_directory_path() / ("ko_settings_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(dir_, ec);
-    fs::create_directories(dir_);
-    engine::files::SetDataDir(dir_);
-    engine::SettingsStore::Reset();
+    temp_.reset();
+    dir_ = temp_.emplace("ko_settings_").Path();
     engine::save_status::Reset();
   }
   fs::path File() const { return dir_ / "settings.json"; }
@@ -58,6 +52,7 @@ class SettingsProtectionTest : public ::testing::Test {
     });
   }
 
+  std::optional<testing_support::TempDataDir> temp_;
   fs::path dir_;
   engine::log::Capture log_;
 };

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include "ads/ads_managers.h"
 #include "core/gmcore.h"
 #include "data/game_manager_data.h"
 #include "engine/files.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/label.h"
 #include "engine/world.h"
 #include "ui/hud/gmui.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -45,13 +48,7 @@ TEST(RankTest, ScoresSelectTheirBadge) {
 class HudTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("ko_hud_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-            std::to_string(::getpid()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::files::SetDataDir(dir_);
-    engine::SettingsStore::Reset();
+    dir_ = folder_.emplace("ko_hud_").Path();
     world_ = std::make_unique<engine::World>();
     engine::World& w = *world_;
     w.BeginBuild();
@@ -87,8 +84,7 @@ class HudTest : public ::testing::Test {
   }
   void TearDown() override {
     world_.reset();
-    engine::SettingsStore::Reset();
-    fs::remove_all(dir_);
+    folder_.reset();
   }
   void Step(int frames = 1) {
     for (int i = 0; i < frames; ++i) world_->RunFrame(0.1f);
@@ -99,6 +95,7 @@ class HudTest : public ::testing::Test {
   GMCORE* core = nullptr;
   data::GameManagerData* store = nullptr;
   hud::GMUI* hud = nullptr;
+  std::optional<testing_support::TempDataDir> folder_;
   fs::path dir_;
 };
 
@@ -172,16 +169,16 @@ TEST_F(HudTest, ANewBestScoreIsMarkedOnTheGameOverPanel) {
 TEST_F(HudTest, FreeCoinsPayOnceAndTheOfferEndsAfterFiveClaims) {
   hud->coinEarn = 3;
   hud->GameOver();
-  const int gold = store->GetGold(0);
+  const int gold = store->GetGold(data::CoinKind::Coins);
   const int free = hud->coinFree;
   hud->FreeCoin();
-  EXPECT_EQ(store->GetGold(0), gold + free);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), gold + free);
   EXPECT_EQ(Text(hud->textEarn), std::to_string(3 + free));
   EXPECT_EQ(core->cntGoldFree, 1);
   // One claim per game over: the spent button takes no second press.
   EXPECT_FALSE(hud->btnGetFree->interactable);
   EXPECT_FALSE(hud->btnGetFree->Press());
-  EXPECT_EQ(store->GetGold(0), gold + free);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), gold + free);
 
   // The offer stands while four claims or fewer were taken since launch.
   const struct Case {
@@ -220,6 +217,28 @@ TEST_F(HudTest, PauseAtGameOverAndASecondResumeRequestDoNothing) {
   Step(20);
   EXPECT_FALSE(hud->pause);
   EXPECT_FALSE(hud->panCounter->ActiveSelf());
+}
+
+// Counts the banner's hide requests of the scene's advertising façade.
+class BannerSpy : public ads::AdsManagers {
+ public:
+  void HideBanner() override {
+    ++hides;
+    ads::AdsManagers::HideBanner();
+  }
+  int hides = 0;
+};
+
+TEST_F(HudTest, ResumingHidesTheBannerAndPausingLeavesItAlone) {
+  auto& ads = world_->CreateObject("AdsManagers").AddComponent<BannerSpy>();
+  ASSERT_EQ(ads::AdsManagers::Instance(), &ads);
+  Step();
+  core->SetStatus(GMCORE::GameStatus::GameInProgress);
+  const int before = ads.hides;
+  hud->PauseGame();  // pause
+  EXPECT_EQ(ads.hides, before);
+  hud->PauseGame();  // resume
+  EXPECT_EQ(ads.hides, before + 1);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ads_managers.h"
 #include "data/game_manager_data.h"
 #include "data/player_messages.h"
 #include "engine/anim/animator.h"
@@ -37,8 +38,8 @@ constexpr float kDt = 0.05f;  // one fade step a frame
 
 class RecordingGiver : public engine::Component, public hud::GiftGiver {
  public:
-  void GiveGift(int code) override { codes.push_back(code); }
-  std::vector<int> codes;
+  void GiveGift(ads::GiftCode code) override { codes.push_back(static_cast<int>(code)); }
+  std::vector<int> codes;  // the codes' stored values
 };
 
 bool Overlap(const engine::ui::Rect& a, const engine::ui::Rect& b) {
@@ -56,7 +57,7 @@ class OverlayTest : public ::testing::Test {
     store = &world_->CreateObject("Data").AddComponent<data::GameManagerData>();
     overlay = &scenes::BuildOverlay(*world_);
     giver = &world_->CreateObject("Giver").AddComponent<RecordingGiver>();
-    for (int code = 1; code <= 2; ++code) overlay->SetGiftGiver(code, *giver, *giver);
+    for (ads::GiftCode code : {ads::GiftCode::Continue, ads::GiftCode::FreeCoins}) overlay->SetGiftGiver(code, *giver, *giver);
     world_->EndBuild();
     Step(1);
   }
@@ -145,7 +146,7 @@ TEST_F(OverlayTest, EachStateRefusesTheRequestsItShould) {
   };
   const Request requests[] = {
       {"LeftShow", [](GameMasterUI& o) { o.LeftShow(); }, {true, false, false, false}},
-      {"BottomShow", [](GameMasterUI& o) { o.BottomShow(3); }, {true, false, false, false}},
+      {"BottomShow", [](GameMasterUI& o) { o.BottomShow(ads::GiftCode::VideoCoin); }, {true, false, false, false}},
       {"DialogShow", [](GameMasterUI& o) { o.DialogShow("Hi there"); }, {true, false, true, false}},
       {"NextLevelShow", [](GameMasterUI& o) { o.NextLevelShow(); }, {true, false, false, false}},
       {"LeftShowOff", [](GameMasterUI& o) { o.LeftShowOff(); }, {true, false, true, false}},
@@ -186,6 +187,19 @@ TEST_F(OverlayTest, ADialogTypesOneCharacterAFrame) {
   EXPECT_FALSE(overlay->IsTyping());
 }
 
+TEST_F(OverlayTest, ADialogTypesWholeCharactersOfAnyLength) {
+  // One, two, three and four bytes a character: never half of one on show.
+  const std::string text = "a\u00e9\u20ac\U0001F600b";
+  const char* shown[] = {"a", "a\u00e9", "a\u00e9\u20ac", "a\u00e9\u20ac\U0001F600", "a\u00e9\u20ac\U0001F600b"};
+  overlay->DialogShow(text);
+  for (const char* expected : shown) {
+    EXPECT_EQ(Dialog(), expected);
+    Step(1);
+  }
+  EXPECT_EQ(Dialog(), text);
+  EXPECT_FALSE(overlay->IsTyping());
+}
+
 TEST_F(OverlayTest, ANewDialogOverAnUnfinishedOneIsTypedAlone) {
   overlay->DialogShow("You must watch to the end of video. You must watch to the end.");
   Step(9);  // the backdrop is up, the first text still typing
@@ -218,17 +232,17 @@ TEST_F(OverlayTest, AnOfferWhileADialogIsUpIsRefused) {
   overlay->giftRecived = 2;
   overlay->DialogShow("Hello");
   Step(9);
-  overlay->BottomShow(1);
+  overlay->BottomShow(ads::GiftCode::Continue);
   EXPECT_EQ(overlay->giftRecived, 2);
   EXPECT_EQ(overlay->typeShow, 3);
 }
 
 TEST_F(OverlayTest, AGiftIsGrantedOnceByItsGiverAndTheProfileSaved) {
-  overlay->BottomShow(2);
+  overlay->BottomShow(ads::GiftCode::FreeCoins);
   EXPECT_EQ(overlay->giftRecived, 2);
   EXPECT_EQ(overlay->typeShow, 2);
-  EXPECT_EQ(overlay->textOffer->Text(), GameMasterUI::OfferText(2));  // the offer says what it gives
-  EXPECT_NE(GameMasterUI::OfferText(1), GameMasterUI::OfferText(2));
+  EXPECT_EQ(overlay->textOffer->Text(), GameMasterUI::OfferText(ads::GiftCode::FreeCoins));  // the offer says what it gives
+  EXPECT_NE(GameMasterUI::OfferText(ads::GiftCode::Continue), GameMasterUI::OfferText(ads::GiftCode::FreeCoins));
   const fs::path save = store->FilePath();
   fs::remove(save);
   overlay->AdsGift();
@@ -239,6 +253,18 @@ TEST_F(OverlayTest, AGiftIsGrantedOnceByItsGiverAndTheProfileSaved) {
   overlay->AdsGift();  // nothing on offer: nothing granted, still saved
   EXPECT_EQ(giver->codes, std::vector<int>{2});
   EXPECT_TRUE(fs::exists(save));
+}
+
+TEST_F(OverlayTest, AnOfferForgetsThatAnEarlierGiftWasHandedOver) {
+  auto& facade = world_->CreateObject("AdsManagers").AddComponent<ads::AdsManagers>();
+  facade.received = true;  // an earlier video paid its gift out
+  overlay->BottomShow(ads::GiftCode::FreeCoins);
+  EXPECT_FALSE(facade.received);
+  // So a video closed before its end withdraws this offer.
+  Step(9);
+  facade.HandleRewardBasedVideoClosed();
+  EXPECT_EQ(overlay->giftRecived, 0);
+  EXPECT_TRUE(giver->codes.empty());
 }
 
 TEST_F(OverlayTest, AGiftWithoutAGiverGrantsNothingButIsCleared) {
@@ -254,7 +280,7 @@ TEST_F(OverlayTest, AGiftWithoutAGiverGrantsNothingButIsCleared) {
 }
 
 TEST_F(OverlayTest, WatchingWithNoVideoReadySaysSoAndKeepsTheOffer) {
-  overlay->BottomShow(1);
+  overlay->BottomShow(ads::GiftCode::Continue);
   Step(9);
   overlay->ShowAds();
   Step(60);
@@ -263,7 +289,7 @@ TEST_F(OverlayTest, WatchingWithNoVideoReadySaysSoAndKeepsTheOffer) {
 }
 
 TEST_F(OverlayTest, TheOffersButtonsWatchAndClose) {
-  overlay->BottomShow(2);
+  overlay->BottomShow(ads::GiftCode::FreeCoins);
   Step(12);
   auto* watch = world_->Find("Watch")->GetComponent<engine::ui::Button>();
   ASSERT_TRUE(watch->Press());
@@ -358,7 +384,7 @@ TEST_F(OverlayTest, TheGiftOffersLineFitsAndStaysClearOfItsTitleAndTheWatchButto
       EXPECT_FALSE(Overlap(hint, RectOf(*part).CanvasRect())) << other << " on " << w << "x" << h;
     }
     for (int code : {0, 1, 2, 3, 4}) {
-      overlay->textOffer->SetText(GameMasterUI::OfferText(code));
+      overlay->textOffer->SetText(GameMasterUI::OfferText(static_cast<ads::GiftCode>(code)));
       EXPECT_LE(overlay->textOffer->PreferredWidth(), hint.width) << code;
       EXPECT_EQ(overlay->textOffer->LineCount(), 1) << code;
     }

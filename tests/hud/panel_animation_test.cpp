@@ -17,6 +17,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/world.h"
 #include "scenes/panel_animation.h"
+#include "blur_step_table.h"
 #include "support/alloc_counter.h"
 #include "ui/hud/blur_panel.h"
 #include "ui/hud/gm_animation.h"
@@ -145,6 +146,27 @@ TEST_F(PanelAnimationTest, ASubPanelPullsTheBlurBehindItselfAndGivesItBack) {
   EXPECT_EQ(animation->oldIndex.size(), 2u);
 }
 
+// A resume closes the pause panel while its countdown is up as a sub panel
+// that never closes through the animator: each close of a main panel starts
+// the stacks over, so they never grow from one pause to the next.
+TEST_F(PanelAnimationTest, AMainPanelsCloseStartsTheStacksOverThoughASubPanelIsStillUp) {
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(testing::Message() << "round " << round);
+    animation->OpenPanel(main, true, 0.2f, true);
+    Step(4);
+    animation->OpenPanel(sub, true, 0.2f, false);
+    ASSERT_EQ(animation->oldIndex.size(), 3u);
+    Step(4);
+    animation->OpenPanel(main, false, 0.2f, true);
+    EXPECT_EQ(animation->oldIndex.size(), 1u);
+    EXPECT_EQ(animation->oldTrans.size(), 1u);
+    EXPECT_EQ(animation->oldTrans.back(), &animation->GetTransform());
+    EXPECT_EQ(animation->currentIndex, 0);
+    Step(4);
+    sub->SetActive(false);
+  }
+}
+
 TEST_F(PanelAnimationTest, TheBlurKeepsItsRectangleOnScreenWhenItMoves) {
   const engine::ui::Rect before = engine::ui::RectOf(Blur()).CanvasRect();
   animation->OpenPanel(main, true, 0.4f, true);
@@ -251,6 +273,24 @@ TEST_F(BlurPanelTest, BlurOutEndsWithThePanelHidden) {
   EXPECT_NEAR(sizes[10], 0, 1e-5f);
   EXPECT_FALSE(panel->ActiveSelf());
   EXPECT_NEAR(Tint().r, 1, 1e-5f);
+}
+
+TEST_F(BlurPanelTest, EachStepWritesItsSizeAndTint) {
+  struct Case {
+    bool fadeIn;
+    const std::array<hud_testing::BlurStep, 11>& steps;
+  };
+  for (const Case c : {Case{true, hud_testing::kBlurIn}, Case{false, hud_testing::kBlurOut}}) {
+    if (c.fadeIn) blur->Active();
+    else blur->DeActive();
+    for (std::size_t i = 0; i < c.steps.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << (c.fadeIn ? "in" : "out") << " step " << i);
+      EXPECT_NEAR(Size(), c.steps[i].size, 1e-5f);
+      ExpectColor(Tint(), {c.steps[i].grey, c.steps[i].grey, c.steps[i].grey, 1});
+      world.RunFrame(0.03f);
+    }
+    EXPECT_FALSE(blur->bluring);
+  }
 }
 
 TEST_F(BlurPanelTest, ASecondToggleWhileSteppingIsIgnored) {

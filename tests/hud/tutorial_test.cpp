@@ -9,10 +9,12 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/settings_store.h"
+#include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
 #include "scenes/main_tutorial.h"
+#include "blur_step_table.h"
 #include "support/temp_data_dir.h"
 #include "ui/hud/gm_tutorial.h"
 
@@ -141,6 +143,43 @@ TEST_F(TutorialTest, TheTextIsTypedAVisibleCharacterAtATimeWithTheMarkupHidden) 
   tutorial->CheckStep(1, {0, 0});
   world_->RunFrame(0.01f);
   EXPECT_EQ(tutorial->textTutorial->Text(), "He");
+}
+
+TEST_F(TutorialTest, AStepBlursTheOtherHalfInElevenSteps) {
+  const engine::MaterialRef blur = tutorial->BlurImage->GetComponent<engine::ui::Image>()->material;
+  ASSERT_TRUE(blur);
+  tutorial->CheckStep(1, {0, 0});
+  for (std::size_t i = 0; i < hud_testing::kBlurIn.size(); ++i) {
+    SCOPED_TRACE(testing::Message() << "step " << i);
+    EXPECT_NEAR(blur->GetFloat("_Size"), hud_testing::kBlurIn[i].size, 1e-5f);
+    EXPECT_NEAR(blur->GetColor("_Color").g, hud_testing::kBlurIn[i].grey, 1e-4f);
+    world_->RunFrame(0.01f);
+  }
+  EXPECT_NEAR(blur->GetFloat("_Size"), engine::kFullBlur, 1e-5f);
+}
+
+TEST_F(TutorialTest, ANewStepStopsTheEarlierTypingSoTheStarTurnsWhiteOnlyAtItsOwnEnd) {
+  // One visible character is typed a frame (0.01 s).
+  const std::string full = GMTutorial::Markup(GMTutorial::kText);
+  int visible = 0;
+  for (std::size_t i = 0; i < full.size(); ++i) {
+    if (full[i] == '<') i = full.find('>', i);
+    else ++visible;
+  }
+  ASSERT_TRUE(tutorial->star);
+  const int first = 40, later = 90;  // the first typing would end after visible - first more frames
+  ASSERT_LT(visible - first, later);
+  ASSERT_LT(later, visible);
+  tutorial->CheckStep(1, {0, 0});
+  for (int i = 0; i < first; ++i) world_->RunFrame(0.01f);
+  tutorial->StepDone(1);
+  tutorial->CheckStep(2, {0, 0});
+  for (int i = 0; i < later; ++i) world_->RunFrame(0.01f);
+  EXPECT_FALSE(tutorial->Ready());
+  EXPECT_EQ(tutorial->star->color.r, 0) << "the first step's typing ended and whitened the star";
+  for (int i = 0; i < 400 && !tutorial->Ready(); ++i) world_->RunFrame(0.01f);
+  EXPECT_TRUE(tutorial->Ready());
+  EXPECT_EQ(tutorial->star->color.r, 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_set>
@@ -22,6 +23,7 @@
 #include "engine/files.h"
 #include "demo/kit_scene.h"
 #include "support/shell_words.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -51,19 +53,18 @@ class KitSprites : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = engine::files::AssetRoots();
-    extra_ = fs::temp_directory_path() / ("ko_kit_roots_" + std::to_string(::getpid()));
-    fs::create_directories(extra_);
+    extra_ = folder_.emplace("ko_kit_roots_").Path();
   }
   void TearDown() override {
     engine::files::SetAssetRoots(saved_);
-    std::error_code ec;
-    fs::remove_all(extra_, ec);
+    folder_.reset();
   }
   void AddFile(const fs::path& relative) {
     fs::create_directories((extra_ / relative).parent_path());
     std::ofstream(extra_ / relative) << "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>";
   }
   std::vector<fs::path> saved_;
+  std::optional<testing_support::TempDir> folder_;
   fs::path extra_;
 };
 
@@ -163,8 +164,8 @@ double DifferentShare(const Picture& a, const Picture& b) {
 class KitSheets : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir_ = new fs::path(fs::temp_directory_path() / ("ko_kit_" + std::to_string(::getpid())));
-    fs::create_directories(*dir_);
+    folder_ = new testing_support::TempDir("ko_kit_");
+    dir_ = &folder_->Path();
     // First the page count, from the run's summary line …
     const nlohmann::json first = Run("--frames 1", "count");
     ASSERT_TRUE(first.contains("kitPages")) << first.dump();
@@ -184,9 +185,9 @@ class KitSheets : public ::testing::Test {
     ASSERT_EQ(all.value("scene", ""), "Kit") << all.dump();
   }
   static void TearDownTestSuite() {
-    std::error_code ec;
-    fs::remove_all(*dir_, ec);
-    delete dir_;
+    delete folder_;
+    folder_ = nullptr;
+    dir_ = nullptr;
   }
 
   static std::string Shot(int page) { return Shot("page" + std::to_string(page + 1)); }
@@ -207,12 +208,14 @@ class KitSheets : public ::testing::Test {
     return nlohmann::json::parse(last, nullptr, false);
   }
 
-  static fs::path* dir_;
+  static testing_support::TempDir* folder_;
+  static const fs::path* dir_;
   static int pages_;
   static int sprites_;
 };
 
-fs::path* KitSheets::dir_ = nullptr;
+testing_support::TempDir* KitSheets::folder_ = nullptr;
+const fs::path* KitSheets::dir_ = nullptr;
 int KitSheets::pages_ = 0;
 int KitSheets::sprites_ = 0;
 
@@ -273,8 +276,8 @@ TEST_F(KitSheets, APageHoldsForItsFramesThenTurnsAndTheLastWrapsToTheFirst) {
 }
 
 TEST(KitSheetSize, APhoneOfAnotherShapeGetsAScreenshotOfItsOwnSize) {
-  const fs::path dir = fs::temp_directory_path() / ("ko_kit_size_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testing_support::TempDir folder("ko_kit_size_");
+  const fs::path& dir = folder.Path();
   const fs::path shot = dir / "tall.png";
   const std::string command = testing_support::ShellWord(KO_GAME_EXE) +
                               " --headless --scene Kit --frames 3 --size 540x1170 --data-dir " +
@@ -285,8 +288,6 @@ TEST(KitSheetSize, APhoneOfAnotherShapeGetsAScreenshotOfItsOwnSize) {
   EXPECT_EQ(picture.width, 540);
   EXPECT_EQ(picture.height, 1170);
   EXPECT_GT(DistinctColours(picture), 1000u);
-  std::error_code ec;
-  fs::remove_all(dir, ec);
 }
 
 }  // namespace

@@ -85,11 +85,11 @@ TEST_F(DailyRewardTest, AClaimPaysTheStepsCoinsOnceAndClosesTheOffer) {
   // The last roll-over was days ago (days without a claim do not roll over).
   const int today = engine::local_clock::DayOfMonth();
   engine::SettingsStore::Get().SetInt("day", today % 28 + 1);
-  const int before = store->GetGold(0);
+  const int before = store->GetGold(data::CoinKind::Coins);
   ASSERT_TRUE(reward->btnDay[3]->Press());
   // The claim is today's: the next step waits for another day.
   EXPECT_EQ(Setting("day"), today);
-  EXPECT_EQ(store->GetGold(0), before + 40);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), before + 40);
   EXPECT_EQ(Setting("KOVRAB"), 1);
   EXPECT_TRUE(Playing("GetCoin"));
   EXPECT_FALSE(GiftShown());
@@ -103,14 +103,14 @@ TEST_F(DailyRewardTest, AClaimPaysTheStepsCoinsOnceAndClosesTheOffer) {
   // Pressed again by code (no longer pressable by a player): nothing more.
   reward->btnDay[3]->interactable = true;
   ASSERT_TRUE(reward->btnDay[3]->Press());
-  EXPECT_EQ(store->GetGold(0), before + 40);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), before + 40);
 }
 
 TEST_F(DailyRewardTest, TheLastStepGivesTheSkinAndTheHatAndNoCoins) {
   Build(7, 0);
-  const int before = store->GetGold(0);
+  const int before = store->GetGold(data::CoinKind::Coins);
   ASSERT_TRUE(reward->btnDay[7]->Press());
-  EXPECT_EQ(store->GetGold(0), before);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), before);
   const auto& skins = store->GetListItemAva("Skin");
   const auto& hats = store->GetListItemAva("Hat");
   EXPECT_NE(std::find(skins.begin(), skins.end(), UIDailyReward::kItemSkin), skins.end());

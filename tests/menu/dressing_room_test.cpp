@@ -125,7 +125,7 @@ TEST_F(DressingRoomTest, OwnedFirstTheRestAfterItLocked) {
 // another and leave, come back.
 TEST_F(DressingRoomTest, WearTryOnBuyLeaveAndComeBack) {
   Enter([](data::GameManagerData& s) {
-    s.SetGold(0, 500, true);
+    s.SetGold(data::CoinKind::Coins, 500, true);
     s.SetListItemAva(2, "Hat");
   });
   const int price = store->listItem[4].price;
@@ -159,7 +159,7 @@ TEST_F(DressingRoomTest, WearTryOnBuyLeaveAndComeBack) {
   Frames(2);
   Press("BuyCoins");  // a second press while it shuts costs nothing
   Frames(40);
-  EXPECT_EQ(store->GetGold(0), 500 - price);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), 500 - price);
   EXPECT_TRUE(store->GetListItemAva("Hat").Contains(4));
   EXPECT_EQ(store->GetItemSelect("Hat"), 4);  // bought here: worn
   EXPECT_EQ(Saved().selectHat, 4);
@@ -193,7 +193,7 @@ TEST_F(DressingRoomTest, WearTryOnBuyLeaveAndComeBack) {
 }
 
 TEST_F(DressingRoomTest, ATattooIsRefusedOnTheFirstSkinWithTheShopsMessage) {
-  Enter([](data::GameManagerData& s) { s.SetGold(0, 5000, true); });
+  Enter([](data::GameManagerData& s) { s.SetGold(data::CoinKind::Coins, 5000, true); });
   ASSERT_TRUE(Press("TabTatoo"));
   EXPECT_EQ(room->card.state->Text(), "Own a second skin to unlock the tattoos");
   ASSERT_TRUE(Press("Tatoo 2"));

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +33,7 @@
 #include "engine/ui/ui_system.h"
 #include "engine/world.h"
 #include "scenes/scenes.h"
+#include "support/temp_data_dir.h"
 
 namespace menu_test {
 
@@ -60,12 +61,7 @@ class MessageSpy : public engine::Component, public data::PlayerMessages {
 class MenuFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    dir_ = fs::temp_directory_path() / ("ko_menu_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::files::SetDataDir(dir_);
-    engine::SettingsStore::Reset();
+    dir_ = temp_.emplace("ko_menu_").Path();
     engine::screen::SetSize(720, 1280);
     engine::input::Reset();
     messages.clear();
@@ -76,10 +72,8 @@ class MenuFixture : public ::testing::Test {
   void TearDown() override {
     world.reset();
     data::PlayerMessages::Forget();
-    engine::SettingsStore::Reset();
     engine::input::Reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
+    temp_.reset();
   }
 
   // Takes the player's messages from here on (over the scene's overlay).
@@ -122,6 +116,7 @@ class MenuFixture : public ::testing::Test {
   }
   int Setting(const char* key, int fallback = -1) const { return engine::SettingsStore::Get().GetInt(key, fallback); }
 
+  std::optional<testing_support::TempDataDir> temp_;
   fs::path dir_;
   std::unique_ptr<engine::World> world;
   core::GMCORE* gameCore = nullptr;

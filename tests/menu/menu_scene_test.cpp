@@ -176,11 +176,11 @@ TEST_F(MenuSceneTest, TheBalancesShowTheProfile) {
 TEST_F(MenuSceneTest, TheVideoGiftFillsUpToTwentyVideoCoins) {
   Open([](data::GameManagerData& d) { d.playInfo.MyData.goldVideo = 19; });
   menu->SetGoldVideo();
-  EXPECT_EQ(store->GetGold(1), 20);
+  EXPECT_EQ(store->GetGold(data::CoinKind::VideoCoins), 20);
   EXPECT_EQ(menu->textVideo->Text(), "20");
   EXPECT_TRUE(messages.empty());
   menu->SetGoldVideo();
-  EXPECT_EQ(store->GetGold(1), 20);
+  EXPECT_EQ(store->GetGold(data::CoinKind::VideoCoins), 20);
   EXPECT_EQ(messages, std::vector<std::string>{"Only get 20 video coin!"});
   EXPECT_EQ(menu->textVideo->Text(), "20");
 }
@@ -208,7 +208,7 @@ TEST_F(MenuSceneTest, AFourLevelTrackSellsThreeLevelsThenShowsMax) {
   EXPECT_EQ(Effect(*menu->objTimer), "Slower bar by 2.5%");
   ASSERT_TRUE(Press(menu->btnStatusTimer));
   EXPECT_EQ(store->GetStatusLevel("Timer"), 3);
-  EXPECT_EQ(store->GetGold(0), 100 - 10 - 20 - 30);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), 100 - 10 - 20 - 30);
   EXPECT_EQ(menu->textGold->Text(), "40");
   EXPECT_EQ(Title(*menu->objTimer), "Timer [3]");
   EXPECT_EQ(Cost(*menu->objTimer), "Max");
@@ -218,7 +218,7 @@ TEST_F(MenuSceneTest, AFourLevelTrackSellsThreeLevelsThenShowsMax) {
   menu->btnStatusTimer->interactable = true;
   ASSERT_TRUE(Press(menu->btnStatusTimer));
   EXPECT_EQ(messages, std::vector<std::string>{"Already is max level"});
-  EXPECT_EQ(store->GetGold(0), 40);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), 40);
   EXPECT_EQ(store->GetStatusLevel("Timer"), 3);
 }
 
@@ -231,11 +231,11 @@ TEST_F(MenuSceneTest, CoinsEqualToTheCostAreEnoughAndOneLessIsNot) {
   ASSERT_TRUE(Press(menu->btnStatusTimer));
   EXPECT_EQ(messages, std::vector<std::string>{"Not enough gold"});
   EXPECT_EQ(store->GetStatusLevel("Timer"), 0);
-  EXPECT_EQ(store->GetGold(0), 9);
-  store->SetGold(0, 1, true);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), 9);
+  store->SetGold(data::CoinKind::Coins, 1, true);
   ASSERT_TRUE(Press(menu->btnStatusTimer));
   EXPECT_EQ(store->GetStatusLevel("Timer"), 1);
-  EXPECT_EQ(store->GetGold(0), 0);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), 0);
   EXPECT_EQ(menu->textGold->Text(), "0");
 }
 
@@ -253,7 +253,7 @@ TEST_F(MenuSceneTest, ALevelStoredBeyondAShortenedTrackShowsMaxAndChangesNothing
   ASSERT_TRUE(Press(menu->btnStatusTimer));
   EXPECT_EQ(messages, std::vector<std::string>{"Already is max level"});
   EXPECT_EQ(store->GetStatusLevel("Timer"), 12);
-  EXPECT_EQ(store->GetGold(0), 500);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), 500);
 }
 
 TEST_F(MenuSceneTest, UpgradingTheBodyGivesAndPutsOnTheNextSkin) {
@@ -262,7 +262,7 @@ TEST_F(MenuSceneTest, UpgradingTheBodyGivesAndPutsOnTheNextSkin) {
   const int cost = store->statusBody.status.at(0).cost;
   ASSERT_TRUE(Press(menu->btnStatusBody));
   EXPECT_EQ(store->GetStatusLevel("Body"), 1);
-  EXPECT_EQ(store->GetGold(0), 5000 - cost);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), 5000 - cost);
   EXPECT_TRUE(store->GetListItemAva("Skin").Contains(1));
   EXPECT_EQ(store->GetItemSelect("Skin"), 1);
   // The menu character wears it at once.

@@ -34,7 +34,7 @@ class MenuShopTest : public menu_test::SceneFixture {
     SceneFixture::SetUp();
     ASSERT_TRUE(world->LoadSceneNow("Menu"));
     store = data::GameManagerData::Instance();
-    store->SetGold(0, 500, true);
+    store->SetGold(data::CoinKind::Coins, 500, true);
     Frames(1);
     CatchMessages();
     shop = ItemSelectManager::Instance();

@@ -3,12 +3,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/render/fonts.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -20,16 +22,16 @@ class FontFolder : public ::testing::Test {
  protected:
   void SetUp() override {
     saved_ = engine::files::AssetRoots();
-    root_ = fs::temp_directory_path() / ("ko_fonts_" + std::to_string(::getpid()));
+    root_ = folder_.emplace("ko_fonts_").Path();
     fs::create_directories(root_ / "fonts");
     engine::files::SetAssetRoots({root_});
   }
   void TearDown() override {
     engine::files::SetAssetRoots(saved_);
-    std::error_code ec;
-    fs::remove_all(root_, ec);
+    folder_.reset();
   }
   void Data(const std::string& text) { std::ofstream(root_ / "fonts" / "display_font.json") << text; }
+  std::optional<testing_support::TempDir> folder_;
   fs::path root_;
   std::vector<fs::path> saved_;
 };

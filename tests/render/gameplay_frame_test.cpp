@@ -29,6 +29,7 @@
 #include "engine/world.h"
 #include "scenes/main_scene.h"
 #include "support/alloc_counter.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -41,12 +42,7 @@ constexpr float kStep = 1.0f / 60;
 // its own through SDL's software renderer, from the same state.
 class DrawnRun {
  public:
-  DrawnRun(bool direct, bool store, bool sdlToo = false) {
-    dir_ = fs::temp_directory_path() / ("ko_gameplay_frame_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-    engine::files::SetDataDir(dir_);
-    engine::SettingsStore::Reset();
+  DrawnRun(bool direct, bool store, bool sdlToo = false) : temp_("ko_gameplay_frame_"), dir_(temp_.Path()) {
     engine::random::Seed(11);
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
@@ -84,9 +80,6 @@ class DrawnRun {
     if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
     if (sdlSurface_) SDL_FreeSurface(sdlSurface_);
     engine::screen::SetSize(engine::screen::kReferenceWidth, engine::screen::kReferenceHeight);
-    engine::SettingsStore::Reset();
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
   // `frames` frames with a strike from alternating sides every `every`;
   // weapons are cleared and the bar refilled, so the run goes on.
@@ -113,6 +106,7 @@ class DrawnRun {
   engine::Graphics& Graphics() { return *graphics_; }
 
  private:
+  testing_support::TempDataDir temp_;  // removed last, after everything drawn from it
   fs::path dir_;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

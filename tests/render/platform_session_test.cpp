@@ -11,6 +11,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/platform_session.h"
 #include "engine/render/screen.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -33,7 +34,8 @@ TEST(PlatformSession, StartsSdlFeedsInputAndShutsEverythingDownWhenItGoes) {
     engine::input::BeginFrame(1);
     EXPECT_TRUE(engine::input::KeyDown(engine::input::Key::D));  // through the session's forwarder
 
-    const auto shot = std::filesystem::temp_directory_path() / "ko_platform_session.png";
+    const testing_support::TempDir folder("ko_platform_session_");
+    const auto shot = folder / "shot.png";
     session->Present();
     EXPECT_TRUE(session->SaveScreenshot(shot));
     EXPECT_TRUE(std::filesystem::exists(shot));

@@ -10,6 +10,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/platform.h"
 #include "engine/render/screen.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ TEST_F(HeadlessPlatform, DrawsOffscreenAtTheAskedSizeAndWritesScreenshots) {
   EXPECT_EQ(engine::screen::Height(), 300);
 
   platform.GetGraphics().BeginFrame({0, 0.5f, 1, 1});
-  const auto file = std::filesystem::temp_directory_path() / ("ko_platform_" + std::to_string(::getpid()) + ".png");
+  const testing_support::TempDir folder("ko_platform_");
+  const auto file = folder / "shot.png";
   ASSERT_TRUE(platform.SaveScreenshot(file));
   SDL_Surface* image = IMG_Load(file.string().c_str());
   ASSERT_NE(image, nullptr);

@@ -22,6 +22,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/world.h"
+#include "support/temp_data_dir.h"
 
 namespace render_test {
 
@@ -99,10 +100,7 @@ class Screen {
 // A temporary asset root (searched first) holding art/<id>.svg files.
 class AssetFolder {
  public:
-  AssetFolder() {
-    root_ = std::filesystem::temp_directory_path() /
-            ("ko_render_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-             std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+  AssetFolder() : folder_("ko_render_"), root_(folder_.Path()) {
     std::filesystem::create_directories(root_ / "art");
     saved_ = engine::files::AssetRoots();
     std::vector<std::filesystem::path> roots{root_};
@@ -111,8 +109,6 @@ class AssetFolder {
   }
   ~AssetFolder() {
     engine::files::SetAssetRoots(saved_);
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
   // Writes art/<id>.svg and returns its sprite.
   const engine::Sprite* Add(const std::string& id, const std::string& svg) {
@@ -124,6 +120,7 @@ class AssetFolder {
   const std::filesystem::path& Root() const { return root_; }
 
  private:
+  testing_support::TempDir folder_;
   std::filesystem::path root_;
   std::vector<std::filesystem::path> saved_;
 };

@@ -10,8 +10,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include "support/shell_words.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -25,14 +27,8 @@ int RunGame(const std::string& arguments, const std::string& environment = "") {
 
 class Screenshots : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("ko_shots_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void SetUp() override { dir_ = folder_.emplace("ko_shots_").Path(); }
+  void TearDown() override { folder_.reset(); }
   // Width and height of a PNG file, after checking its signature.
   static std::pair<int, int> PngSize(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -45,6 +41,7 @@ class Screenshots : public ::testing::Test {
     SDL_FreeSurface(image);
     return size;
   }
+  std::optional<testing_support::TempDir> folder_;
   fs::path dir_;
 };
 

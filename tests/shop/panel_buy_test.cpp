@@ -49,10 +49,10 @@ TEST_F(BuyTest, ThePanelShowsTheItemAndItsTwoPrices) {
 
 TEST_F(BuyTest, CoinsEqualToThePriceBuyAndLeaveNothing) {
   const int price = store->listItem[4].price;
-  store->SetGold(0, price, true);
+  store->SetGold(data::CoinKind::Coins, price, true);
   Open(shop->hatContainer, 4);
   Pay(panel->buyNormal);
-  EXPECT_EQ(store->GetGold(0), 0);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), 0);
   EXPECT_TRUE(store->GetListItemAva("Hat").Contains(4));
   EXPECT_TRUE(Said("Buy Success"));
   EXPECT_EQ(refreshes, 1);
@@ -81,26 +81,26 @@ TEST_F(BuyTest, VideoCoinsBelowThePriceAreRefusedEnoughBuy) {
   ASSERT_NE(item, nullptr);
   const int id = item->id;
   store->SetListItemAva(1, "Skin");  // a second skin opens the tattoos
-  store->SetGold(1, 3, true);
-  store->SetGold(0, 5000, true);
+  store->SetGold(data::CoinKind::VideoCoins, 3, true);
+  store->SetGold(data::CoinKind::Coins, 5000, true);
   Open(shop->TatooGrid(), id);
   Pay(panel->buyVideo);
   EXPECT_TRUE(Said("Buy Failed"));
-  EXPECT_EQ(store->GetGold(1), 3);
-  EXPECT_EQ(store->GetGold(0), 5000);
+  EXPECT_EQ(store->GetGold(data::CoinKind::VideoCoins), 3);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), 5000);
   EXPECT_FALSE(store->GetListItemAva("Tatoo").Contains(id));
   EXPECT_FALSE(Closed());  // still open
   EXPECT_EQ(refreshes, 0);
-  store->SetGold(1, 1, true);
+  store->SetGold(data::CoinKind::VideoCoins, 1, true);
   Pay(panel->buyVideo);
-  EXPECT_EQ(store->GetGold(1), 0);
-  EXPECT_EQ(store->GetGold(0), 5000);
+  EXPECT_EQ(store->GetGold(data::CoinKind::VideoCoins), 0);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), 5000);
   EXPECT_TRUE(store->GetListItemAva("Tatoo").Contains(id));
   EXPECT_FALSE(Locked(ButtonOf(shop->TatooGrid(), id)));
 }
 
 TEST_F(BuyTest, APanelOpenedForAThenBBuysOnlyBAndOnce) {
-  store->SetGold(0, 5000, true);
+  store->SetGold(data::CoinKind::Coins, 5000, true);
   Open(shop->hatContainer, 4);
   ASSERT_TRUE(shop->btnClosePanelBuy->Press());
   Step(40);
@@ -108,7 +108,7 @@ TEST_F(BuyTest, APanelOpenedForAThenBBuysOnlyBAndOnce) {
   Open(shop->glovesContainer, 3);
   EXPECT_EQ(panel->buyNormal->onClick.ListenerCount(), 1u);
   Pay(panel->buyNormal);
-  EXPECT_EQ(store->GetGold(0), 5000 - store->listGloves[3].price);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), 5000 - store->listGloves[3].price);
   EXPECT_TRUE(store->GetListItemAva("Gloves").Contains(3));
   EXPECT_FALSE(store->GetListItemAva("Hat").Contains(4));
   EXPECT_EQ(refreshes, 1);
@@ -117,25 +117,25 @@ TEST_F(BuyTest, APanelOpenedForAThenBBuysOnlyBAndOnce) {
 // Owned by the time the buy completes (a second press, or the same item got
 // another way): answered, and nothing is charged.
 TEST_F(BuyTest, AnItemOwnedMeanwhileCostsNothing) {
-  store->SetGold(0, 5000, true);
-  store->SetGold(1, 10, true);
+  store->SetGold(data::CoinKind::Coins, 5000, true);
+  store->SetGold(data::CoinKind::VideoCoins, 10, true);
   Open(shop->hatContainer, 5);
   store->SetListItemAva(5, "Hat");
   const int owned = store->GetListItemAva("Hat").Count();
   messages->said.clear();
   Pay(panel->buyNormal);
-  EXPECT_EQ(store->GetGold(0), 5000);
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), 5000);
   EXPECT_EQ(messages->said, std::vector<std::string>{"The item already have."});
   EXPECT_EQ(store->GetListItemAva("Hat").Count(), owned);
   EXPECT_TRUE(Closed());
   // A second press of a buy that went through costs nothing either.
   Open(shop->hatContainer, 6);
   Pay(panel->buyVideo);
-  const int left = store->GetGold(1);
+  const int left = store->GetGold(data::CoinKind::VideoCoins);
   EXPECT_TRUE(store->GetListItemAva("Hat").Contains(6));
   ASSERT_TRUE(panel->buyVideo->Press());
   Step(40);
-  EXPECT_EQ(store->GetGold(1), left);
+  EXPECT_EQ(store->GetGold(data::CoinKind::VideoCoins), left);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(ShopCost, ButtonsAreMadeOnceAndRefreshingAndScrollingAllocateNothing) {
   EXPECT_EQ(CountObjects(content), objects);
 
   // Equips and a buy later on make no button either.
-  store->SetGold(0, 5000, true);
+  store->SetGold(data::CoinKind::Coins, 5000, true);
   ASSERT_TRUE(ButtonOf(shop->hatContainer, 0)->GetComponent<engine::ui::Button>()->Press());
   Step(60);
   EXPECT_EQ(CountObjects(content), objects);

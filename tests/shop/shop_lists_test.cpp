@@ -202,7 +202,7 @@ TEST_F(ShopFixture, TattoosStayCoveredUntilASecondSkinIsOwned) {
   Build();
   engine::GameObject* cover = &shop->tatooContainer->GetTransform().Children()[2]->Object();
   EXPECT_TRUE(cover->ActiveSelf());  // only skin 0 owned
-  store->SetGold(0, 1000, true);
+  store->SetGold(data::CoinKind::Coins, 1000, true);
   store->SetStatusLevel("Body");  // skin 1 owned and worn
   shop->RefreshTatoo();
   EXPECT_FALSE(cover->ActiveSelf());

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/files.h"
+#include "support/temp_data_dir.h"
 
 namespace testing_support {
 
@@ -47,8 +48,8 @@ inline const char* HostileReason(Hostile h) {
 class HostileAsset {
  public:
   HostileAsset(const std::filesystem::path& relative, Hostile kind, const std::string& text = "")
-      : root_(std::filesystem::temp_directory_path() /
-              ("ko_hostile_" + std::to_string(::getpid()) + "_" + std::to_string(Counter()++))),
+      : folder_("ko_hostile_"),
+        root_(folder_.Path()),
         previous_(engine::files::AssetRoots()) {
     namespace fs = std::filesystem;
     const fs::path path = root_ / relative;
@@ -79,17 +80,12 @@ class HostileAsset {
   ~HostileAsset() {
     if (hooked_) engine::files::SetFaultHook({});
     engine::files::SetAssetRoots(previous_);
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
   }
   HostileAsset(const HostileAsset&) = delete;
   HostileAsset& operator=(const HostileAsset&) = delete;
 
  private:
-  static int& Counter() {
-    static int n = 0;
-    return n;
-  }
+  TempDir folder_;
   std::filesystem::path root_;
   std::vector<std::filesystem::path> previous_;
   bool hooked_ = false;

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include "support/shell_words.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -20,8 +21,8 @@ struct GameRun {
 };
 
 GameRun RunGame(const std::string& script, const std::string& extra = "") {
-  const fs::path dir = fs::temp_directory_path() / ("ko_ui_game_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const testing_support::TempDir folder("ko_ui_game_");
+  const fs::path& dir = folder.Path();
   const fs::path scriptPath = dir / "input.txt", errPath = dir / "stderr.txt";
   std::ofstream(scriptPath) << script;
   const std::string command = testing_support::ShellWord(KO_GAME_EXE) + " --headless --scene Gallery --fixed-dt 0.0166667" +
@@ -34,7 +35,6 @@ GameRun RunGame(const std::string& script, const std::string& extra = "") {
   std::stringstream text;
   text << in.rdbuf();
   run.errors = text.str();
-  fs::remove_all(dir);
   return run;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "support/hostile_asset.h"
 #include "ui_fixture.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -151,7 +152,8 @@ TEST_F(ScriptRunTest, EntriesApplyAtTheirFrameOnly) {
   int clicks = 0;
   button.onClick.AddListener([&] { ++clicks; });
 
-  const auto path = std::filesystem::temp_directory_path() / "ko_ui_script_test.txt";
+  const testing_support::TempDir folder("ko_ui_script_");
+  const auto path = folder / "script.txt";
   {
     std::ofstream out(path);
     out << "2 tap 100 200\n1 key D\n3 click btnPlay\n3 tap 50 60\n3 tap 70 80\n4 click nobody\n";

@@ -760,7 +760,7 @@ bool Graphics::ReduceOnCpu(const SDL_Rect& area, int sw, int sh) {
 void Graphics::DrawBlur(const Quad& quad) {
   if (collecting_) return;
   const Material* material = quad.material;
-  const float size = std::clamp(material->BlurSize(), 0.0f, 2.5f);
+  const float size = std::clamp(material->BlurSize(), 0.0f, kFullBlur);
   const Color m = material->Tint();
   const Color tint{m.r * quad.tint.r, m.g * quad.tint.g, m.b * quad.tint.b, m.a * quad.tint.a};
   // The rotation of a blur panel is ignored: it blurs its upright rectangle.

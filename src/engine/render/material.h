@@ -8,7 +8,7 @@
 //            alpha still applies.
 //   Blur     not the sprite but a blurred copy of what was drawn behind the
 //            renderer's rectangle, multiplied by "_Color" and the tint.
-//            "_Size" is the blur strength: 0 sharp … 2.5 the strongest used.
+//            "_Size" is the blur strength: 0 sharp … kFullBlur the strongest used.
 //
 // Named shared materials: Material::Shared("default"), ("blink"), ("blur").
 // Any other name gives a new shared Default material under that name (and a
@@ -26,6 +26,10 @@
 namespace engine {
 
 enum class Shader { Default, Blink, Blur };
+
+// The strongest blur ("_Size") a Blur material is drawn with: the full blur
+// behind an open panel; larger sizes draw as this one.
+inline constexpr float kFullBlur = 2.5f;
 
 class Material;
 using MaterialRef = std::shared_ptr<Material>;

@@ -57,7 +57,8 @@ void GameMasterUI::FirstFrame() {
   if (Instance() == this) data::PlayerMessages::Register(*this, *this);
 }
 
-void GameMasterUI::SetGiftGiver(int code, GiftGiver& giver, const engine::Tracked& owner) {
+void GameMasterUI::SetGiftGiver(ads::GiftCode gift, GiftGiver& giver, const engine::Tracked& owner) {
+  const int code = static_cast<int>(gift);
   if (code < 1 || code >= static_cast<int>(givers_.size())) {
     engine::log::Warning("GameMasterUI: gift code " + std::to_string(code) + " has no place; codes are 1 to 4");
     return;
@@ -126,10 +127,10 @@ void GameMasterUI::LeftShow() {
   FadeIn(true);
 }
 
-void GameMasterUI::BottomShow(int index) {
+void GameMasterUI::BottomShow(ads::GiftCode index) {
   if (inProgress || isFading) return;
   if (auto* ads = ads::AdsManagers::Instance()) ads->received = false;
-  giftRecived = index;
+  giftRecived = static_cast<int>(index);
   if (textOffer) textOffer->SetText(OfferText(index));
   typeShow = 2;
   ShowBackdrop();
@@ -148,12 +149,12 @@ void GameMasterUI::DialogShow(const std::string& text) {
   Trigger("DialogShow");
 }
 
-std::string_view GameMasterUI::OfferText(int code) {
+std::string_view GameMasterUI::OfferText(ads::GiftCode code) {
   switch (code) {
-    case 1: return "Watch a video to the end and play on.";
-    case 2: return "Watch a video to the end for free coins.";
-    case 3: return "Watch a video to the end for a video coin.";
-    case 4: return "Watch a video to the end to wear this colour.";
+    case ads::GiftCode::Continue: return "Watch a video to the end and play on.";
+    case ads::GiftCode::FreeCoins: return "Watch a video to the end for free coins.";
+    case ads::GiftCode::VideoCoin: return "Watch a video to the end for a video coin.";
+    case ads::GiftCode::Colour: return "Watch a video to the end to wear this colour.";
     default: return "Watch a video to the end to get your gift.";
   }
 }
@@ -224,7 +225,7 @@ void GameMasterUI::AdsGift() {
   const int code = giftRecived;
   if (code >= 1 && code < static_cast<int>(givers_.size())) {
     if (GiftGiver* giver = givers_[static_cast<std::size_t>(code)].Get())
-      giver->GiveGift(code);
+      giver->GiveGift(static_cast<ads::GiftCode>(code));
     else
       engine::log::Warning("GameMasterUI: gift " + std::to_string(code) + " was paid out but nothing in this scene grants it");
   }

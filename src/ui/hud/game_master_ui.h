@@ -15,8 +15,8 @@
 //   the closing operations                refused while a fade runs;
 //   ShowOffAll                            also does nothing with nothing up.
 //
-// Gift codes (`giftRecived`): 0 none, 1 continue the run, 2 free coins, 3 a
-// video coin, 4 put on the offered colour. The scene registers the giver of
+// Gift codes (`giftRecived`, the value of an ads::GiftCode): 0 none, 1 continue
+// the run, 2 free coins, 3 a video coin, 4 put on the offered colour. The scene registers the giver of
 // each code (SetGiftGiver); AdsGift grants the code on offer through it,
 // clears it and saves the profile.
 //
@@ -62,7 +62,7 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
   // The promotion banner: child 0 an image of the game holding two labels
   // (child 0 its name, child 1 its description); child 1 a button.
   engine::GameObject* bannerVESK = nullptr;
-  int giftRecived = 0;
+  int giftRecived = 0;  // the value of the ads::GiftCode on offer
   // The overlay panel that is up: 0 none, 1 left, 2 bottom offer, 3 dialog, 4 level.
   int typeShow = 0;
   bool isFading = false;
@@ -90,7 +90,7 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
   virtual void LeftShow();
   virtual void LeftShowOff();
   // Offers gift `index` for watching a rewarded video.
-  virtual void BottomShow(int index);
+  virtual void BottomShow(ads::GiftCode index);
   // Closes whichever overlay panel is up.
   virtual void ShowOffAll();
   virtual void BottomShowOff();
@@ -105,14 +105,14 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
   virtual void NextLevelShowOff();
 
   // The gift sink of the advertising layer.
-  int GiftRecived() const override { return giftRecived; }
-  void SetGiftRecived(int code) override { giftRecived = code; }
+  ads::GiftCode GiftRecived() const override { return static_cast<ads::GiftCode>(giftRecived); }
+  void SetGiftRecived(ads::GiftCode code) override { giftRecived = static_cast<int>(code); }
 
   // The offer's line for gift `code`.
-  static std::string_view OfferText(int code);
+  static std::string_view OfferText(ads::GiftCode code);
 
   // Makes `giver` grant gift `code` (1 … 4) while `owner` lives.
-  void SetGiftGiver(int code, GiftGiver& giver, const engine::Tracked& owner);
+  void SetGiftGiver(ads::GiftCode code, GiftGiver& giver, const engine::Tracked& owner);
 
   // Whether a dialog text is still being typed (tests, scripted runs).
   bool IsTyping() const { return typing_.IsRunning(); }

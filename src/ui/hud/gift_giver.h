@@ -6,13 +6,15 @@
 // (GameMasterUI::SetGiftGiver); a code with no giver grants nothing.
 #pragma once
 
+#include "ads/gift_code.h"
+
 namespace hud {
 
 class GiftGiver {
  public:
   virtual ~GiftGiver() = default;
   // Grants the gift `code`, one of the codes this giver was registered for.
-  virtual void GiveGift(int code) = 0;
+  virtual void GiveGift(ads::GiftCode code) = 0;
 };
 
 }  // namespace hud

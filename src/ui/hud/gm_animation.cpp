@@ -13,8 +13,6 @@
 namespace hud {
 namespace {
 
-constexpr float kBlurStrength = 2.5f;
-
 void LogIndex(const char* what, std::size_t index) {
   char line[64];
   std::snprintf(line, sizeof line, "%s sibling index %zu", what, index);
@@ -93,7 +91,7 @@ void GM_Animation::OpenPanel(engine::GameObject* panel, bool open, float time, b
     currentIndex = static_cast<int>(blur->GetTransform().SiblingIndex());
     if (main) {
       blur->SetActive(true);
-      FadeBlur(kBlurStrength, colorDark, time);
+      FadeBlur(engine::kFullBlur, colorDark, time);
     }
     panel->SetActive(true);
     engine::tween::Kill(*panel);  // an open replaces a close under way
@@ -137,7 +135,7 @@ void GM_Animation::Blur(bool active) {
   if (!blur) return;
   if (active) {
     blur->SetActive(true);
-    FadeBlur(kBlurStrength, colorDark, 1);
+    FadeBlur(engine::kFullBlur, colorDark, 1);
     return;
   }
   FadeBlur(0, engine::Color::White(), 1);

@@ -56,7 +56,7 @@ void GMUI::FirstFrame() {
   });
   Wire(btnGiveUp, [this] { BtnGiveUp(); });
   Wire(btnContinues, [this] { BtnContinues(); });
-  Wire(btnGetFree, [this] { Offer(2); });
+  Wire(btnGetFree, [this] { Offer(ads::GiftCode::FreeCoins); });
   Wire(btnClosePause, [this] { PauseGame(); });
   if (auto* store = data::GameManagerData::Instance()) PlayAchi = &store->GetAchivement();
   focusListener_ = engine::input::AddFocusListener([this](bool focused) { FocusChanged(focused); });
@@ -162,7 +162,7 @@ engine::Sequence GMUI::counter() {
 }
 
 void GMUI::BtnContinues() {
-  Offer(1);
+  Offer(ads::GiftCode::Continue);
   counter_.Stop();
 }
 
@@ -211,7 +211,7 @@ void GMUI::GameOver() {
 
 void GMUI::FreeCoin() {
   auto* store = data::GameManagerData::Instance();
-  if (store) store->SetGold(0, coinFree, true);
+  if (store) store->SetGold(data::CoinKind::Coins, coinFree, true);
   SetNumber(textEarn, coinEarn + coinFree);
   if (GMCORE* gc = GMCORE::Instance()) gc->cntGoldFree += 1;
   if (btnGetFree) btnGetFree->interactable = false;
@@ -241,16 +241,16 @@ void GMUI::ShowCounter() {
   panCounter->SetActive(true);
 }
 
-void GMUI::Offer(int gift) {
+void GMUI::Offer(ads::GiftCode gift) {
   if (GameMasterUI* overlay = GameMasterUI::Instance())
     overlay->BottomShow(gift);
   else
-    engine::log::Warning("GMUI: no overlay in this scene to offer gift " + std::to_string(gift));
+    engine::log::Warning("GMUI: no overlay in this scene to offer gift " + std::to_string(static_cast<int>(gift)));
 }
 
-void GMUI::GiveGift(int code) {
-  if (code == 1) Continues();
-  if (code == 2) FreeCoin();
+void GMUI::GiveGift(ads::GiftCode code) {
+  if (code == ads::GiftCode::Continue) Continues();
+  if (code == ads::GiftCode::FreeCoins) FreeCoin();
 }
 
 }  // namespace hud

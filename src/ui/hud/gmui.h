@@ -73,7 +73,8 @@ class GMUI : public engine::Component,
   // the boxer stands again and the column drops its weapons.
   virtual void Continues();
   // Opens the continue offer and starts its ten-second countdown.
-  void PanCountinues() override;
+  void PanCountinues();
+  void PanContinues() override { PanCountinues(); }
   // Adds `num` points, redraws the score and raises the level every 30 points.
   void AddScore(int num) override;
   // Shows the game-over panel with score, best and coins, counts the death and saves.
@@ -89,7 +90,7 @@ class GMUI : public engine::Component,
   void BtnGiveUp();
 
   // Gift 1 continues the run, gift 2 pays the free coins; others grant nothing.
-  void GiveGift(int code) override;
+  void GiveGift(ads::GiftCode code) override;
 
   // The score label's text for a score: one sprite tag per decimal digit.
   static void ScoreTags(int score, char* out, std::size_t size);
@@ -105,7 +106,7 @@ class GMUI : public engine::Component,
  private:
   engine::Sequence counter();
   void OpenPanel(engine::GameObject* panel, bool open, float time);
-  void Offer(int gift);
+  void Offer(ads::GiftCode gift);
   void FocusChanged(bool focused);
   // Shows the resume countdown, popping it open when panels are animated.
   void ShowCounter();

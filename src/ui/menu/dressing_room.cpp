@@ -266,7 +266,7 @@ void DressingRoom::Bought(const data::CreateItems& item) {
   ShowCard();
 }
 
-void DressingRoom::GiveGift(int code) {
+void DressingRoom::GiveGift(ads::GiftCode code) {
   data::GameManagerData* store = data::GameManagerData::Instance();
   if (code != kColorGift || !store) return;
   PutOnColor(*store, pendingColor_);
@@ -339,8 +339,8 @@ void DressingRoom::ShowCard() {
 void DressingRoom::RefreshBalances() {
   const data::GameManagerData* store = data::GameManagerData::Instance();
   if (!store) return;
-  Say(textGold, std::to_string(store->GetGold(0)));
-  Say(textVideo, std::to_string(store->GetGold(1)));
+  Say(textGold, std::to_string(store->GetGold(data::CoinKind::Coins)));
+  Say(textVideo, std::to_string(store->GetGold(data::CoinKind::VideoCoins)));
 }
 
 WardrobePage* DressingRoom::PageOf(std::string_view kind) {

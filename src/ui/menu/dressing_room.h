@@ -100,7 +100,7 @@ class DressingRoom : public engine::Component, public hud::GiftGiver {
   // Back: shuts the buy panel when it is open, else leaves for the menu.
   void BackPressed();
   // Gift code 4 paid out: the colour offered goes on.
-  void GiveGift(int code) override;
+  void GiveGift(ads::GiftCode code) override;
 
   // The page open now.
   std::size_t OpenPageIndex() const { return open_; }

@@ -112,13 +112,13 @@ void GMUI_Menu::FirstFrame() {
 void GMUI_Menu::RefeshGold() {
   auto* store = data::GameManagerData::Instance();
   if (!store) return;
-  SetText(textGold, std::to_string(store->GetGold(0)));
-  SetText(textVideo, std::to_string(store->GetGold(1)));
+  SetText(textGold, std::to_string(store->GetGold(data::CoinKind::Coins)));
+  SetText(textVideo, std::to_string(store->GetGold(data::CoinKind::VideoCoins)));
 }
 
 void GMUI_Menu::SetGoldVideo() {
   if (auto* store = data::GameManagerData::Instance()) {
-    if (store->GetGold(1) < kMaxVideoCoins) store->SetGold(1, 1, true);
+    if (store->GetGold(data::CoinKind::VideoCoins) < kMaxVideoCoins) store->SetGold(data::CoinKind::VideoCoins, 1, true);
     else Message("Only get 20 video coin!");
   }
   RefeshGold();
@@ -179,11 +179,11 @@ void GMUI_Menu::SetStatus(std::string_view name) {
     return;
   }
   const int cost = track->status[static_cast<std::size_t>(std::max(level, 0))].cost;
-  if (store->GetGold(0) < cost) {
+  if (store->GetGold(data::CoinKind::Coins) < cost) {
     Message("Not enough gold");
     return;
   }
-  store->SetGold(0, cost, false);
+  store->SetGold(data::CoinKind::Coins, cost, false);
   store->SetStatusLevel(name);
   RefeshGold();
   StatusPannel(name);
@@ -270,8 +270,8 @@ void GMUI_Menu::ShowSetting(std::string_view command, Button* obj) {
   SetText(LabelAt(ChildOf(&obj->Object(), 0)), v == 1 ? "On" : "Off");
 }
 
-void GMUI_Menu::GiveGift(int code) {
-  if (code == 3) SetGoldVideo();
+void GMUI_Menu::GiveGift(ads::GiftCode code) {
+  if (code == ads::GiftCode::VideoCoin) SetGoldVideo();
 }
 
 void GMUI_Menu::RefreshSkin() {
@@ -306,7 +306,7 @@ void GMUI_Menu::Banner(bool show) {
 }
 
 void GMUI_Menu::OfferVideoCoin() {
-  if (auto* overlay = hud::GameMasterUI::Instance()) overlay->BottomShow(3);
+  if (auto* overlay = hud::GameMasterUI::Instance()) overlay->BottomShow(ads::GiftCode::VideoCoin);
 }
 
 }  // namespace menu

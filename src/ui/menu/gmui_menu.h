@@ -108,7 +108,7 @@ class GMUI_Menu : public engine::Component, public engine::SingleInstance<GMUI_M
   // player "Only get 20 video coin!"; shows the balances either way.
   void SetGoldVideo();
   // The overlay's grant of gift 3, one video coin (SetGoldVideo).
-  void GiveGift(int code) override;
+  void GiveGift(ads::GiftCode code) override;
 
  protected:
   void Wake() override;

@@ -174,7 +174,7 @@ void ItemSelectManager::EquipColor() {
   if (playItem) playItem->Active();
 }
 
-void ItemSelectManager::GiveGift(int code) {
+void ItemSelectManager::GiveGift(ads::GiftCode code) {
   if (code == kColorGift) EquipColor();
 }
 

@@ -69,7 +69,7 @@ class ItemSelectManager : public engine::Component,
   int tempColor = 0;   // the colour last tapped, waiting for its video to pay out
 
   // The gift code whose payout puts on the offered colour.
-  static constexpr int kColorGift = menu::kColorGift;
+  static constexpr ads::GiftCode kColorGift = menu::kColorGift;
 
   // Tap on a hat, gloves, tattoo or skin, by the wardrobe's rules
   // (wardrobe_rules.h): puts an owned item on, else offers to buy it, or says
@@ -84,7 +84,7 @@ class ItemSelectManager : public engine::Component,
   // Covers the tattoo section while fewer than two skins are owned.
   virtual void RefreshTatoo();
   // Gift code 4 paid out: the offered colour goes on.
-  void GiveGift(int code) override;
+  void GiveGift(ads::GiftCode code) override;
 
   // The tattoo section's grid (child 1 of tatooContainer), or null.
   engine::GameObject* TatooGrid() const;

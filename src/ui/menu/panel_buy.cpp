@@ -32,11 +32,11 @@ void PanelBuy::Active(const data::CreateItems& item) {
   if (textVideo) textVideo->SetText(std::to_string(item.priceVideo));
 }
 
-void PanelBuy::BuyNormal() { Buy(0, tempItem.price); }
+void PanelBuy::BuyNormal() { Buy(data::CoinKind::Coins, tempItem.price); }
 
-void PanelBuy::BuyVideo() { Buy(1, tempItem.priceVideo); }
+void PanelBuy::BuyVideo() { Buy(data::CoinKind::VideoCoins, tempItem.priceVideo); }
 
-void PanelBuy::Buy(int coinKind, int price) {
+void PanelBuy::Buy(data::CoinKind coinKind, int price) {
   data::GameManagerData* store = data::GameManagerData::Instance();
   if (!store) return;
   if (store->GetListItemAva(tempItem.type).Contains(tempItem.id)) {

@@ -20,6 +20,7 @@
 
 #include <functional>
 
+#include "data/coin_kind.h"
 #include "data/create_items.h"
 #include "engine/component.h"
 
@@ -62,9 +63,9 @@ class PanelBuy : public engine::Component {
  private:
   void BuyNormal();
   void BuyVideo();
-  // Pays `price` from counter `coinKind` (0 coins, 1 video coins) and grants
+  // Pays `price` from the counter of `coinKind` (coins or video coins) and grants
   // the item, after the ownership and balance checks.
-  void Buy(int coinKind, int price);
+  void Buy(data::CoinKind coinKind, int price);
   void BuyCompleted();
 
   bool open_ = false;

@@ -55,7 +55,7 @@ void UIDailyReward::BtnClick(int gold) {
   auto* store = data::GameManagerData::Instance();
   if (store) {
     if (store->GetCurrentDay() < kItemStep) {
-      store->SetGold(0, gold, true);
+      store->SetGold(data::CoinKind::Coins, gold, true);
     } else {
       store->SetListItemAva(kItemSkin, "Skin");
       store->SetListItemAva(kItemHat, "Hat");

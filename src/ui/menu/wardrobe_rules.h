@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "ads/gift_code.h"
 #include "data/create_items.h"
 
 namespace data {
@@ -38,7 +39,7 @@ struct ItemTap {
 };
 
 // The gift code whose payout puts on the offered colour.
-inline constexpr int kColorGift = 4;
+inline constexpr ads::GiftCode kColorGift = ads::GiftCode::Colour;
 
 // True while fewer than two skins are owned: the tattoos are covered.
 bool TattoosLocked(const data::GameManagerData& store);

@@ -1,0 +1,22 @@
+// The game's frame loop: the world with its systems in their running order,
+// the first scene, then one frame after another, each stepped by the clock
+// (or the fixed step), with the screenshots asked for, until the window
+// closes, a quit signal comes or the asked number of frames is done.
+#pragma once
+
+#include "app/options.h"
+
+namespace engine {
+class PlatformSession;
+}
+
+namespace app {
+
+// Registers the game's and the demonstration's scenes and runs the frames on
+// `platform` (its screen open). Answers the exit status: 0, 1 when a
+// screenshot could not be written, 2 when there is no scene of the first
+// scene's name. The summary's "scene" and "frames" are set at the end. In the
+// browser this never returns (engine::RunFrames).
+int RunGameLoop(const Options& options, engine::PlatformSession& platform);
+
+}  // namespace app
