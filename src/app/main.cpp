@@ -17,7 +17,9 @@
 #include "engine/physics/physics_system.h"
 #include "engine/quit_signal.h"
 #include "engine/random.h"
+#include "engine/render/graphics.h"
 #include "engine/render/platform_session.h"
+#include "engine/render/raster_cache.h"
 #include "engine/render/render_system.h"
 #include "engine/save_status.h"
 #include "engine/summary.h"
@@ -134,6 +136,9 @@ int main(int argc, char** argv) {
                          static_cast<long long>(at));
         engine::summary::Set("scene", world.ActiveSceneName());
         engine::summary::Set("frames", static_cast<long long>(engine::time::Frame() + 1));
+        const engine::RasterCache& rasters = platform.GetGraphics().Rasters();
+        engine::summary::Set("svgRasters", static_cast<long long>(rasters.SvgRasterCount()));
+        engine::summary::Set("largestRaster", static_cast<long long>(rasters.LargestRaster()));
       };
       // In the browser this never returns: the page's animation frames run
       // the frames, and the page stays when the run is over.

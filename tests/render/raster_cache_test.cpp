@@ -8,8 +8,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "render/render_fixture.h"
 
 namespace {
@@ -141,6 +143,51 @@ TEST_F(RasterCacheTest, UnusedRastersGoAndTheBudgetHolds) {
   cache_.Find(*square_, 200, 200, false, Color::White(), false, 101);
   cache_.Evict(101, 600);
   EXPECT_EQ(cache_.Bytes(), cache_.Find(*square_, 200, 200, false, Color::White(), false, 101).raster->Bytes());
+}
+
+TEST(PictureBudget, FitsAnySizeWithinItKeepingItsShape) {
+  const struct {
+    int w, h;
+    std::size_t budget;
+    int wantW, wantH;
+  } cases[] = {
+      {100, 100, 10000, 100, 100},      // at the budget: untouched
+      {200, 200, 10000, 100, 100},      // four times over: halved each way
+      {8192, 8192, 921600, 960, 960},   // an SVG claiming a huge square
+      {8192, 64, 230400, 5430, 42},     // a long strip keeps its shape
+      {3000, 1, 100, 100, 1},           // never below one pixel
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " in " + std::to_string(c.budget));
+    int w = c.w, h = c.h;
+    RasterCache::FitBudget(c.budget, w, h);
+    EXPECT_EQ(w, c.wantW);
+    EXPECT_EQ(h, c.wantH);
+    EXPECT_LE(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), c.budget);
+  }
+}
+
+TEST_F(RasterCacheTest, APictureDrawnLargerThanTheBudgetIsRasterisedWithinItAndToldOnce) {
+  engine::log::Capture log;
+  cache_.SetPictureBudget(200 * 100);
+  const auto found = cache_.Find(*square_, 2000, 1000, false, Color::White(), false, 1);
+  ASSERT_NE(found.raster, nullptr);
+  EXPECT_EQ(found.raster->Width(), 200);
+  EXPECT_EQ(found.raster->Height(), 100);
+  EXPECT_EQ(cache_.LargestRaster(), 200u * 100u);
+  // Asked again (or a little larger): the same raster, nothing told again.
+  EXPECT_EQ(cache_.Find(*square_, 2010, 1005, false, Color::White(), false, 2).raster, found.raster);
+  EXPECT_EQ(cache_.SvgRasterCount(), 1u);
+  int told = 0;
+  for (const auto& line : log.Lines())
+    told += line.text.find("drawn at 2000x1000, more than the 20000 pixels one picture may take; rasterised at "
+                           "200x100") != std::string::npos;
+  EXPECT_EQ(told, 1);
+  // Within the budget: its own size, once the new size has held.
+  cache_.Find(*square_, 100, 100, false, Color::White(), false, 3);
+  EXPECT_EQ(cache_.Find(*square_, 100, 100, false, Color::White(), false, 3 + RasterCache::kSettleFrames)
+                .raster->Width(),
+            100);
 }
 
 TEST_F(RasterCacheTest, AnUnrasterisableSpriteIsReportedOnceAndGivesNothing) {

@@ -80,6 +80,7 @@ Graphics::Graphics(SDL_Renderer* renderer, int width, int height)
   texts_.reserve(64);
   textureRasters_.reserve(64);
   screen::SetSize(width_, height_);
+  rasters_.SetPictureBudget(PictureBudget());
   // A software renderer in a window draws onto the window's surface, which
   // the blitter can draw into as well.
   window_ = software_ ? SDL_RenderGetWindow(renderer_) : nullptr;
@@ -123,6 +124,12 @@ void Graphics::SetOutputSize(int width, int height) {
   width_ = width;
   height_ = height;
   screen::SetSize(width, height);
+  rasters_.SetPictureBudget(PictureBudget());
+}
+
+std::size_t Graphics::PictureBudget() const {
+  // Four screens: a backdrop several screens tall still fits whole.
+  return std::size_t{4} * static_cast<std::size_t>(std::max(width_, 1)) * static_cast<std::size_t>(std::max(height_, 1));
 }
 
 void Graphics::SetClipRect(const SDL_Rect* rect) {
@@ -223,8 +230,10 @@ SDL_Texture* Graphics::SpriteTexture(const Sprite& sprite, int widthPx, int heig
 Graphics::SpriteEntry* Graphics::TextureEntry(const Sprite& sprite, int widthPx, int heightPx, bool silhouette,
                                         bool mirrored) {
   if (!sprite.Valid()) return nullptr;
-  const int w = QuantiseSize(std::clamp(widthPx, 1, 4096));
-  const int h = QuantiseSize(std::clamp(heightPx, 1, 4096));
+  int w = std::clamp(widthPx, 1, 4096), h = std::clamp(heightPx, 1, 4096);
+  RasterCache::FitBudget(PictureBudget(), w, h);
+  w = QuantiseSize(w);
+  h = QuantiseSize(h);
   const SpriteKey key{&sprite, w, h, silhouette, mirrored};
   if (auto it = sprites_.find(key); it != sprites_.end()) {
     it->second.lastUsed = frame_;

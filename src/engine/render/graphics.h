@@ -146,6 +146,8 @@ class Graphics {
   void SetRasterStore(RasterStore* store) { rasters_.SetStore(store); }
 
  private:
+  // The most pixels one picture is rasterised at on this screen.
+  std::size_t PictureBudget() const;
   struct SpriteKey {
     const Sprite* sprite;
     int w, h;

@@ -41,6 +41,19 @@ RasterTint TintOf(std::uint32_t rgb) {
 }  // namespace
 
 RasterCache::RasterCache() { sprites_.reserve(256); }
+
+void RasterCache::FitBudget(std::size_t budget, int& width, int& height) {
+  const double area = static_cast<double>(width) * static_cast<double>(height);
+  if (area <= static_cast<double>(budget)) return;
+  const double scale = std::sqrt(static_cast<double>(budget) / area);
+  // Rounded down, so the product stays within the budget.
+  width = std::max(1, static_cast<int>(std::floor(width * scale)));
+  height = std::max(1, static_cast<int>(std::floor(height * scale)));
+  while (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > budget) {
+    if (width >= height) --width;
+    else --height;
+  }
+}
 RasterCache::~RasterCache() = default;
 
 RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height, bool silhouette, Color tint,
@@ -50,6 +63,16 @@ RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height
   height = std::clamp(height, 1, Raster::kMaxSide);
   PerSprite& slot = sprites_[&sprite];
   if (slot.failed) return {};
+  if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > pictureBudget_) {
+    const int drawnW = width, drawnH = height;
+    FitBudget(pictureBudget_, width, height);
+    if (!slot.overBudget) {
+      slot.overBudget = true;
+      log::Warning("sprite '" + sprite.Id() + "': drawn at " + std::to_string(drawnW) + "x" + std::to_string(drawnH) +
+                   ", more than the " + std::to_string(pictureBudget_) + " pixels one picture may take; rasterised at " +
+                   std::to_string(width) + "x" + std::to_string(height) + " and drawn scaled");
+    }
+  }
 
   std::uint32_t rgb = 0xffffff;
   if (bakeTint && !silhouette) {
@@ -119,7 +142,7 @@ RasterCache::Entry* RasterCache::Make(const Sprite& sprite, PerSprite& slot, int
   std::string error;
   bool fromSvg = false;
   if (!store_ || !store_->Load(key, raster)) {
-    raster = RasteriseSvg(sprite, width, height, TintOf(tint), silhouette, &error);
+    raster = RasteriseSvg(sprite, width, height, TintOf(tint), silhouette, &error, pictureBudget_);
     fromSvg = true;
   }
   return Add(sprite, slot, width, height, silhouette, tint, frame, std::move(raster), fromSvg, error);
@@ -139,6 +162,7 @@ RasterCache::Entry* RasterCache::Add(const Sprite& sprite, PerSprite& slot, int 
     if (store_) store_->Save({&sprite, width, height, silhouette, tint}, raster);
   }
   ++rasterCount_;
+  largest_ = std::max(largest_, static_cast<std::size_t>(raster.Width()) * static_cast<std::size_t>(raster.Height()));
   auto entry = std::make_unique<Entry>();
   entry->width = width;
   entry->height = height;
@@ -165,7 +189,8 @@ void RasterCache::RasteriseCollected() {
     const Request& r = requests_[i];
     if (store_ && store_->Load({r.sprite, r.width, r.height, r.silhouette, r.tint}, results[i].raster, &results[i].problem))
       return;
-    results[i].raster = RasteriseSvg(*r.sprite, r.width, r.height, TintOf(r.tint), r.silhouette, &results[i].error);
+    results[i].raster =
+        RasteriseSvg(*r.sprite, r.width, r.height, TintOf(r.tint), r.silhouette, &results[i].error, pictureBudget_);
     results[i].fromSvg = true;
   };
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)

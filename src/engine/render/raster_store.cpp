@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/render/sprite.h"
 
@@ -55,25 +55,27 @@ std::uint32_t Get32(const std::uint8_t* p) {
 }
 std::uint64_t Get64(const std::uint8_t* p) { return Get32(p) | (static_cast<std::uint64_t>(Get32(p + 4)) << 32); }
 
-// The header of a key's file, without the payload's length and checksum.
-void Header(const RasterKey& key, std::vector<std::uint8_t>& out) {
-  out.insert(out.end(), kMagic, kMagic + 8);
-  Put32(out, kVersion);
-  Put64(out, key.sprite->ContentHash());
-  Put64(out, key.sprite->Source().size());
-  Put32(out, static_cast<std::uint32_t>(key.width));
-  Put32(out, static_cast<std::uint32_t>(key.height));
-  Put32(out, key.silhouette ? 1u : 0u);
-  Put32(out, key.tint);
-}
-
 }  // namespace
+
+// The header of a key's file, without the payload's length and checksum.
+void RasterStore::Header(const RasterKey& key, std::vector<std::uint8_t>& out) {
+  EntryHeader(key.sprite->ContentHash(), key.sprite->Source().size(), key.width, key.height, key.silhouette, key.tint,
+              out);
+}
 
 RasterStore::RasterStore(fs::path folder, std::size_t budgetBytes, bool background)
     : folder_(std::move(folder)), budget_(budgetBytes) {
   std::error_code ec;
+  // The folder is the game's own: a file, FIFO or link in its place (a link
+  // would send every picture outside the data folder) is removed first.
+  const fs::file_status st = fs::symlink_status(folder_, ec);
+  if (fs::exists(st) && !fs::is_directory(st)) {
+    fs::remove(folder_, ec);
+    log::Warning("raster cache: " + folder_.filename().string() + " was not a folder; " +
+                 (ec ? "it cannot be removed (" + ec.message() + ")" : std::string("it is made again")));
+  }
   fs::create_directories(folder_, ec);
-  usable_ = fs::is_directory(folder_, ec);
+  usable_ = fs::is_directory(fs::symlink_status(folder_, ec));
   if (!usable_) {
     log::Warning("raster cache: cannot use the folder " + folder_.string() + " (" + ec.message() +
                  "); every start rasterises its pictures");
@@ -168,29 +170,59 @@ bool RasterStore::Decode(const std::uint8_t* data, std::size_t size, int width, 
   return true;
 }
 
+std::size_t RasterStore::MaxEntryBytes(int width, int height) {
+  // A literal pixel costs at most its four bytes and a tag of its own.
+  const std::size_t n = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
+  return kHeaderBytes + 5 * n;
+}
+
+void RasterStore::EntryHeader(std::uint64_t contentHash, std::uint64_t contentLength, int width, int height,
+                              bool silhouette, std::uint32_t tint, std::vector<std::uint8_t>& out) {
+  out.insert(out.end(), kMagic, kMagic + 8);
+  Put32(out, kVersion);
+  Put64(out, contentHash);
+  Put64(out, contentLength);
+  Put32(out, static_cast<std::uint32_t>(width));
+  Put32(out, static_cast<std::uint32_t>(height));
+  Put32(out, silhouette ? 1u : 0u);
+  Put32(out, tint);
+}
+
+bool RasterStore::ReadEntry(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> header, int width,
+                            int height, std::vector<std::uint32_t>& pixels) {
+  pixels.clear();
+  if (header.size() + 16 != kHeaderBytes || bytes.size() < kHeaderBytes || bytes.size() > MaxEntryBytes(width, height) ||
+      !std::equal(header.begin(), header.end(), bytes.begin()))
+    return false;
+  const std::uint64_t length = Get64(bytes.data() + header.size());
+  const std::uint64_t sum = Get64(bytes.data() + header.size() + 8);
+  const std::uint8_t* payload = bytes.data() + kHeaderBytes;
+  return length == bytes.size() - kHeaderBytes && sum == Checksum(payload, length) &&
+         Decode(payload, length, width, height, pixels);
+}
+
 bool RasterStore::Load(const RasterKey& key, Raster& out, std::string* problem) {
   if (!usable_ || !key.sprite) return false;
   const fs::path path = FileOf(key);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  in.close();
-  std::vector<std::uint8_t> expected;
-  expected.reserve(kHeaderBytes);
-  Header(key, expected);
-  bool good = bytes.size() >= kHeaderBytes && std::equal(expected.begin(), expected.end(), bytes.begin());
+  // Bounded, never through a link, never blocking on a FIFO; a fault is a
+  // value, not an exception.
+  const files::FileBytes read = files::ReadFile(path, MaxEntryBytes(key.width, key.height), files::Links::Refuse);
+  if (read.fault == files::ReadFault::NotFound) return false;
+  std::string reason;
   std::vector<std::uint32_t> pixels;
-  if (good) {
-    const std::uint64_t length = Get64(bytes.data() + expected.size());
-    const std::uint64_t sum = Get64(bytes.data() + expected.size() + 8);
-    const std::uint8_t* payload = bytes.data() + kHeaderBytes;
-    good = length == bytes.size() - kHeaderBytes && sum == Checksum(payload, length) &&
-           Decode(payload, length, key.width, key.height, pixels);
+  if (read) {
+    std::vector<std::uint8_t> expected;
+    expected.reserve(kHeaderBytes);
+    Header(key, expected);
+    if (!ReadEntry(read.bytes, expected, key.width, key.height, pixels)) reason = "is damaged or stale";
+  } else {
+    // The message is "<path>: <reason>"; the name is said below.
+    const std::string prefix = path.string() + ": ";
+    reason = read.message.compare(0, prefix.size(), prefix) == 0 ? read.message.substr(prefix.size()) : read.message;
   }
-  if (!good) {
-    std::error_code ec;
-    fs::remove(path, ec);
-    const std::string text = "raster cache: " + path.filename().string() + " is damaged or stale; it is made again";
+  if (!reason.empty()) {
+    const std::string text = "raster cache: " + path.filename().string() + " " + reason + "; " + Remove(path) +
+                             " it is made again";
     if (problem)
       *problem = text;
     else
@@ -202,6 +234,20 @@ bool RasterStore::Load(const RasterKey& key, Raster& out, std::string* problem) 
   std::error_code ec;
   fs::last_write_time(path, fs::file_time_type::clock::now(), ec);
   return !out.Empty();
+}
+
+std::string RasterStore::Remove(const fs::path& path) {
+  // Whatever stands at one of the cache's own names holds nothing the
+  // player made: a folder goes with what is in it (a link inside is
+  // removed, never followed), a link goes without its target.
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(path, ec);
+  if (fs::is_directory(st))
+    fs::remove_all(path, ec);
+  else
+    fs::remove(path, ec);
+  if (ec) return "it cannot be removed (" + ec.message() + "), so";
+  return "it is removed and";
 }
 
 void RasterStore::Save(const RasterKey& key, const Raster& raster) {
@@ -258,22 +304,22 @@ void RasterStore::Work() {
 }
 
 void RasterStore::Write(const Job& job) {
-  // Written beside and renamed over, so a reader never meets half a file;
-  // a file cut short by a crash fails its check and is made again.
+  // Written beside and renamed over by the atomic writer (a new file, never
+  // opened through a link or a FIFO), so a reader never meets half a file;
+  // a file cut short by a crash fails its check and is made again. Not
+  // flushed to disk: a lost entry is only rasterised again.
   fs::path temp = job.path;
   temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(job.bytes.data()), static_cast<std::streamsize>(job.bytes.size()));
-    if (!out) {
-      std::error_code ec;
-      fs::remove(temp, ec);
-      return;
-    }
-  }
   std::error_code ec;
-  fs::rename(temp, job.path, ec);
-  if (ec) fs::remove(temp, ec);
+  if (fs::is_directory(fs::symlink_status(temp, ec))) {
+    const std::string text = "raster cache: " + temp.filename().string() + " is a folder; " + Remove(temp);
+    log::Warning(text + " the picture is stored");
+  }
+  std::string error;
+  if (!files::WriteAtomic(job.path, job.bytes, &error, files::Durability::Cache)) {
+    log::Warning("raster cache: " + error + "; the picture is rasterised again next time");
+    return;
+  }
   written_ += job.bytes.size();
 }
 
@@ -288,7 +334,7 @@ void RasterStore::Trim() {
   std::uintmax_t total = 0;
   std::error_code ec;
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-    if (!it->is_regular_file(ec) || it->path().extension() != ".kor") continue;
+    if (!fs::is_regular_file(it->symlink_status(ec)) || it->path().extension() != ".kor") continue;
     const std::uintmax_t size = it->file_size(ec);
     files.push_back({it->path(), it->last_write_time(ec), size});
     total += size;

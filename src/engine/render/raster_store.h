@@ -3,10 +3,13 @@
 // after a hash of its key; the key is the picture's content (a hash and the
 // length of its SVG text), its pixel size, its variant and baked tint.
 //
-// Every file is checked when read (its marker, version, whole key, length
-// and a checksum of its pixels); a damaged or stale one is removed and
-// reported as missing, so the picture is rasterised and stored again, never
-// trusted. The folder is kept within a byte budget, the files used longest
+// Every file is read as the save is (through engine/files: bounded by the
+// most its key's pixels can take, regular files only, never through a link,
+// never blocking) and checked (its marker, version, whole key, length and a
+// checksum of its pixels); anything else at an entry's name (a folder, a
+// FIFO, a link, a file too large, damaged or stale) is removed with its
+// reason logged and reported as missing, so the picture is rasterised and
+// stored again, never trusted. Files are written by the atomic writer. The folder is kept within a byte budget, the files used longest
 // ago going first. Files are written on a worker thread when threads are
 // available, so storing never holds up a frame; without threads they are
 // written at once.
@@ -19,6 +22,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 
@@ -65,11 +69,27 @@ class RasterStore {
   static void Encode(const Raster& raster, std::vector<std::uint8_t>& out);
   static bool Decode(const std::uint8_t* data, std::size_t size, int width, int height, std::vector<std::uint32_t>& out);
 
+  // The most bytes an entry of width x height can hold: a file above it is
+  // refused before it is read.
+  static std::size_t MaxEntryBytes(int width, int height);
+  // The fixed start of an entry's file: its marker, version and whole key.
+  static void EntryHeader(std::uint64_t contentHash, std::uint64_t contentLength, int width, int height,
+                          bool silhouette, std::uint32_t tint, std::vector<std::uint8_t>& out);
+  // The pixels of an entry's `bytes` (false, and `pixels` empty, unless they
+  // start with `header`, then hold a length and checksum that match and a
+  // payload of exactly width x height premultiplied pixels). Never throws on
+  // any bytes; exposed for tests and the fuzzer.
+  static bool ReadEntry(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> header, int width,
+                        int height, std::vector<std::uint32_t>& pixels);
+
  private:
   struct Job {
     std::filesystem::path path;
     std::vector<std::uint8_t> bytes;
   };
+  static void Header(const RasterKey& key, std::vector<std::uint8_t>& out);
+  // Removes whatever stands at `path`; says how it went, for the log.
+  static std::string Remove(const std::filesystem::path& path);
   void Write(const Job& job);
   void Trim();
   void Work();

@@ -72,7 +72,8 @@ SDL_Surface* RasteriseSvgSurface(const Sprite& sprite, int width, int height, st
   return surface;
 }
 
-Raster RasteriseSvg(const Sprite& sprite, int width, int height, RasterTint tint, bool silhouette, std::string* error) {
+Raster RasteriseSvg(const Sprite& sprite, int width, int height, RasterTint tint, bool silhouette, std::string* error,
+                    std::size_t maxPixels) {
   // A picture drawn in another shape than its own is rasterised in its own
   // shape, large enough for both sides, then shrunk to the drawn size: it
   // looks like the stretched bitmap the designer placed.
@@ -82,7 +83,8 @@ Raster RasteriseSvg(const Sprite& sprite, int width, int height, RasterTint tint
   const int fullH = std::clamp(static_cast<int>(std::lround(ownH * scale)), height, Raster::kMaxSide);
   // (Rasterised stretched instead, outlines would keep their width and
   // dashes would move along the longer or shorter outline.)
-  const bool stretched = fullW > width + 1 || fullH > height + 1;
+  const bool stretched = (fullW > width + 1 || fullH > height + 1) &&
+                         static_cast<std::size_t>(fullW) * static_cast<std::size_t>(fullH) <= maxPixels;
   const int rw = stretched ? fullW : width, rh = stretched ? fullH : height;
   SDL_Surface* surface = SvgSurface(sprite, rw, rh, error);
   if (!surface) return {};
