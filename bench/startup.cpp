@@ -1,14 +1,23 @@
-// The game binary as a player starts it, headless at 720 x 1280: the whole
-// process from start to its first frame shown (`--frames 1`), with a cold
-// raster cache (a fresh data folder: every picture rasterised) and a warm
-// one (the folder of the run before: nothing rasterised); and the peak
-// resident memory of a run of 600 frames of play with the bot.
+// The game binary as a player starts it, headless: the whole process from
+// start to its first frame shown (`--frames 1`) and its peak resident
+// memory, at the phone sizes 720 x 1280, 1080 x 2340 and 1440 x 3200, in the
+// menu and in play:
+// - cold: a fresh data folder, every picture rasterised;
+// - warm: the folder of the same start before (same seed), nothing
+//   rasterised;
+// - second: a player's second start, with no seed on either start, so the
+//   scene picks its random pictures anew (the first start must have made
+//   whatever the second may choose).
+// And the peak memory of a run of 600 frames of play with the bot.
+// Every figure is given as min / median / max over its repetitions.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -46,40 +55,82 @@ bool Run(const std::vector<std::string>& args, double* seconds, long* peakKiB) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A data folder of this benchmark's own (named after the process).
+fs::path Folder(const char* name) {
+  return fs::temp_directory_path() / (std::string("ko_bench_") + name + "_" + std::to_string(::getpid()));
+}
+
+const char* const kSizes[] = {"720x1280", "1080x2340", "1440x3200"};
+const char* const kScenes[] = {"Menu", "Main"};
+enum Start { kCold = 0, kWarm = 1, kSecond = 2 };
+
+void AddStatistics(benchmark::internal::Benchmark* b) {
+  b->Iterations(1)
+      ->Repetitions(5)
+      ->ReportAggregatesOnly(true)
+      ->ComputeStatistics("min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+      ->ComputeStatistics("max", [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); })
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
+}
+
+// range(0): the size, range(1): the scene, range(2): cold, warm or second.
 void BM_StartToFirstFrame(benchmark::State& state) {
-  const bool warm = state.range(0) != 0;
-  const fs::path data = fs::temp_directory_path() / "ko_bench_startup";
+  const std::string size = kSizes[state.range(0)];
+  const std::string scene = kScenes[state.range(1)];
+  const auto start = static_cast<Start>(state.range(2));
+  state.SetLabel(size + " " + scene + (start == kCold ? " cold" : start == kWarm ? " warm" : " second start"));
+  const fs::path data = Folder("startup");
+  std::vector<std::string> args{"--frames", "1", "--size", size, "--scene", scene, "--data-dir", data.string()};
+  if (start != kSecond) args.insert(args.end(), {"--seed", "3"});
   fs::remove_all(data);
   double seconds = 0;
-  if (warm && !Run({"--frames", "1", "--data-dir", data.string()}, &seconds, nullptr)) state.SkipWithError("the game failed");
+  long peak = 0, worstPeak = 0;
+  if (start == kWarm && !Run(args, &seconds, nullptr)) state.SkipWithError("the game failed");
   for (auto _ : state) {
-    if (!warm) fs::remove_all(data);
-    if (!Run({"--frames", "1", "--data-dir", data.string()}, &seconds, nullptr)) {
+    if (start != kWarm) {
+      state.PauseTiming();
+      fs::remove_all(data);
+      // A player's first start, not timed: the second is.
+      if (start == kSecond && !Run(args, &seconds, nullptr)) state.SkipWithError("the game failed");
+      state.ResumeTiming();
+    }
+    if (!Run(args, &seconds, &peak)) {
       state.SkipWithError("the game failed");
       break;
     }
+    worstPeak = std::max(worstPeak, peak);
     state.SetIterationTime(seconds);
   }
+  state.counters["peak_MiB"] = static_cast<double>(worstPeak) / 1024.0;
   fs::remove_all(data);
 }
-BENCHMARK(BM_StartToFirstFrame)->ArgName("warm")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstFrame)
+    ->ArgNames({"size", "scene", "start"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}, {kCold, kWarm, kSecond}})
+    ->Apply(AddStatistics);
 
+// range(0): the size.
 void BM_PeakMemoryOfARun(benchmark::State& state) {
-  const fs::path data = fs::temp_directory_path() / "ko_bench_memory";
-  long peak = 0;
+  const std::string size = kSizes[state.range(0)];
+  state.SetLabel(size + " 600 frames of play");
+  const fs::path data = Folder("memory");
+  long peak = 0, worstPeak = 0;
   double seconds = 0;
   for (auto _ : state) {
     fs::remove_all(data);
-    if (!Run({"--frames", "600", "--fixed-dt", "0.016667", "--autoplay", "--seed", "3", "--data-dir", data.string()},
+    if (!Run({"--frames", "600", "--fixed-dt", "0.016667", "--autoplay", "--seed", "3", "--size", size, "--data-dir",
+              data.string()},
              &seconds, &peak)) {
       state.SkipWithError("the game failed");
       break;
     }
+    worstPeak = std::max(worstPeak, peak);
     state.SetIterationTime(seconds);
   }
-  state.counters["peak_MiB"] = static_cast<double>(peak) / 1024.0;
+  state.counters["peak_MiB"] = static_cast<double>(worstPeak) / 1024.0;
   fs::remove_all(data);
 }
-BENCHMARK(BM_PeakMemoryOfARun)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeakMemoryOfARun)->ArgName("size")->DenseRange(0, 2)->Apply(AddStatistics);
 
 }  // namespace

@@ -164,8 +164,9 @@ RasterCache::Entry* RasterCache::Add(const Sprite& sprite, PerSprite& slot, int 
   ++rasterCount_;
   largest_ = std::max(largest_, static_cast<std::size_t>(raster.Width()) * static_cast<std::size_t>(raster.Height()));
   auto entry = std::make_unique<Entry>();
-  entry->width = width;
-  entry->height = height;
+  // Its own size: one read from the disk store may be a near one.
+  entry->width = raster.Width();
+  entry->height = raster.Height();
   entry->silhouette = silhouette;
   entry->tint = tint;
   entry->raster = std::move(raster);

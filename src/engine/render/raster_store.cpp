@@ -1,6 +1,8 @@
 #include "engine/render/raster_store.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -18,7 +20,10 @@ namespace fs = std::filesystem;
 constexpr char kMagic[8] = {'K', 'O', 'R', 'A', 'S', 'T', 'E', 'R'};
 // Raised whenever the file layout or the rasteriser's output changes, so
 // older files count as stale.
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
+// A stored raster within this fraction of the asked size (or one pixel) is
+// used instead of rasterising one at exactly the asked size.
+constexpr float kSizeTolerance = 0.02f;
 constexpr std::size_t kHeaderBytes = 8 + 4 + 8 + 8 + 4 * 4 + 8 + 8;
 
 std::uint64_t Mix(std::uint64_t h) {
@@ -105,15 +110,93 @@ RasterStore::~RasterStore() {
   if (written_ > 0) Trim();
 }
 
-fs::path RasterStore::FileOf(const RasterKey& key) const {
+std::uint64_t RasterStore::PictureOf(const RasterKey& key) {
   std::uint64_t h = Mix(key.sprite->ContentHash() ^ Mix(key.sprite->Source().size()));
-  h = Mix(h ^ (static_cast<std::uint64_t>(key.width) << 32 | static_cast<std::uint32_t>(key.height)));
-  h = Mix(h ^ (static_cast<std::uint64_t>(key.tint) << 1 | (key.silhouette ? 1u : 0u)));
-  char name[24];
+  return Mix(h ^ (static_cast<std::uint64_t>(key.tint) << 1 | (key.silhouette ? 1u : 0u)));
+}
+
+fs::path RasterStore::FileOf(const RasterKey& key) const {
+  // "<picture>-<width>x<height>.kor": every size of one picture, variant
+  // and tint shares its start, so a nearby size is found by name.
+  const std::uint64_t h = PictureOf(key);
+  std::string name(16, '0');
   static const char* const kHex = "0123456789abcdef";
-  for (int i = 0; i < 16; ++i) name[i] = kHex[(h >> (60 - 4 * i)) & 0xf];
-  std::memcpy(name + 16, ".kor", 5);
+  for (int i = 0; i < 16; ++i) name[static_cast<std::size_t>(i)] = kHex[(h >> (60 - 4 * i)) & 0xf];
+  name += "-" + std::to_string(key.width) + "x" + std::to_string(key.height) + ".kor";
   return folder_ / name;
+}
+
+bool RasterStore::NameOfEntry(const std::string& name, std::uint64_t& picture, int& width, int& height) {
+  // 16 hex digits, '-', width, 'x', height, ".kor"; nothing else.
+  if (name.size() < 16 + 1 + 3 + 4 || name.compare(name.size() - 4, 4, ".kor") != 0 || name[16] != '-') return false;
+  picture = 0;
+  for (std::size_t i = 0; i < 16; ++i) {
+    const char c = name[i];
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    if (digit < 0) return false;
+    picture = picture << 4 | static_cast<std::uint64_t>(digit);
+  }
+  const std::string size = name.substr(17, name.size() - 17 - 4);
+  const std::size_t x = size.find('x');
+  if (x == std::string::npos || x == 0 || x + 1 == size.size() || x > 5 || size.size() - x - 1 > 5) return false;
+  auto number = [](const std::string& digits, int& out) {
+    out = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return false;
+      out = out * 10 + (c - '0');
+    }
+    return out >= 1 && out <= Raster::kMaxSide;
+  };
+  return number(size.substr(0, x), width) && number(size.substr(x + 1), height);
+}
+
+void RasterStore::IndexFolder() {
+  // Once, on the first look-up: a folder listing, no file opened. Files of
+  // an older naming are stale and go.
+  indexed_ = true;
+  std::error_code ec;
+  for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    std::uint64_t picture = 0;
+    int w = 0, h = 0;
+    if (NameOfEntry(name, picture, w, h)) {
+      sizes_[picture].push_back({w, h});
+    } else if (it->path().extension() == ".kor" && fs::is_regular_file(it->symlink_status(ec))) {
+      std::error_code removed;
+      fs::remove(it->path(), removed);
+    }
+  }
+}
+
+bool RasterStore::NearbySize(const RasterKey& key, int& width, int& height) {
+  std::lock_guard lock(indexMutex_);
+  if (!indexed_) IndexFolder();
+  const auto it = sizes_.find(PictureOf(key));
+  if (it == sizes_.end()) return false;
+  auto near = [](int have, int want) {
+    return std::abs(have - want) <= std::max(1, static_cast<int>(std::lround(static_cast<float>(want) * kSizeTolerance)));
+  };
+  bool found = false;
+  long best = 0;
+  for (const auto& [w, h] : it->second) {
+    if ((w == key.width && h == key.height) || !near(w, key.width) || !near(h, key.height)) continue;
+    const long error = std::abs(w - key.width) + std::abs(h - key.height);
+    if (!found || error < best) {
+      found = true;
+      best = error;
+      width = w;
+      height = h;
+    }
+  }
+  return found;
+}
+
+void RasterStore::Indexed(const RasterKey& key, bool present) {
+  std::lock_guard lock(indexMutex_);
+  if (!indexed_) return;  // the listing, when it is made, sees the folder as it is
+  std::vector<std::pair<int, int>>& sizes = sizes_[PictureOf(key)];
+  std::erase(sizes, std::pair<int, int>{key.width, key.height});
+  if (present) sizes.push_back({key.width, key.height});
 }
 
 void RasterStore::Encode(const Raster& raster, std::vector<std::uint8_t>& out) {
@@ -203,11 +286,23 @@ bool RasterStore::ReadEntry(std::span<const std::uint8_t> bytes, std::span<const
 
 bool RasterStore::Load(const RasterKey& key, Raster& out, std::string* problem) {
   if (!usable_ || !key.sprite) return false;
+  if (LoadExactly(key, out, problem)) return true;
+  // A size within the tolerance, as a start on a slightly other layout
+  // asks: drawn at its own size, as the memory cache draws a near one.
+  RasterKey near = key;
+  if (!NearbySize(key, near.width, near.height)) return false;
+  return LoadExactly(near, out, problem);
+}
+
+bool RasterStore::LoadExactly(const RasterKey& key, Raster& out, std::string* problem) {
   const fs::path path = FileOf(key);
   // Bounded, never through a link, never blocking on a FIFO; a fault is a
   // value, not an exception.
   const files::FileBytes read = files::ReadFile(path, MaxEntryBytes(key.width, key.height), files::Links::Refuse);
-  if (read.fault == files::ReadFault::NotFound) return false;
+  if (read.fault == files::ReadFault::NotFound) {
+    Indexed(key, false);
+    return false;
+  }
   std::string reason;
   std::vector<std::uint32_t> pixels;
   if (read) {
@@ -223,6 +318,7 @@ bool RasterStore::Load(const RasterKey& key, Raster& out, std::string* problem) 
   if (!reason.empty()) {
     const std::string text = "raster cache: " + path.filename().string() + " " + reason + "; " + Remove(path) +
                              " it is made again";
+    Indexed(key, false);
     if (problem)
       *problem = text;
     else
@@ -254,6 +350,7 @@ void RasterStore::Save(const RasterKey& key, const Raster& raster) {
   if (!usable_ || !key.sprite || raster.Empty()) return;
   Job job;
   job.path = FileOf(key);
+  Indexed(key, true);
   Header(key, job.bytes);
   const std::size_t lengthAt = job.bytes.size();
   Put64(job.bytes, 0);
@@ -347,6 +444,10 @@ void RasterStore::Trim() {
     fs::remove(f.path, ec);
     total -= f.size;
   }
+  // Listed again when next asked (a missing file is only a miss).
+  std::lock_guard lock(indexMutex_);
+  indexed_ = false;
+  sizes_.clear();
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 // Rasters kept on disk between runs, so a second start rasterises nothing:
 // one file per raster in a folder of its own (under the data folder), named
-// after a hash of its key; the key is the picture's content (a hash and the
-// length of its SVG text), its pixel size, its variant and baked tint.
+// after a hash of its picture, variant and tint and then its pixel size; the
+// key is the picture's content (a hash and the length of its SVG text), its
+// pixel size, its variant and baked tint. A size within a few percent of a
+// stored one reads that one, so a start on a layout a pixel off reuses it.
 //
 // Every file is read as the save is (through engine/files: bounded by the
 // most its key's pixels can take, regular files only, never through a link,
@@ -25,6 +27,9 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/render/raster.h"
 
@@ -50,8 +55,9 @@ class RasterStore {
   RasterStore(const RasterStore&) = delete;
   RasterStore& operator=(const RasterStore&) = delete;
 
-  // The raster of `key` into `out`; false (and a damaged file removed) when
-  // there is no good one. A damaged file is logged as a warning, or told in
+  // The raster of `key` into `out`, or of the nearest stored size within a
+  // few percent of it (`out` then has that size); false (and a damaged file
+  // removed) when there is no good one. A damaged file is logged as a warning, or told in
   // `problem` when given (from worker threads, which do not log). Safe to
   // call from several threads at once.
   bool Load(const RasterKey& key, Raster& out, std::string* problem = nullptr);
@@ -88,6 +94,16 @@ class RasterStore {
     std::vector<std::uint8_t> bytes;
   };
   static void Header(const RasterKey& key, std::vector<std::uint8_t>& out);
+  // The hash of a key without its size: the start of its file names.
+  static std::uint64_t PictureOf(const RasterKey& key);
+  // The picture and size a file name of the store stands for.
+  static bool NameOfEntry(const std::string& name, std::uint64_t& picture, int& width, int& height);
+  bool LoadExactly(const RasterKey& key, Raster& out, std::string* problem);
+  // The stored size nearest `key`'s within the tolerance (not its own).
+  bool NearbySize(const RasterKey& key, int& width, int& height);
+  void IndexFolder();
+  // Notes that `key`'s file is there, or not.
+  void Indexed(const RasterKey& key, bool present);
   // Removes whatever stands at `path`; says how it went, for the log.
   static std::string Remove(const std::filesystem::path& path);
   void Write(const Job& job);
@@ -103,6 +119,10 @@ class RasterStore {
   bool busy_ = false;
   bool stopping_ = false;
   std::size_t written_ = 0;  // bytes written since the last trim
+  // The stored sizes of each picture, listed from the folder once.
+  std::mutex indexMutex_;
+  bool indexed_ = false;
+  std::unordered_map<std::uint64_t, std::vector<std::pair<int, int>>> sizes_;
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
   std::thread worker_;
 #endif
