@@ -24,6 +24,19 @@ constexpr float kSnap = 0.02f;
 // that keeps changing (a colour tween) is applied while drawing instead.
 constexpr std::uint64_t kTintSteadyFrames = 30;
 
+// How many bands of rows a picture made at once on the drawing thread is
+// split into: one below a quarter of a million pixels.
+int BandsFor(int width, int height) {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  if (static_cast<long>(width) * height < 512L * 512L) return 1;
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+#else
+  (void)width;
+  (void)height;
+  return 1;
+#endif
+}
+
 bool Near(int have, int want) {
   return std::abs(have - want) <= std::max(1, static_cast<int>(std::lround(static_cast<float>(want) * kSnap)));
 }
@@ -142,7 +155,9 @@ RasterCache::Entry* RasterCache::Make(const Sprite& sprite, PerSprite& slot, int
   std::string error;
   bool fromSvg = false;
   if (!store_ || !store_->Load(key, raster)) {
-    raster = RasteriseSvg(sprite, width, height, TintOf(tint), silhouette, &error, pictureBudget_);
+    // Made now, on the thread that draws (the picture that hides the
+    // screen, say): a large one is split into bands made side by side.
+    raster = RasteriseSvg(sprite, width, height, TintOf(tint), silhouette, &error, pictureBudget_, BandsFor(width, height));
     fromSvg = true;
   }
   return Add(sprite, slot, width, height, silhouette, tint, frame, std::move(raster), fromSvg, error);
