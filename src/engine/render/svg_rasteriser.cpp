@@ -7,7 +7,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -140,9 +139,10 @@ Raster RasteriseSvg(const Sprite& sprite, int width, int height, RasterTint tint
     SDL_UnlockSurface(surface);
     SDL_FreeSurface(surface);
   } else {
-    // Bands of rows rasterised side by side, then converted as one.
-    std::vector<std::uint32_t> straight(static_cast<std::size_t>(rw) * static_cast<std::size_t>(rh));
-    std::vector<int> formats(static_cast<std::size_t>(bands), 0);
+    // Bands of rows rasterised and converted side by side, each straight
+    // into its rows of the one raster.
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(rw) * static_cast<std::size_t>(rh));
+    std::vector<char> made(static_cast<std::size_t>(bands), 0);
     std::vector<std::string> errors(static_cast<std::size_t>(bands));
     auto band = [&](int i) {
       const int top = rh * i / bands, rows = rh * (i + 1) / bands - top;
@@ -152,13 +152,12 @@ Raster RasteriseSvg(const Sprite& sprite, int width, int height, RasterTint tint
         return;
       }
       SDL_LockSurface(surface);
-      for (int y = 0; y < rows; ++y)
-        std::memcpy(straight.data() + static_cast<std::size_t>(top + y) * static_cast<std::size_t>(rw),
-                    static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch,
-                    static_cast<std::size_t>(rw) * 4);
-      formats[static_cast<std::size_t>(i)] = static_cast<int>(surface->format->format);
+      Raster::PremultiplyInto(static_cast<const std::uint32_t*>(surface->pixels), rw, rows, surface->pitch / 4, tint,
+                              silhouette, surface->format->format == SDL_PIXELFORMAT_ABGR8888,
+                              pixels.data() + static_cast<std::size_t>(top) * static_cast<std::size_t>(rw));
       SDL_UnlockSurface(surface);
       SDL_FreeSurface(surface);
+      made[static_cast<std::size_t>(i)] = 1;
     };
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
     std::vector<std::thread> helpers;
@@ -170,12 +169,12 @@ Raster RasteriseSvg(const Sprite& sprite, int width, int height, RasterTint tint
     for (int i = 0; i < bands; ++i) band(i);
 #endif
     for (int i = 0; i < bands; ++i)
-      if (formats[static_cast<std::size_t>(i)] != formats[0] || formats[0] == 0) {
-        if (error) *error = errors[static_cast<std::size_t>(i)].empty() ? "a band could not be rasterised" : errors[static_cast<std::size_t>(i)];
+      if (!made[static_cast<std::size_t>(i)]) {
+        const std::string& why = errors[static_cast<std::size_t>(i)];
+        if (error) *error = why.empty() ? "a band could not be rasterised" : why;
         return {};
       }
-    raster = Raster::FromStraight(straight.data(), rw, rh, rw, tint, silhouette,
-                                  formats[0] == static_cast<int>(SDL_PIXELFORMAT_ABGR8888));
+    raster = Raster(rw, rh, std::move(pixels));
   }
   if (stretched) raster = raster.Shrunk(width, height);
   if (raster.Empty() && error) *error = "the rasterised picture is empty";
