@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,34 @@ TEST_F(RasterCacheRun, ACacheFolderThatIsALinkIsReplacedAndNothingIsWrittenThrou
   std::error_code ec;
   EXPECT_TRUE(fs::is_directory(fs::symlink_status(Cache(data), ec)));
   EXPECT_FALSE(Entries(Cache(data)).empty());
+}
+
+TEST_F(RasterCacheRun, AfterAFirstStartOfPlayASecondRasterisesNothingWhicheverTargetItPicks) {
+  // The play scene picks its target (backdrop and pieces) at random: the
+  // first start makes every target's pictures ahead, so no later start
+  // rasterises any, whatever its seed.
+  std::ifstream targets(fs::path(KO_SOURCE_DIR) / "assets" / "catalogue" / "targets.json");
+  const std::size_t kinds = nlohmann::json::parse(targets)["listObject"].size();
+  ASSERT_GE(kinds, 2u);
+  const fs::path data = work_ / "data";
+  fs::create_directories(data);
+  std::string first;
+  {
+    Game game(work_, data, {"--scene", "Main", "--frames", "3", "--seed", "5"});
+    ASSERT_EQ(game.Wait(std::chrono::seconds(60)), 0) << game.Err();
+    first = game.Summary().value("target", "");
+    EXPECT_GT(game.Summary().value("svgRasters", 0), 0);
+  }
+  std::set<std::string> seen{first};
+  for (int seed = 1; seed < 60 && seen.size() < kinds; ++seed) {
+    Game game(work_, data, {"--scene", "Main", "--frames", "3", "--seed", std::to_string(seed)});
+    ASSERT_EQ(game.Wait(std::chrono::seconds(60)), 0) << game.Err();
+    const nlohmann::json summary = game.Summary();
+    const std::string target = summary.value("target", "");
+    if (!seen.insert(target).second) continue;
+    EXPECT_EQ(summary.value("svgRasters", -1), 0) << "seed " << seed << " picked " << target;
+  }
+  EXPECT_EQ(seen.size(), kinds) << "every target was picked by some seed";
 }
 
 TEST_F(RasterCacheRun, ArtClaimingAHugeSizeIsRasterisedWithinThePictureBudgetWithAMessage) {

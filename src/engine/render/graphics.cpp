@@ -467,19 +467,16 @@ void Graphics::DrawTexture(SDL_Texture* texture, const Quad& quad) {
   }
 }
 
-void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rasterSize) {
-  const Shader shader = quad.material ? quad.material->GetShader() : Shader::Default;
-  if (shader == Shader::Blur) {
-    DrawBlur(quad);
-    return;
-  }
-  if (!sprite.Valid()) {
-    Quad box = quad;
-    box.tint = {1, 0, 1, 0.85f * quad.tint.a};
-    box.material = nullptr;
-    FillRect(box);
-    return;
-  }
+bool Graphics::BakesTint(const Quad& quad, Color tint) {
+  // A large picture's steady colour is baked into its raster (a plain copy
+  // is several times cheaper than a modulated one); small ones, like
+  // particles changing colour every frame, are modulated while drawn.
+  constexpr float kBakeArea = 128.0f * 128.0f;
+  const bool coloured = tint.r != 1 || tint.g != 1 || tint.b != 1;
+  return coloured && std::fabs(quad.dst.w * quad.dst.h) >= kBakeArea;
+}
+
+SDL_Point Graphics::DrawnSize(const Quad& quad, SDL_Point rasterSize) const {
   // The whole picture's size on screen (dst may show only part of it).
   const float wholeW = std::fabs(quad.dst.w / std::max(quad.uv.u1 - quad.uv.u0, 1e-3f));
   const float wholeH = std::fabs(quad.dst.h / std::max(quad.uv.v1 - quad.uv.v0, 1e-3f));
@@ -502,6 +499,31 @@ void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rast
     w = std::max(w, 1);
     h = std::max(h, 1);
   }
+  return {w, h};
+}
+
+void Graphics::Prepare(const Sprite& sprite, const Quad& quad) {
+  if (!direct_ || !sprite.Valid() || (quad.material && quad.material->GetShader() != Shader::Default)) return;
+  const SDL_Point size = DrawnSize(quad, {0, 0});
+  if (size.x <= 0 || size.y <= 0) return;
+  rasters_.Prepare(sprite, size.x, size.y, quad.tint, BakesTint(quad, quad.tint));
+}
+
+void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rasterSize) {
+  const Shader shader = quad.material ? quad.material->GetShader() : Shader::Default;
+  if (shader == Shader::Blur) {
+    DrawBlur(quad);
+    return;
+  }
+  if (!sprite.Valid()) {
+    Quad box = quad;
+    box.tint = {1, 0, 1, 0.85f * quad.tint.a};
+    box.material = nullptr;
+    FillRect(box);
+    return;
+  }
+  const SDL_Point size = DrawnSize(quad, rasterSize);
+  const int w = size.x, h = size.y;
   if (w <= 0 || h <= 0) return;
   const bool blink = shader == Shader::Blink;
   if (direct_) {
@@ -545,13 +567,7 @@ void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rast
 
 RasterCache::Found Graphics::FindRaster(const Sprite& sprite, const Quad& quad, int w, int h, bool blink) {
   const Color tint = blink ? Color{1, 1, 1, quad.tint.a} : quad.tint;
-  // A large picture's steady colour is baked into its raster (a plain copy
-  // is several times cheaper than a modulated one); small ones, like
-  // particles changing colour every frame, are modulated while drawn.
-  constexpr float kBakeArea = 128.0f * 128.0f;
-  const bool coloured = tint.r != 1 || tint.g != 1 || tint.b != 1;
-  const bool bake = coloured && std::fabs(quad.dst.w * quad.dst.h) >= kBakeArea;
-  return rasters_.Find(sprite, w, h, blink, tint, bake, frame_);
+  return rasters_.Find(sprite, w, h, blink, tint, BakesTint(quad, tint), frame_);
 }
 
 void Graphics::DrawSpriteDirect(const Sprite& sprite, const Quad& quad, int w, int h, bool blink) {

@@ -148,6 +148,22 @@ RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height
   return {&made->raster, rgb != 0xffffff};
 }
 
+void RasterCache::Prepare(const Sprite& sprite, int width, int height, Color tint, bool bakeTint) {
+  if (!store_ || !sprite.Valid()) return;
+  width = std::clamp(width, 1, Raster::kMaxSide);
+  height = std::clamp(height, 1, Raster::kMaxSide);
+  FitBudget(pictureBudget_, width, height);
+  const std::uint32_t rgb = bakeTint ? PackRgb(tint) : 0xffffff;
+  if (const auto it = sprites_.find(&sprite); it != sprites_.end())
+    for (const auto& e : it->second.entries)
+      if (!e->silhouette && e->tint == rgb && Near(e->width, width) && Near(e->height, height)) return;
+  const std::size_t budget = pictureBudget_;
+  store_->Prepare({&sprite, width, height, false, rgb}, [budget, tint = TintOf(rgb)](const RasterKey& key) {
+    std::string error;
+    return RasteriseSvg(*key.sprite, key.width, key.height, tint, key.silhouette, &error, budget);
+  });
+}
+
 RasterCache::Entry* RasterCache::Make(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette,
                                       std::uint32_t tint, std::uint64_t frame) {
   const RasterKey key{&sprite, width, height, silhouette, tint};

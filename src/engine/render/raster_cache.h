@@ -46,6 +46,11 @@ class RasterCache {
   Found Find(const Sprite& sprite, int width, int height, bool silhouette, Color tint, bool bakeTint,
              std::uint64_t frame);
 
+  // Has the raster Find would make for these made ahead by the disk store's
+  // worker and kept on disk only (nothing when it is in memory or on disk
+  // already, or there is no store).
+  void Prepare(const Sprite& sprite, int width, int height, Color tint, bool bakeTint);
+
   // From BeginCollecting to RasteriseCollected, Find notes each raster it
   // lacks instead of making it (and gives the nearest one, or none); then
   // they are all made at once, several at a time on worker threads where

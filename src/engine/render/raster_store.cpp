@@ -346,11 +346,9 @@ std::string RasterStore::Remove(const fs::path& path) {
   return "it is removed and";
 }
 
-void RasterStore::Save(const RasterKey& key, const Raster& raster) {
-  if (!usable_ || !key.sprite || raster.Empty()) return;
+RasterStore::Job RasterStore::MakeJob(const RasterKey& key, const Raster& raster) {
   Job job;
   job.path = FileOf(key);
-  Indexed(key, true);
   Header(key, job.bytes);
   const std::size_t lengthAt = job.bytes.size();
   Put64(job.bytes, 0);
@@ -362,6 +360,13 @@ void RasterStore::Save(const RasterKey& key, const Raster& raster) {
     job.bytes[lengthAt + i] = static_cast<std::uint8_t>(length >> (8 * i));
     job.bytes[lengthAt + 8 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
   }
+  return job;
+}
+
+void RasterStore::Save(const RasterKey& key, const Raster& raster) {
+  if (!usable_ || !key.sprite || raster.Empty()) return;
+  Job job = MakeJob(key, raster);
+  Indexed(key, true);
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
   if (worker_.joinable()) {
     {
@@ -376,25 +381,65 @@ void RasterStore::Save(const RasterKey& key, const Raster& raster) {
   if (written_ > budget_ / 8) Trim();
 }
 
+bool RasterStore::Holds(const RasterKey& key) {
+  int w = 0, h = 0;
+  if (NearbySize(key, w, h)) return true;  // lists the folder first if need be
+  std::lock_guard lock(indexMutex_);
+  const auto it = sizes_.find(PictureOf(key));
+  return it != sizes_.end() &&
+         std::find(it->second.begin(), it->second.end(), std::pair<int, int>{key.width, key.height}) != it->second.end();
+}
+
+void RasterStore::Prepare(const RasterKey& key, Maker make) {
+  if (!usable_ || !key.sprite || !make) return;
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  if (worker_.joinable()) {
+    {
+      std::lock_guard lock(mutex_);
+      preparations_.push_back({key, std::move(make)});
+    }
+    wake_.notify_one();
+  }
+#endif
+  // Without a worker nothing is made ahead: it would hold up a frame.
+}
+
+void RasterStore::RunPreparation(const Preparation& p) {
+  if (Holds(p.key)) return;
+  const Raster raster = p.make(p.key);
+  if (raster.Empty()) return;
+  ++prepared_;
+  Write(MakeJob(p.key, raster));
+  Indexed(p.key, true);
+}
+
 void RasterStore::Flush() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [&] { return jobs_.empty() && !busy_; });
+  idle_.wait(lock, [&] { return jobs_.empty() && preparations_.empty() && !busy_; });
 }
 
 void RasterStore::Work() {
   std::unique_lock lock(mutex_);
   while (true) {
-    wake_.wait(lock, [&] { return stopping_ || !jobs_.empty(); });
-    if (jobs_.empty()) break;
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
+    wake_.wait(lock, [&] { return stopping_ || !jobs_.empty() || !preparations_.empty(); });
+    if (jobs_.empty() && preparations_.empty()) break;
     busy_ = true;
-    lock.unlock();
-    Write(job);
+    // Writes of what was drawn go first; then what may be drawn later.
+    if (!jobs_.empty()) {
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      Write(job);
+    } else {
+      Preparation p = std::move(preparations_.front());
+      preparations_.pop_front();
+      lock.unlock();
+      RunPreparation(p);
+    }
     if (written_ > budget_ / 8) Trim();
     lock.lock();
     busy_ = false;
-    if (jobs_.empty()) idle_.notify_all();
+    if (jobs_.empty() && preparations_.empty()) idle_.notify_all();
   }
   busy_ = false;
   idle_.notify_all();

@@ -17,10 +17,12 @@
 // written at once.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -63,7 +65,16 @@ class RasterStore {
   bool Load(const RasterKey& key, Raster& out, std::string* problem = nullptr);
   // Keeps `raster` under `key` (a copy is queued; the caller keeps its own).
   void Save(const RasterKey& key, const Raster& raster);
-  // Waits until every queued write is on disk (tests, shutdown).
+  // Has `make` run for `key` on the worker and its raster stored, unless
+  // the store holds that size or a near one already: a picture a later
+  // start may need. Queued after the writes; the store finishes it before
+  // it goes. Nothing without a worker (it would hold up a frame).
+  using Maker = std::function<Raster(const RasterKey&)>;
+  void Prepare(const RasterKey& key, Maker make);
+  // Rasters made by Prepare so far.
+  std::size_t PreparedCount() const { return prepared_.load(); }
+
+  // Waits until every queued write and preparation is on disk (tests).
   void Flush();
 
   const std::filesystem::path& Folder() const { return folder_; }
@@ -93,6 +104,15 @@ class RasterStore {
     std::filesystem::path path;
     std::vector<std::uint8_t> bytes;
   };
+  struct Preparation {
+    RasterKey key;
+    Maker make;
+  };
+  Job MakeJob(const RasterKey& key, const Raster& raster);
+  // Makes and writes one preparation (on the worker).
+  void RunPreparation(const Preparation& p);
+  // Whether `key`'s size or a near one is stored.
+  bool Holds(const RasterKey& key);
   static void Header(const RasterKey& key, std::vector<std::uint8_t>& out);
   // The hash of a key without its size: the start of its file names.
   static std::uint64_t PictureOf(const RasterKey& key);
@@ -116,6 +136,8 @@ class RasterStore {
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<Job> jobs_;
+  std::deque<Preparation> preparations_;
+  std::atomic<std::size_t> prepared_{0};
   bool busy_ = false;
   bool stopping_ = false;
   std::size_t written_ = 0;  // bytes written since the last trim
