@@ -1,6 +1,6 @@
-// The game binary as a player starts it, headless: the whole process from
-// start to its first frame shown (`--frames 1`) and its peak resident
-// memory, at the phone sizes 720 x 1280, 1080 x 2340 and 1440 x 3200, in the
+// The game binary as a player starts it, headless: the time from the
+// process's start to its first frame shown (`--frames 1`; the game tells the
+// moment in its summary line) and its peak resident memory, at the phone sizes 720 x 1280, 1080 x 2340 and 1440 x 3200, in the
 // menu and in play:
 // - cold: a fresh data folder, every picture rasterised;
 // - warm: the folder of the same start before (same seed), nothing
@@ -31,28 +31,56 @@ namespace fs = std::filesystem;
 
 const fs::path kGame = fs::path(KO_BINARY_DIR) / "knockout";
 
-// Runs the game with `args`; its wall time in seconds and peak memory in KiB.
-bool Run(const std::vector<std::string>& args, double* seconds, long* peakKiB) {
-  std::vector<std::string> all{kGame.string(), "--headless"};
+// Runs the game with `args`: the time from its start to its first frame
+// shown and to its exit, in seconds, and its peak memory in KiB.
+struct Timing {
+  double firstFrame = 0, exit = 0;
+  long peakKiB = 0;
+};
+bool Run(const std::vector<std::string>& args, Timing* timing) {
+  std::vector<std::string> all{kGame.string(), "--headless", "--summary"};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  int out[2];
+  if (::pipe(out) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&quiet);
-  if (spawned != 0) return false;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  if (spawned != 0) {
+    ::close(out[0]);
+    return false;
+  }
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  ::close(out[0]);
   int status = 0;
   rusage usage{};
   if (wait4(pid, &status, 0, &usage) != pid) return false;
-  *seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (peakKiB) *peakKiB = usage.ru_maxrss;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  const auto end = std::chrono::steady_clock::now();
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
+  // The summary line tells when the first frame was shown, on the same clock.
+  const std::string key = "\"firstFrameClockNs\":";
+  const std::size_t at = text.rfind(key);
+  if (at == std::string::npos) return false;
+  const long long shown = std::stoll(text.substr(at + key.size()));
+  const long long started =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
+  if (timing) {
+    timing->firstFrame = static_cast<double>(shown - started) * 1e-9;
+    timing->exit = std::chrono::duration<double>(end - start).count();
+    timing->peakKiB = usage.ru_maxrss;
+  }
+  return true;
 }
 
 // A data folder of this benchmark's own (named after the process).
@@ -84,25 +112,28 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   std::vector<std::string> args{"--frames", "1", "--size", size, "--scene", scene, "--data-dir", data.string()};
   if (start != kSecond) args.insert(args.end(), {"--seed", "3"});
   fs::remove_all(data);
-  double seconds = 0;
-  long peak = 0, worstPeak = 0;
-  if (start == kWarm && !Run(args, &seconds, nullptr)) state.SkipWithError("the game failed");
+  Timing t;
+  double exitSeconds = 0;
+  long worstPeak = 0;
+  if (start == kWarm && !Run(args, nullptr)) state.SkipWithError("the game failed");
   for (auto _ : state) {
     if (start != kWarm) {
-      state.PauseTiming();
       fs::remove_all(data);
       // A player's first start, not timed: the second is.
-      if (start == kSecond && !Run(args, &seconds, nullptr)) state.SkipWithError("the game failed");
-      state.ResumeTiming();
+      if (start == kSecond && !Run(args, nullptr)) state.SkipWithError("the game failed");
     }
-    if (!Run(args, &seconds, &peak)) {
+    if (!Run(args, &t)) {
       state.SkipWithError("the game failed");
       break;
     }
-    worstPeak = std::max(worstPeak, peak);
-    state.SetIterationTime(seconds);
+    worstPeak = std::max(worstPeak, t.peakKiB);
+    exitSeconds = std::max(exitSeconds, t.exit);
+    state.SetIterationTime(t.firstFrame);
   }
+  // The time is to the first frame; the process then also finishes its
+  // writes (and the pictures it makes ahead) before it exits.
   state.counters["peak_MiB"] = static_cast<double>(worstPeak) / 1024.0;
+  state.counters["exit_ms"] = exitSeconds * 1e3;
   fs::remove_all(data);
 }
 BENCHMARK(BM_StartToFirstFrame)
@@ -115,18 +146,18 @@ void BM_PeakMemoryOfARun(benchmark::State& state) {
   const std::string size = kSizes[state.range(0)];
   state.SetLabel(size + " 600 frames of play");
   const fs::path data = Folder("memory");
-  long peak = 0, worstPeak = 0;
-  double seconds = 0;
+  Timing t;
+  long worstPeak = 0;
   for (auto _ : state) {
     fs::remove_all(data);
     if (!Run({"--frames", "600", "--fixed-dt", "0.016667", "--autoplay", "--seed", "3", "--size", size, "--data-dir",
               data.string()},
-             &seconds, &peak)) {
+             &t)) {
       state.SkipWithError("the game failed");
       break;
     }
-    worstPeak = std::max(worstPeak, peak);
-    state.SetIterationTime(seconds);
+    worstPeak = std::max(worstPeak, t.peakKiB);
+    state.SetIterationTime(t.exit);
   }
   state.counters["peak_MiB"] = static_cast<double>(worstPeak) / 1024.0;
   fs::remove_all(data);

@@ -126,6 +126,13 @@ int main(int argc, char** argv) {
         const bool finalFrame = options.frames && frame + 1 == *options.frames;
         if (options.screenshot && (finalFrame || !running) && !WriteScreenshot(platform, *options.screenshot)) status = 1;
         platform.Present();
+        // When the first frame was shown, on the clock every process shares
+        // (the start-up benchmark measures from the moment it started us).
+        if (frame == 0)
+          engine::summary::Set("firstFrameClockNs",
+                               static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                          Clock::now().time_since_epoch())
+                                                          .count()));
         ++frame;
         return running && !finalFrame;
       };
