@@ -10,6 +10,7 @@
 
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/quit_signal.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -422,6 +423,8 @@ void RasterStore::Work() {
   std::unique_lock lock(mutex_);
   while (true) {
     wake_.wait(lock, [&] { return stopping_ || !jobs_.empty() || !preparations_.empty(); });
+    // Quitting on a signal: what may be drawn later is not waited for.
+    if (stopping_ && quit_signal::Pending()) preparations_.clear();
     if (jobs_.empty() && preparations_.empty()) break;
     busy_ = true;
     // Writes of what was drawn go first; then what may be drawn later.

@@ -68,7 +68,8 @@ class RasterStore {
   // Has `make` run for `key` on the worker and its raster stored, unless
   // the store holds that size or a near one already: a picture a later
   // start may need. Queued after the writes; the store finishes it before
-  // it goes. Nothing without a worker (it would hold up a frame).
+  // it goes, unless the game quits on a signal. Nothing without a worker
+  // (it would hold up a frame).
   using Maker = std::function<Raster(const RasterKey&)>;
   void Prepare(const RasterKey& key, Maker make);
   // Rasters made by Prepare so far.
