@@ -11,7 +11,9 @@
 #include "engine/frame_loop.h"
 #include "engine/physics/physics_system.h"
 #include "engine/quit_signal.h"
+#include "engine/render/graphics.h"
 #include "engine/render/platform_session.h"
+#include "engine/render/raster_cache.h"
 #include "engine/render/render_system.h"
 #include "engine/summary.h"
 #include "engine/time.h"
@@ -69,6 +71,12 @@ int RunGameLoop(const Options& options, engine::PlatformSession& platform) {
     const bool finalFrame = options.frames && frame + 1 == *options.frames;
     if (options.screenshot && (finalFrame || !running) && !WriteScreenshot(platform, *options.screenshot)) status = 1;
     platform.Present();
+    // When the first frame was shown, on the clock every process shares (the
+    // start-up benchmark measures from the moment it started us).
+    if (frame == 0)
+      engine::summary::Set("firstFrameClockNs", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                                           Clock::now().time_since_epoch())
+                                                                           .count()));
     ++frame;
     return running && !finalFrame;
   };
@@ -79,6 +87,9 @@ int RunGameLoop(const Options& options, engine::PlatformSession& platform) {
                      static_cast<long long>(at));
     engine::summary::Set("scene", world.ActiveSceneName());
     engine::summary::Set("frames", static_cast<long long>(engine::time::Frame() + 1));
+    const engine::RasterCache& rasters = platform.GetGraphics().Rasters();
+    engine::summary::Set("svgRasters", static_cast<long long>(rasters.SvgRasterCount()));
+    engine::summary::Set("largestRaster", static_cast<long long>(rasters.LargestRaster()));
   };
   // In the browser this never returns: the page's animation frames run the
   // frames, and the page stays when the run is over.

@@ -1,6 +1,8 @@
 #include "core/object_manager.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "core/camera_control.h"
 #include "core/coin.h"
@@ -42,8 +44,12 @@ void ObjectManager::FirstFrame() {
   TheObject = &store->listObject[k];
 
   if (map && map->ChildCount() > 0)
-    if (auto* bg = map->Child(0).Object().GetComponent<engine::SpriteRenderer>())
+    if (auto* bg = map->Child(0).Object().GetComponent<engine::SpriteRenderer>()) {
       bg->sprite = engine::Sprite::Get(TheObject->BG);
+      // Whichever kind a later run picks, its backdrop is made ahead.
+      bg->mayShow.clear();
+      for (const data::CreateObject& other : store->listObject) bg->mayShow.push_back({engine::Sprite::Get(other.BG)});
+    }
   basePos = TheObject->basePos;
   burst_ = TheObject->effectHit.empty() ? nullptr : engine::Template::Find(TheObject->effectHit);
   BuildColumn();
@@ -55,6 +61,15 @@ void ObjectManager::BuildColumn() {
   const data::CreateObject& kind = *TheObject;
   const int n = kind.numberObject;
   listObj.reserve(static_cast<std::size_t>(n));
+  // Every kind's pieces, at the scale that kind gives them, relative to this
+  // kind's: made ahead for a later run.
+  std::vector<engine::SpriteRenderer::Choice> pieceChoices;
+  if (const data::GameManagerData* store = data::GameManagerData::Instance())
+    for (const data::CreateObject& other : store->listObject)
+      for (const std::string& id : other.sprite)
+        if (kind.spriteSize.x != 0 && kind.spriteSize.y != 0)
+          pieceChoices.push_back({engine::Sprite::Get(id), {other.spriteSize.x / kind.spriteSize.x,
+                                                            other.spriteSize.y / kind.spriteSize.y}});
   for (int i = 0; i < n && piece; ++i) {
     engine::GameObject& p = world.Instantiate(*piece, map);
     p.GetTransform().SetLocalPosition({engine::random::Range(-xPos, xPos), basePos + kind.widthAheight.y * i, 0});
@@ -63,6 +78,8 @@ void ObjectManager::BuildColumn() {
         picture->sprite = engine::Sprite::Get(kind.sprite[engine::random::Range(0, static_cast<int>(kind.sprite.size()))]);
       picture->sortingOrder = i;
       picture->GetTransform().SetLocalScale({kind.spriteSize.x, kind.spriteSize.y, 1});
+      // One piece asks for them all: the others would ask the same.
+      if (i == 0) picture->mayShow = pieceChoices;
     }
     listObj.push_back(&p);
   }

@@ -124,6 +124,7 @@ ReadFault OpenFault(const fs::path& path, int err, std::string& message) {
 }
 
 const char* KindOf(mode_t mode) {
+  if (S_ISLNK(mode)) return "a link";
   if (S_ISDIR(mode)) return "a folder";
   if (S_ISFIFO(mode)) return "a FIFO";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
@@ -148,13 +149,19 @@ ReadFault CheckRegular(const fs::path& path, const struct stat& st, std::size_t 
 // open and again on the opened descriptor, so a file swapped in between is
 // caught too; O_NONBLOCK keeps a FIFO slipped in from blocking the open.
 template <class Out>
-ReadFault ReadInto(const fs::path& path, std::size_t maxBytes, Out& out, std::string& message) {
+ReadFault ReadInto(const fs::path& path, std::size_t maxBytes, Out& out, std::string& message,
+                   Links links = Links::Follow) {
   out.clear();
   if (const int injected = InjectedFault(FileOp::OpenRead, path)) return OpenFault(path, injected, message);
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return OpenFault(path, errno, message);
+  const bool follow = links == Links::Follow;
+  if ((follow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st)) != 0) return OpenFault(path, errno, message);
   if (ReadFault fault = CheckRegular(path, st, maxBytes, message); fault != ReadFault::None) return fault;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (follow ? 0 : O_NOFOLLOW));
+  if (fd < 0 && !follow && errno == ELOOP) {  // a link slipped in after the check
+    message = path.string() + ": is a link, not a file";
+    return ReadFault::NotRegularFile;
+  }
   if (fd < 0) return OpenFault(path, errno, message);
   ReadFault fault = ::fstat(fd, &st) == 0 ? CheckRegular(path, st, maxBytes, message) : ReadFault::ReadError;
   if (fault == ReadFault::ReadError) message = WithReason(path, "cannot be read", errno);
@@ -204,9 +211,9 @@ FaultHook& Hook() {
 
 }  // namespace
 
-FileBytes ReadFile(const fs::path& path, std::size_t maxBytes) {
+FileBytes ReadFile(const fs::path& path, std::size_t maxBytes, Links links) {
   FileBytes result;
-  result.fault = ReadInto(path, maxBytes, result.bytes, result.message);
+  result.fault = ReadInto(path, maxBytes, result.bytes, result.message, links);
   return result;
 }
 
@@ -264,7 +271,9 @@ int InjectedFault(FileOp op, const fs::path& path) {
   return hook ? hook(op, path) : 0;
 }
 
-bool WriteAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, std::string* error) {
+bool WriteAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, std::string* error,
+                 Durability durability) {
+  const bool flushed = durability == Durability::Flushed;
   const fs::path tmp = fs::path(path).concat(".tmp");
   const auto fail = [&](const char* what, const fs::path& file, int err) {
     if (error) *error = std::string(what) + " " + file.string() + ": " + std::strerror(err);
@@ -290,7 +299,7 @@ bool WriteAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, std:
     }
     done += static_cast<std::size_t>(n);
   }
-  const bool synced = ::fsync(fd) == 0;
+  const bool synced = !flushed || ::fsync(fd) == 0;
   err = errno;
   const bool closed = ::close(fd) == 0;
   if (!synced || !closed) {
@@ -304,6 +313,7 @@ bool WriteAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, std:
     ::unlink(tmp.c_str());
     return fail("cannot replace", path, err);
   }
+  if (!flushed) return true;
   // The rename is durable only once the folder entry itself is on disk.
   fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
   int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

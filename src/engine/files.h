@@ -61,11 +61,17 @@ struct FileText {
   explicit operator bool() const { return fault == ReadFault::None; }
 };
 
+// Whether a read may follow a symbolic link at the path itself. The game's
+// own files (caches, say) refuse one: a link there was not made by the game
+// and may lead anywhere (/dev/zero, a file outside the data folder).
+enum class Links { Follow, Refuse };
+
 // Reads the whole regular file at `path` if it holds at most `maxBytes`.
-// Anything else (a folder, a FIFO, a device) is refused without being opened
-// for reading, so a hostile file name cannot block or flood the game; the size
-// is checked before any byte is read. Never throws.
-FileBytes ReadFile(const std::filesystem::path& path, std::size_t maxBytes);
+// Anything else (a folder, a FIFO, a device, a link when `links` refuses
+// them) is refused as NotRegularFile without being opened for reading, so a
+// hostile file name cannot block or flood the game; the size is checked
+// before any byte is read. Never throws.
+FileBytes ReadFile(const std::filesystem::path& path, std::size_t maxBytes, Links links = Links::Follow);
 FileText ReadTextFile(const std::filesystem::path& path, std::size_t maxBytes);
 // Reads the asset at `relative` ("catalogue/items.json") from the first asset
 // root where anything stands at that path, at most `maxBytes`; NotFound when
@@ -88,7 +94,12 @@ std::optional<std::string> ReadText(const std::filesystem::path& path, std::stri
 // stood under that name is removed first, never opened), flushes it to disk,
 // renames it over `path` and flushes the folder. False (and `error`
 // filled with the reason) when any step fails; the old file is then untouched.
-bool WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+// `Durability::Cache` skips the flushes to disk, for files that are checked
+// when read and can be made again (a file cut short by a crash is found
+// damaged and remade): the rename still keeps readers from half a file.
+enum class Durability { Flushed, Cache };
+bool WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr,
+                 Durability durability = Durability::Flushed);
 
 // The file operations a test can make fail on purpose, for failures a machine
 // cannot produce on demand (a root user opens every file; disks are rarely

@@ -74,6 +74,25 @@ TEST_F(FilesReadTest, EachThingInPlaceOfAFileHasItsOwnFault) {
   }
 }
 
+TEST_F(FilesReadTest, AReaderThatRefusesLinksNeverReadsThroughOne) {
+  const fs::path target = Put("target", "through the link");
+  fs::create_symlink(target, dir_ / "to_file");
+  fs::create_symlink("/dev/zero", dir_ / "to_zero");
+  fs::create_symlink(dir_ / "missing", dir_ / "dangling");
+  for (const char* name : {"to_file", "to_zero", "dangling"}) {
+    SCOPED_TRACE(name);
+    const engine::files::FileBytes read = engine::files::ReadFile(dir_ / name, 64, engine::files::Links::Refuse);
+    EXPECT_EQ(read.fault, ReadFault::NotRegularFile) << read.message;
+    EXPECT_TRUE(read.bytes.empty());
+    EXPECT_EQ(read.message, (dir_ / name).string() + ": is a link, not a file");
+  }
+  // The default follows a link to a file, and a regular file reads either way.
+  const engine::files::FileBytes followed = engine::files::ReadFile(dir_ / "to_file", 64);
+  EXPECT_EQ(std::string(followed.bytes.begin(), followed.bytes.end()), "through the link");
+  const engine::files::FileBytes own = engine::files::ReadFile(target, 64, engine::files::Links::Refuse);
+  EXPECT_EQ(std::string(own.bytes.begin(), own.bytes.end()), "through the link");
+}
+
 TEST_F(FilesReadTest, FilesUpToTheBoundReadWhole) {
   for (const std::string& bytes : {std::string(), std::string("a"), std::string(16, '\0'), std::string("0123456789abcdef")}) {
     SCOPED_TRACE(bytes.size());
@@ -117,20 +136,25 @@ TEST_F(FilesReadTest, ThePlainReadersReportInsteadOfThrowing) {
 }
 
 TEST_F(FilesReadTest, WhateverStandsAtTheTemporaryNameIsReplacedNotOpened) {
-  const fs::path path = dir_ / "profile";
-  const fs::path tmp = dir_ / "profile.tmp";
-  const std::vector<std::uint8_t> bytes{'n', 'e', 'w'};
-  // A FIFO there would block an open for writing until a reader came.
-  ASSERT_EQ(::mkfifo(tmp.c_str(), 0644), 0);
-  ASSERT_TRUE(engine::files::WriteAtomic(path, bytes));
-  EXPECT_EQ(*engine::files::ReadText(path), "new");
-  // A link there must not carry the bytes to the file it names.
-  const fs::path victim = Put("victim", "untouched");
-  fs::create_symlink(victim, tmp);
-  ASSERT_TRUE(engine::files::WriteAtomic(path, bytes));
-  EXPECT_EQ(*engine::files::ReadText(victim), "untouched");
-  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+  // A cache's unflushed writes take the same care as the save's.
+  for (const auto durability : {engine::files::Durability::Flushed, engine::files::Durability::Cache}) {
+    SCOPED_TRACE(durability == engine::files::Durability::Cache ? "cache" : "flushed");
+    const fs::path path = dir_ / "profile";
+    const fs::path tmp = dir_ / "profile.tmp";
+    const std::vector<std::uint8_t> bytes{'n', 'e', 'w'};
+    // A FIFO there would block an open for writing until a reader came.
+    ASSERT_EQ(::mkfifo(tmp.c_str(), 0644), 0);
+    ASSERT_TRUE(engine::files::WriteAtomic(path, bytes, nullptr, durability));
+    EXPECT_EQ(*engine::files::ReadText(path), "new");
+    // A link there must not carry the bytes to the file it names.
+    const fs::path victim = Put("victim", "untouched");
+    fs::create_symlink(victim, tmp);
+    ASSERT_TRUE(engine::files::WriteAtomic(path, bytes, nullptr, durability));
+    EXPECT_EQ(*engine::files::ReadText(victim), "untouched");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(tmp)));
+    fs::remove(path);
+  }
 }
 
 TEST_F(FilesReadTest, InjectedWriteFailuresLeaveTheOldFileAndNoTemporary) {

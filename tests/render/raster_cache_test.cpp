@@ -6,10 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "engine/log.h"
+#include "engine/render/svg_rasteriser.h"
 #include "render/render_fixture.h"
 
 namespace {
@@ -141,6 +145,101 @@ TEST_F(RasterCacheTest, UnusedRastersGoAndTheBudgetHolds) {
   cache_.Find(*square_, 200, 200, false, Color::White(), false, 101);
   cache_.Evict(101, 600);
   EXPECT_EQ(cache_.Bytes(), cache_.Find(*square_, 200, 200, false, Color::White(), false, 101).raster->Bytes());
+}
+
+TEST(BandedRaster, BandsMadeSideBySideGiveThePixelsOfOnePass) {
+  AssetFolder assets;
+  // Edges at every angle, a stroke, a gradient, a viewBox that does not start
+  // at 0 and a root size that is not the viewBox's.
+  const auto* art = assets.Add(
+      "bands/art",
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"200\" viewBox=\"10 -20 60 100\">"
+      "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#ff0000\"/>"
+      "<stop offset=\"1\" stop-color=\"#0000ff\"/></linearGradient></defs>"
+      "<rect x=\"10\" y=\"-20\" width=\"60\" height=\"100\" fill=\"url(#g)\"/>"
+      "<circle cx=\"40\" cy=\"30\" r=\"27\" fill=\"#ffee00\" fill-opacity=\"0.6\" stroke=\"#000\" stroke-width=\"3\"/>"
+      "<path d=\"M12 78 L68 -18 L40 60 Z\" fill=\"#22aa44\"/></svg>");
+  const struct {
+    int w, h, bands;
+  } cases[] = {{300, 500, 4}, {300, 500, 3}, {257, 901, 4}, {300, 300, 2} /* stretched: own shape first */};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " in " + std::to_string(c.bands));
+    std::string error;
+    const Raster one = engine::RasteriseSvg(*art, c.w, c.h, {}, false, &error);
+    const Raster banded = engine::RasteriseSvg(*art, c.w, c.h, {}, false, &error, std::size_t{1} << 30, c.bands);
+    ASSERT_FALSE(one.Empty()) << error;
+    ASSERT_EQ(banded.Width(), one.Width());
+    ASSERT_EQ(banded.Height(), one.Height());
+    // The rasteriser steps long edges from where it meets them, so an edge
+    // may land a fraction of a pixel elsewhere: nearly every pixel is equal,
+    // the others lie within their one-pass neighbourhood (an edge moved by
+    // less than a pixel) but for a few at the tips of slivers.
+    std::size_t differing = 0, outside = 0;
+    for (int y = 0; y < one.Height(); ++y)
+      for (int x = 0; x < one.Width(); ++x) {
+        const std::uint32_t b = banded.Row(y)[x];
+        if (b == one.Row(y)[x]) continue;
+        ++differing;
+        for (int shift = 0; shift < 32; shift += 8) {
+          int lo = 255, hi = 0;
+          for (int ny = std::max(0, y - 1); ny <= std::min(one.Height() - 1, y + 1); ++ny)
+            for (int nx = std::max(0, x - 1); nx <= std::min(one.Width() - 1, x + 1); ++nx) {
+              const int v = static_cast<int>((one.Row(ny)[nx] >> shift) & 0xff);
+              lo = std::min(lo, v);
+              hi = std::max(hi, v);
+            }
+          const int v = static_cast<int>((b >> shift) & 0xff);
+          if (v < lo - 1 || v > hi + 1) ++outside;
+        }
+      }
+    EXPECT_LT(outside, one.Pixels().size() / 5000);
+    EXPECT_LT(differing, one.Pixels().size() / 50);
+  }
+}
+
+TEST(PictureBudget, FitsAnySizeWithinItKeepingItsShape) {
+  const struct {
+    int w, h;
+    std::size_t budget;
+    int wantW, wantH;
+  } cases[] = {
+      {100, 100, 10000, 100, 100},      // at the budget: untouched
+      {200, 200, 10000, 100, 100},      // four times over: halved each way
+      {8192, 8192, 921600, 960, 960},   // an SVG claiming a huge square
+      {8192, 64, 230400, 5430, 42},     // a long strip keeps its shape
+      {3000, 1, 100, 100, 1},           // never below one pixel
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " in " + std::to_string(c.budget));
+    int w = c.w, h = c.h;
+    RasterCache::FitBudget(c.budget, w, h);
+    EXPECT_EQ(w, c.wantW);
+    EXPECT_EQ(h, c.wantH);
+    EXPECT_LE(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), c.budget);
+  }
+}
+
+TEST_F(RasterCacheTest, APictureDrawnLargerThanTheBudgetIsRasterisedWithinItAndToldOnce) {
+  engine::log::Capture log;
+  cache_.SetPictureBudget(200 * 100);
+  const auto found = cache_.Find(*square_, 2000, 1000, false, Color::White(), false, 1);
+  ASSERT_NE(found.raster, nullptr);
+  EXPECT_EQ(found.raster->Width(), 200);
+  EXPECT_EQ(found.raster->Height(), 100);
+  EXPECT_EQ(cache_.LargestRaster(), 200u * 100u);
+  // Asked again (or a little larger): the same raster, nothing told again.
+  EXPECT_EQ(cache_.Find(*square_, 2010, 1005, false, Color::White(), false, 2).raster, found.raster);
+  EXPECT_EQ(cache_.SvgRasterCount(), 1u);
+  int told = 0;
+  for (const auto& line : log.Lines())
+    told += line.text.find("drawn at 2000x1000, more than the 20000 pixels one picture may take; rasterised at "
+                           "200x100") != std::string::npos;
+  EXPECT_EQ(told, 1);
+  // Within the budget: its own size, once the new size has held.
+  cache_.Find(*square_, 100, 100, false, Color::White(), false, 3);
+  EXPECT_EQ(cache_.Find(*square_, 100, 100, false, Color::White(), false, 3 + RasterCache::kSettleFrames)
+                .raster->Width(),
+            100);
 }
 
 TEST_F(RasterCacheTest, AnUnrasterisableSpriteIsReportedOnceAndGivesNothing) {

@@ -84,8 +84,9 @@ TEST_F(RasterStoreTest, AStoredRasterReadsBackUnderItsOwnKeyOnly) {
     ASSERT_TRUE(store.Load(Key(40, 30), back));
     EXPECT_EQ(back.Pixels(), r.Pixels());
     EXPECT_EQ(back.Width(), 40);
-    // Another size, tint or variant is another file.
-    EXPECT_FALSE(store.Load(Key(40, 31), back));
+    // Another size (beyond the few percent a near one may be off), tint or
+    // variant is another file.
+    EXPECT_FALSE(store.Load(Key(40, 33), back));
     EXPECT_FALSE(store.Load(Key(40, 30, 0xff0000), back));
     EXPECT_FALSE(store.Load(Key(40, 30, 0xffffff, true), back));
   }
@@ -152,6 +153,48 @@ TEST_F(RasterStoreTest, AFileHoldingAnotherKeyIsNeverRead) {
   }
 }
 
+TEST_F(RasterStoreTest, ASizeWithinAFewPercentReadsTheNearestStoredOne) {
+  {
+    RasterStore store(dir_, 1 << 20, /*background=*/false);
+    store.Save(Key(162, 91), Sample(162, 91, 3));
+    store.Save(Key(300, 200), Sample(300, 200, 4));
+    store.Save(Key(300, 200, 0xff0000), Sample(300, 200, 5));
+  }
+  // A new start (the folder listed afresh), asking a pixel or a few percent off.
+  RasterStore store(dir_, 1 << 20, /*background=*/false);
+  const struct {
+    int w, h;
+    std::uint32_t tint;
+    int wantW, wantH;  // 0: nothing stored near enough
+    unsigned seed;
+  } cases[] = {
+      {162, 91, 0xffffff, 162, 91, 3},   // its own size
+      {163, 92, 0xffffff, 162, 91, 3},   // the weapon piece a pixel off
+      {161, 90, 0xffffff, 162, 91, 3},
+      {306, 196, 0xffffff, 300, 200, 4}, // 2 % each way
+      {308, 200, 0xffffff, 0, 0, 0},     // too far
+      {300, 200, 0x00ff00, 0, 0, 0},     // another tint is another picture
+      {303, 201, 0xff0000, 300, 200, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    Raster back;
+    ASSERT_EQ(store.Load(Key(c.w, c.h, c.tint), back), c.wantW > 0);
+    if (c.wantW == 0) continue;
+    EXPECT_EQ(back.Width(), c.wantW);
+    EXPECT_EQ(back.Height(), c.wantH);
+    EXPECT_EQ(back.Pixels(), Sample(c.wantW, c.wantH, c.seed).Pixels());
+  }
+  // A memory cache on that store keeps the stored size and rasterises nothing.
+  engine::RasterCache cache;
+  cache.SetStore(&store);
+  const auto found = cache.Find(*sprite_, 163, 92, false, Color::White(), false, 1);
+  ASSERT_NE(found.raster, nullptr);
+  EXPECT_EQ(found.raster->Width(), 162);
+  EXPECT_EQ(cache.Find(*sprite_, 163, 92, false, Color::White(), false, 2).raster, found.raster);
+  EXPECT_EQ(cache.SvgRasterCount(), 0u);
+}
+
 TEST_F(RasterStoreTest, AWarmStoreRasterisesNothing) {
   RasterStore store(dir_, 1 << 20);
   {
@@ -177,8 +220,9 @@ TEST_F(RasterStoreTest, TheFolderKeepsWithinItsBudgetDroppingTheOldestFirst) {
   const std::size_t budget = 64 * 1024;
   {
     RasterStore store(dir_, budget, /*background=*/false);
-    // Each of these is about 16 KB on disk (noise does not pack).
-    for (int i = 0; i < 12; ++i) store.Save(Key(64, 64 + i), Sample(64, 64 + i, 100 + static_cast<unsigned>(i)));
+    // Each of these is 12 to 24 KB on disk (noise does not pack), their
+    // sizes too far apart to stand in for each other.
+    for (int i = 0; i < 12; ++i) store.Save(Key(64, 48 + 4 * i), Sample(64, 48 + 4 * i, 100 + static_cast<unsigned>(i)));
   }
   std::uintmax_t total = 0;
   for (const auto& entry : fs::directory_iterator(dir_)) total += entry.file_size();
@@ -186,8 +230,8 @@ TEST_F(RasterStoreTest, TheFolderKeepsWithinItsBudgetDroppingTheOldestFirst) {
   EXPECT_GT(total, 0u);
   RasterStore store(dir_, budget, false);
   Raster back;
-  EXPECT_TRUE(store.Load(Key(64, 64 + 11), back)) << "the newest stays";
-  EXPECT_FALSE(store.Load(Key(64, 64), back)) << "the oldest goes";
+  EXPECT_TRUE(store.Load(Key(64, 48 + 4 * 11), back)) << "the newest stays";
+  EXPECT_FALSE(store.Load(Key(64, 48), back)) << "the oldest goes";
 }
 
 }  // namespace

@@ -80,6 +80,7 @@ Graphics::Graphics(SDL_Renderer* renderer, int width, int height)
   texts_.reserve(64);
   textureRasters_.reserve(64);
   screen::SetSize(width_, height_);
+  rasters_.SetPictureBudget(PictureBudget());
   // A software renderer in a window draws onto the window's surface, which
   // the blitter can draw into as well.
   window_ = software_ ? SDL_RenderGetWindow(renderer_) : nullptr;
@@ -123,6 +124,12 @@ void Graphics::SetOutputSize(int width, int height) {
   width_ = width;
   height_ = height;
   screen::SetSize(width, height);
+  rasters_.SetPictureBudget(PictureBudget());
+}
+
+std::size_t Graphics::PictureBudget() const {
+  // Four screens: a backdrop several screens tall still fits whole.
+  return std::size_t{4} * static_cast<std::size_t>(std::max(width_, 1)) * static_cast<std::size_t>(std::max(height_, 1));
 }
 
 void Graphics::SetClipRect(const SDL_Rect* rect) {
@@ -223,8 +230,10 @@ SDL_Texture* Graphics::SpriteTexture(const Sprite& sprite, int widthPx, int heig
 Graphics::SpriteEntry* Graphics::TextureEntry(const Sprite& sprite, int widthPx, int heightPx, bool silhouette,
                                         bool mirrored) {
   if (!sprite.Valid()) return nullptr;
-  const int w = QuantiseSize(std::clamp(widthPx, 1, 4096));
-  const int h = QuantiseSize(std::clamp(heightPx, 1, 4096));
+  int w = std::clamp(widthPx, 1, 4096), h = std::clamp(heightPx, 1, 4096);
+  RasterCache::FitBudget(PictureBudget(), w, h);
+  w = QuantiseSize(w);
+  h = QuantiseSize(h);
   const SpriteKey key{&sprite, w, h, silhouette, mirrored};
   if (auto it = sprites_.find(key); it != sprites_.end()) {
     it->second.lastUsed = frame_;
@@ -458,19 +467,16 @@ void Graphics::DrawTexture(SDL_Texture* texture, const Quad& quad) {
   }
 }
 
-void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rasterSize) {
-  const Shader shader = quad.material ? quad.material->GetShader() : Shader::Default;
-  if (shader == Shader::Blur) {
-    DrawBlur(quad);
-    return;
-  }
-  if (!sprite.Valid()) {
-    Quad box = quad;
-    box.tint = {1, 0, 1, 0.85f * quad.tint.a};
-    box.material = nullptr;
-    FillRect(box);
-    return;
-  }
+bool Graphics::BakesTint(const Quad& quad, Color tint) {
+  // A large picture's steady colour is baked into its raster (a plain copy
+  // is several times cheaper than a modulated one); small ones, like
+  // particles changing colour every frame, are modulated while drawn.
+  constexpr float kBakeArea = 128.0f * 128.0f;
+  const bool coloured = tint.r != 1 || tint.g != 1 || tint.b != 1;
+  return coloured && std::fabs(quad.dst.w * quad.dst.h) >= kBakeArea;
+}
+
+SDL_Point Graphics::DrawnSize(const Quad& quad, SDL_Point rasterSize) const {
   // The whole picture's size on screen (dst may show only part of it).
   const float wholeW = std::fabs(quad.dst.w / std::max(quad.uv.u1 - quad.uv.u0, 1e-3f));
   const float wholeH = std::fabs(quad.dst.h / std::max(quad.uv.v1 - quad.uv.v0, 1e-3f));
@@ -493,6 +499,31 @@ void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rast
     w = std::max(w, 1);
     h = std::max(h, 1);
   }
+  return {w, h};
+}
+
+void Graphics::Prepare(const Sprite& sprite, const Quad& quad) {
+  if (!direct_ || !sprite.Valid() || (quad.material && quad.material->GetShader() != Shader::Default)) return;
+  const SDL_Point size = DrawnSize(quad, {0, 0});
+  if (size.x <= 0 || size.y <= 0) return;
+  rasters_.Prepare(sprite, size.x, size.y, quad.tint, BakesTint(quad, quad.tint));
+}
+
+void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rasterSize) {
+  const Shader shader = quad.material ? quad.material->GetShader() : Shader::Default;
+  if (shader == Shader::Blur) {
+    DrawBlur(quad);
+    return;
+  }
+  if (!sprite.Valid()) {
+    Quad box = quad;
+    box.tint = {1, 0, 1, 0.85f * quad.tint.a};
+    box.material = nullptr;
+    FillRect(box);
+    return;
+  }
+  const SDL_Point size = DrawnSize(quad, rasterSize);
+  const int w = size.x, h = size.y;
   if (w <= 0 || h <= 0) return;
   const bool blink = shader == Shader::Blink;
   if (direct_) {
@@ -536,13 +567,7 @@ void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rast
 
 RasterCache::Found Graphics::FindRaster(const Sprite& sprite, const Quad& quad, int w, int h, bool blink) {
   const Color tint = blink ? Color{1, 1, 1, quad.tint.a} : quad.tint;
-  // A large picture's steady colour is baked into its raster (a plain copy
-  // is several times cheaper than a modulated one); small ones, like
-  // particles changing colour every frame, are modulated while drawn.
-  constexpr float kBakeArea = 128.0f * 128.0f;
-  const bool coloured = tint.r != 1 || tint.g != 1 || tint.b != 1;
-  const bool bake = coloured && std::fabs(quad.dst.w * quad.dst.h) >= kBakeArea;
-  return rasters_.Find(sprite, w, h, blink, tint, bake, frame_);
+  return rasters_.Find(sprite, w, h, blink, tint, BakesTint(quad, tint), frame_);
 }
 
 void Graphics::DrawSpriteDirect(const Sprite& sprite, const Quad& quad, int w, int h, bool blink) {

@@ -130,6 +130,11 @@ class Graphics {
   // raster it did not use (the scene before's).
   void ForgetUnusedCollected();
 
+  // Has `sprite` as `quad` would draw it made ahead on a worker and kept on
+  // disk (not in memory), unless it is there already: a picture a later
+  // start may pick. Direct drawing with a disk store only.
+  void Prepare(const Sprite& sprite, const Quad& quad);
+
   // Whether `sprite` drawn by `quad` would hide the whole screen (an opaque
   // upright picture over all of it): what lies behind it need not be drawn.
   // Always false unless drawing directly.
@@ -146,6 +151,12 @@ class Graphics {
   void SetRasterStore(RasterStore* store) { rasters_.SetStore(store); }
 
  private:
+  // The raster size DrawSprite asks for `quad` (`rasterSize` when given).
+  SDL_Point DrawnSize(const Quad& quad, SDL_Point rasterSize) const;
+  // Whether `tint` is baked into the raster `quad` draws from.
+  static bool BakesTint(const Quad& quad, Color tint);
+  // The most pixels one picture is rasterised at on this screen.
+  std::size_t PictureBudget() const;
   struct SpriteKey {
     const Sprite* sprite;
     int w, h;

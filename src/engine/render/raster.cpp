@@ -31,10 +31,17 @@ Raster Raster::FromStraight(const std::uint32_t* argb, int width, int height, in
                             bool silhouette, bool abgr) {
   if (!argb || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || pitch < width) return {};
   std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  PremultiplyInto(argb, width, height, pitch, tint, silhouette, abgr, out.data());
+  return Raster(width, height, std::move(out));
+}
+
+void Raster::PremultiplyInto(const std::uint32_t* argb, int width, int height, int pitch, RasterTint tint,
+                             bool silhouette, bool abgr, std::uint32_t* premultiplied) {
+  std::uint32_t* const outBase = premultiplied;
   const bool plain = tint == RasterTint{} && !silhouette;
   for (int y = 0; y < height; ++y) {
     const std::uint32_t* in = argb + static_cast<std::ptrdiff_t>(y) * pitch;
-    std::uint32_t* o = out.data() + static_cast<std::size_t>(y) * width;
+    std::uint32_t* o = outBase + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
     for (int x = 0; x < width; ++x) {
       const std::uint32_t p = in[x];
       const std::uint32_t a = p >> 24;
@@ -61,7 +68,6 @@ Raster Raster::FromStraight(const std::uint32_t* argb, int width, int height, in
       o[x] = (a << 24) | (r << 16) | (g << 8) | b;
     }
   }
-  return Raster(width, height, std::move(out));
 }
 
 namespace {

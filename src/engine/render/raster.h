@@ -45,6 +45,10 @@ class Raster {
   // `abgr`: the pixels are ABGR (red in the low byte) instead.
   static Raster FromStraight(const std::uint32_t* argb, int width, int height, int pitch, RasterTint tint = {},
                              bool silhouette = false, bool abgr = false);
+  // The same conversion into `width` x `height` pixels at `premultiplied`
+  // (rows `width` apart), for a raster put together from parts.
+  static void PremultiplyInto(const std::uint32_t* argb, int width, int height, int pitch, RasterTint tint,
+                              bool silhouette, bool abgr, std::uint32_t* premultiplied);
 
   // This raster shrunk to `width` x `height` (each at most this one's size),
   // every new pixel the average of the area it covers: a stretched picture

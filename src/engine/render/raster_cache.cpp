@@ -24,6 +24,19 @@ constexpr float kSnap = 0.02f;
 // that keeps changing (a colour tween) is applied while drawing instead.
 constexpr std::uint64_t kTintSteadyFrames = 30;
 
+// How many bands of rows a picture made at once on the drawing thread is
+// split into: one below a quarter of a million pixels.
+int BandsFor(int width, int height) {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  if (static_cast<long>(width) * height < 512L * 512L) return 1;
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+#else
+  (void)width;
+  (void)height;
+  return 1;
+#endif
+}
+
 bool Near(int have, int want) {
   return std::abs(have - want) <= std::max(1, static_cast<int>(std::lround(static_cast<float>(want) * kSnap)));
 }
@@ -41,6 +54,19 @@ RasterTint TintOf(std::uint32_t rgb) {
 }  // namespace
 
 RasterCache::RasterCache() { sprites_.reserve(256); }
+
+void RasterCache::FitBudget(std::size_t budget, int& width, int& height) {
+  const double area = static_cast<double>(width) * static_cast<double>(height);
+  if (area <= static_cast<double>(budget)) return;
+  const double scale = std::sqrt(static_cast<double>(budget) / area);
+  // Rounded down, so the product stays within the budget.
+  width = std::max(1, static_cast<int>(std::floor(width * scale)));
+  height = std::max(1, static_cast<int>(std::floor(height * scale)));
+  while (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > budget) {
+    if (width >= height) --width;
+    else --height;
+  }
+}
 RasterCache::~RasterCache() = default;
 
 RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height, bool silhouette, Color tint,
@@ -50,6 +76,16 @@ RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height
   height = std::clamp(height, 1, Raster::kMaxSide);
   PerSprite& slot = sprites_[&sprite];
   if (slot.failed) return {};
+  if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > pictureBudget_) {
+    const int drawnW = width, drawnH = height;
+    FitBudget(pictureBudget_, width, height);
+    if (!slot.overBudget) {
+      slot.overBudget = true;
+      log::Warning("sprite '" + sprite.Id() + "': drawn at " + std::to_string(drawnW) + "x" + std::to_string(drawnH) +
+                   ", more than the " + std::to_string(pictureBudget_) + " pixels one picture may take; rasterised at " +
+                   std::to_string(width) + "x" + std::to_string(height) + " and drawn scaled");
+    }
+  }
 
   std::uint32_t rgb = 0xffffff;
   if (bakeTint && !silhouette) {
@@ -112,6 +148,22 @@ RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height
   return {&made->raster, rgb != 0xffffff};
 }
 
+void RasterCache::Prepare(const Sprite& sprite, int width, int height, Color tint, bool bakeTint) {
+  if (!store_ || !sprite.Valid()) return;
+  width = std::clamp(width, 1, Raster::kMaxSide);
+  height = std::clamp(height, 1, Raster::kMaxSide);
+  FitBudget(pictureBudget_, width, height);
+  const std::uint32_t rgb = bakeTint ? PackRgb(tint) : 0xffffff;
+  if (const auto it = sprites_.find(&sprite); it != sprites_.end())
+    for (const auto& e : it->second.entries)
+      if (!e->silhouette && e->tint == rgb && Near(e->width, width) && Near(e->height, height)) return;
+  const std::size_t budget = pictureBudget_;
+  store_->Prepare({&sprite, width, height, false, rgb}, [budget, tint = TintOf(rgb)](const RasterKey& key) {
+    std::string error;
+    return RasteriseSvg(*key.sprite, key.width, key.height, tint, key.silhouette, &error, budget);
+  });
+}
+
 RasterCache::Entry* RasterCache::Make(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette,
                                       std::uint32_t tint, std::uint64_t frame) {
   const RasterKey key{&sprite, width, height, silhouette, tint};
@@ -119,7 +171,9 @@ RasterCache::Entry* RasterCache::Make(const Sprite& sprite, PerSprite& slot, int
   std::string error;
   bool fromSvg = false;
   if (!store_ || !store_->Load(key, raster)) {
-    raster = RasteriseSvg(sprite, width, height, TintOf(tint), silhouette, &error);
+    // Made now, on the thread that draws (the picture that hides the
+    // screen, say): a large one is split into bands made side by side.
+    raster = RasteriseSvg(sprite, width, height, TintOf(tint), silhouette, &error, pictureBudget_, BandsFor(width, height));
     fromSvg = true;
   }
   return Add(sprite, slot, width, height, silhouette, tint, frame, std::move(raster), fromSvg, error);
@@ -139,9 +193,11 @@ RasterCache::Entry* RasterCache::Add(const Sprite& sprite, PerSprite& slot, int 
     if (store_) store_->Save({&sprite, width, height, silhouette, tint}, raster);
   }
   ++rasterCount_;
+  largest_ = std::max(largest_, static_cast<std::size_t>(raster.Width()) * static_cast<std::size_t>(raster.Height()));
   auto entry = std::make_unique<Entry>();
-  entry->width = width;
-  entry->height = height;
+  // Its own size: one read from the disk store may be a near one.
+  entry->width = raster.Width();
+  entry->height = raster.Height();
   entry->silhouette = silhouette;
   entry->tint = tint;
   entry->raster = std::move(raster);
@@ -165,7 +221,8 @@ void RasterCache::RasteriseCollected() {
     const Request& r = requests_[i];
     if (store_ && store_->Load({r.sprite, r.width, r.height, r.silhouette, r.tint}, results[i].raster, &results[i].problem))
       return;
-    results[i].raster = RasteriseSvg(*r.sprite, r.width, r.height, TintOf(r.tint), r.silhouette, &results[i].error);
+    results[i].raster =
+        RasteriseSvg(*r.sprite, r.width, r.height, TintOf(r.tint), r.silhouette, &results[i].error, pictureBudget_);
     results[i].fromSvg = true;
   };
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)

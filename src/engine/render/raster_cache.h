@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -45,6 +46,11 @@ class RasterCache {
   Found Find(const Sprite& sprite, int width, int height, bool silhouette, Color tint, bool bakeTint,
              std::uint64_t frame);
 
+  // Has the raster Find would make for these made ahead by the disk store's
+  // worker and kept on disk only (nothing when it is in memory or on disk
+  // already, or there is no store).
+  void Prepare(const Sprite& sprite, int width, int height, Color tint, bool bakeTint);
+
   // From BeginCollecting to RasteriseCollected, Find notes each raster it
   // lacks instead of making it (and gives the nearest one, or none); then
   // they are all made at once, several at a time on worker threads where
@@ -61,6 +67,15 @@ class RasterCache {
   // Drops rasters unused since `frame - unusedFrames`, then the least
   // recently used ones until the budget holds (never one used this frame).
   void Evict(std::uint64_t frame, std::uint64_t unusedFrames);
+  // The most pixels one picture may be rasterised at (about four screens):
+  // a picture drawn larger (an SVG claiming a huge size) is rasterised
+  // within it, keeping its shape, told once, and drawn scaled up.
+  void SetPictureBudget(std::size_t pixels) { pictureBudget_ = std::max<std::size_t>(pixels, 1); }
+  std::size_t PictureBudget() const { return pictureBudget_; }
+  // The size `width` x `height` brought within the picture budget.
+  static void FitBudget(std::size_t budget, int& width, int& height);
+  // The most pixels any raster made so far holds.
+  std::size_t LargestRaster() const { return largest_; }
   // Bytes of raster memory allowed (default 32 MiB).
   void SetBudget(std::size_t bytes) { budget_ = bytes; }
   std::size_t Bytes() const { return bytes_; }
@@ -87,6 +102,7 @@ class RasterCache {
   struct PerSprite {
     std::vector<std::unique_ptr<Entry>> entries;
     bool failed = false;  // rasterising failed once: not tried again
+    bool overBudget = false;  // drawn larger than the picture budget (told once)
     int pendingW = 0, pendingH = 0;
     std::uint64_t pendingSince = 0;
     bool tintSeen = false;
@@ -111,6 +127,8 @@ class RasterCache {
   std::unordered_map<const Sprite*, PerSprite> sprites_;
   std::size_t bytes_ = 0;
   std::size_t budget_ = std::size_t{32} << 20;
+  std::size_t pictureBudget_ = std::size_t{4} * 1080 * 2340;
+  std::size_t largest_ = 0;
   std::uint64_t rasterCount_ = 0;
   std::uint64_t svgCount_ = 0;
   RasterStore* store_ = nullptr;

@@ -1,26 +1,37 @@
 // Rasters kept on disk between runs, so a second start rasterises nothing:
 // one file per raster in a folder of its own (under the data folder), named
-// after a hash of its key; the key is the picture's content (a hash and the
-// length of its SVG text), its pixel size, its variant and baked tint.
+// after a hash of its picture, variant and tint and then its pixel size; the
+// key is the picture's content (a hash and the length of its SVG text), its
+// pixel size, its variant and baked tint. A size within a few percent of a
+// stored one reads that one, so a start on a layout a pixel off reuses it.
 //
-// Every file is checked when read (its marker, version, whole key, length
-// and a checksum of its pixels); a damaged or stale one is removed and
-// reported as missing, so the picture is rasterised and stored again, never
-// trusted. The folder is kept within a byte budget, the files used longest
+// Every file is read as the save is (through engine/files: bounded by the
+// most its key's pixels can take, regular files only, never through a link,
+// never blocking) and checked (its marker, version, whole key, length and a
+// checksum of its pixels); anything else at an entry's name (a folder, a
+// FIFO, a link, a file too large, damaged or stale) is removed with its
+// reason logged and reported as missing, so the picture is rasterised and
+// stored again, never trusted. Files are written by the atomic writer. The folder is kept within a byte budget, the files used longest
 // ago going first. Files are written on a worker thread when threads are
 // available, so storing never holds up a frame; without threads they are
 // written at once.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/render/raster.h"
 
@@ -46,14 +57,25 @@ class RasterStore {
   RasterStore(const RasterStore&) = delete;
   RasterStore& operator=(const RasterStore&) = delete;
 
-  // The raster of `key` into `out`; false (and a damaged file removed) when
-  // there is no good one. A damaged file is logged as a warning, or told in
+  // The raster of `key` into `out`, or of the nearest stored size within a
+  // few percent of it (`out` then has that size); false (and a damaged file
+  // removed) when there is no good one. A damaged file is logged as a warning, or told in
   // `problem` when given (from worker threads, which do not log). Safe to
   // call from several threads at once.
   bool Load(const RasterKey& key, Raster& out, std::string* problem = nullptr);
   // Keeps `raster` under `key` (a copy is queued; the caller keeps its own).
   void Save(const RasterKey& key, const Raster& raster);
-  // Waits until every queued write is on disk (tests, shutdown).
+  // Has `make` run for `key` on the worker and its raster stored, unless
+  // the store holds that size or a near one already: a picture a later
+  // start may need. Queued after the writes; the store finishes it before
+  // it goes, unless the game quits on a signal. Nothing without a worker
+  // (it would hold up a frame).
+  using Maker = std::function<Raster(const RasterKey&)>;
+  void Prepare(const RasterKey& key, Maker make);
+  // Rasters made by Prepare so far.
+  std::size_t PreparedCount() const { return prepared_.load(); }
+
+  // Waits until every queued write and preparation is on disk (tests).
   void Flush();
 
   const std::filesystem::path& Folder() const { return folder_; }
@@ -65,11 +87,46 @@ class RasterStore {
   static void Encode(const Raster& raster, std::vector<std::uint8_t>& out);
   static bool Decode(const std::uint8_t* data, std::size_t size, int width, int height, std::vector<std::uint32_t>& out);
 
+  // The most bytes an entry of width x height can hold: a file above it is
+  // refused before it is read.
+  static std::size_t MaxEntryBytes(int width, int height);
+  // The fixed start of an entry's file: its marker, version and whole key.
+  static void EntryHeader(std::uint64_t contentHash, std::uint64_t contentLength, int width, int height,
+                          bool silhouette, std::uint32_t tint, std::vector<std::uint8_t>& out);
+  // The pixels of an entry's `bytes` (false, and `pixels` empty, unless they
+  // start with `header`, then hold a length and checksum that match and a
+  // payload of exactly width x height premultiplied pixels). Never throws on
+  // any bytes; exposed for tests and the fuzzer.
+  static bool ReadEntry(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> header, int width,
+                        int height, std::vector<std::uint32_t>& pixels);
+
  private:
   struct Job {
     std::filesystem::path path;
     std::vector<std::uint8_t> bytes;
   };
+  struct Preparation {
+    RasterKey key;
+    Maker make;
+  };
+  Job MakeJob(const RasterKey& key, const Raster& raster);
+  // Makes and writes one preparation (on the worker).
+  void RunPreparation(const Preparation& p);
+  // Whether `key`'s size or a near one is stored.
+  bool Holds(const RasterKey& key);
+  static void Header(const RasterKey& key, std::vector<std::uint8_t>& out);
+  // The hash of a key without its size: the start of its file names.
+  static std::uint64_t PictureOf(const RasterKey& key);
+  // The picture and size a file name of the store stands for.
+  static bool NameOfEntry(const std::string& name, std::uint64_t& picture, int& width, int& height);
+  bool LoadExactly(const RasterKey& key, Raster& out, std::string* problem);
+  // The stored size nearest `key`'s within the tolerance (not its own).
+  bool NearbySize(const RasterKey& key, int& width, int& height);
+  void IndexFolder();
+  // Notes that `key`'s file is there, or not.
+  void Indexed(const RasterKey& key, bool present);
+  // Removes whatever stands at `path`; says how it went, for the log.
+  static std::string Remove(const std::filesystem::path& path);
   void Write(const Job& job);
   void Trim();
   void Work();
@@ -80,9 +137,15 @@ class RasterStore {
   std::mutex mutex_;
   std::condition_variable wake_, idle_;
   std::deque<Job> jobs_;
+  std::deque<Preparation> preparations_;
+  std::atomic<std::size_t> prepared_{0};
   bool busy_ = false;
   bool stopping_ = false;
   std::size_t written_ = 0;  // bytes written since the last trim
+  // The stored sizes of each picture, listed from the folder once.
+  std::mutex indexMutex_;
+  bool indexed_ = false;
+  std::unordered_map<std::uint64_t, std::vector<std::pair<int, int>>> sizes_;
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
   std::thread worker_;
 #endif

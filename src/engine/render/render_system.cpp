@@ -82,7 +82,10 @@ void RenderSystem::Render(World& world) {
     graphics_.EndCollecting();
   }
   DrawAll(camera);
-  if (gather) graphics_.ForgetUnusedCollected();
+  if (gather) {
+    graphics_.ForgetUnusedCollected();
+    if (camera) PrepareChoices(*camera);
+  }
   graphics_.EndFrame();
 }
 
@@ -114,17 +117,33 @@ std::size_t RenderSystem::FirstVisible(const Camera& camera) {
   return 0;
 }
 
+void RenderSystem::PrepareChoices(const Camera& camera) {
+  for (const Item& item : items_) {
+    if (!item.sprite) continue;
+    for (const SpriteRenderer::Choice& choice : item.sprite->mayShow) {
+      Quad quad;
+      if (choice.sprite && choice.sprite != item.sprite->sprite &&
+          SpriteQuad(*item.sprite, *choice.sprite, camera, quad, choice.scale))
+        graphics_.Prepare(*choice.sprite, quad);
+    }
+  }
+}
+
 void RenderSystem::DrawSprite(const SpriteRenderer& renderer, const Camera& camera) {
   Quad quad;
   if (SpriteQuad(renderer, camera, quad)) graphics_.DrawSprite(*renderer.sprite, quad);
 }
 
 bool RenderSystem::SpriteQuad(const SpriteRenderer& renderer, const Camera& camera, Quad& quad) const {
-  const Sprite& sprite = *renderer.sprite;
+  return SpriteQuad(renderer, *renderer.sprite, camera, quad);
+}
+
+bool RenderSystem::SpriteQuad(const SpriteRenderer& renderer, const Sprite& sprite, const Camera& camera, Quad& quad,
+                              Vec2 scale) const {
   const Affine2D m = renderer.GetTransform().LocalToWorld();
   const Pose pose = Decompose(m);
   const float ppu = camera.PixelsPerUnit();
-  const Vec2 size = sprite.WorldSize();
+  const Vec2 size{sprite.WorldSize().x * scale.x, sprite.WorldSize().y * scale.y};
   const float w = std::fabs(pose.sx) * size.x * ppu, h = pose.sy * size.y * ppu;
   if (w < 0.5f || h < 0.5f) return false;
   const bool mirrored = renderer.flipX != (pose.sx < 0);

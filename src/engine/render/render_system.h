@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/math.h"
 #include "engine/system.h"
 
 namespace engine {
@@ -24,6 +25,7 @@ class SpriteRenderer;
 class ParticleRenderer;
 class ScreenLayer;
 class Camera;
+class Sprite;
 class Transform;
 struct Quad;
 
@@ -58,7 +60,13 @@ class RenderSystem : public System {
   std::size_t FirstVisible(const Camera& camera);
   void DrawSprite(const SpriteRenderer& renderer, const Camera& camera);
   // Where `renderer` lands on screen; false when it is too small or off screen.
+  // The quad `renderer` draws its sprite with, or `sprite` scaled by
+  // `scale` in its place.
   bool SpriteQuad(const SpriteRenderer& renderer, const Camera& camera, Quad& quad) const;
+  bool SpriteQuad(const SpriteRenderer& renderer, const Sprite& sprite, const Camera& camera, Quad& quad,
+                  Vec2 scale = {1, 1}) const;
+  // Has the pictures the drawn renderers may show instead made ahead.
+  void PrepareChoices(const Camera& camera);
   void DrawParticles(const ParticleRenderer& renderer, const Camera& camera);
 
   Graphics& graphics_;

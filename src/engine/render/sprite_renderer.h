@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "engine/component.h"
 #include "engine/math.h"
@@ -26,6 +27,15 @@ class SpriteRenderer : public Component {
   // The point the sprite turns about, as a fraction of its size from the
   // bottom-left; empty: the sprite's own pivot (its centre).
   std::optional<Vec2> pivot;
+  // Other pictures this renderer may show instead (a scene picks one at
+  // random each run), each with its scale relative to the renderer's own:
+  // when the scene starts they are made ahead on a worker and kept on disk,
+  // so whichever a later start picks is ready.
+  struct Choice {
+    const Sprite* sprite = nullptr;
+    Vec2 scale{1, 1};
+  };
+  std::vector<Choice> mayShow;
 
   // The material (shared): "default" unless set.
   const MaterialRef& GetMaterial() const;

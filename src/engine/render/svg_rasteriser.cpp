@@ -4,29 +4,67 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "engine/render/sprite.h"
 
 namespace engine {
 namespace {
 
+// A band holds at least this many rows: fewer would cost more in parsing
+// the picture again than they save.
+constexpr int kMinBandRows = 128;
+
+// The picture's box in its own units: its viewBox, else 0 0 and its size.
+void OwnBox(const Sprite& sprite, std::string_view tag, float box[4]) {
+  box[0] = 0;
+  box[1] = 0;
+  box[2] = sprite.SvgSize().x;
+  box[3] = sprite.SvgSize().y;
+  const std::size_t at = tag.find("viewBox=\"");
+  if (at == std::string_view::npos) return;
+  const char* p = tag.data() + at + 9;
+  const char* end = tag.data() + tag.size();
+  float v[4];
+  for (float& f : v) {
+    while (p < end && (*p == ' ' || *p == ',')) ++p;
+    const auto [next, ec] = std::from_chars(p, end, f);
+    if (ec != std::errc()) return;
+    p = next;
+  }
+  if (v[2] > 0 && v[3] > 0) std::copy(v, v + 4, box);
+}
+
 // The SVG text with its root element asking for exactly `width` x `height`
 // pixels, stretched when that is not the picture's own shape (the
-// rasteriser alone only scales uniformly). Attributes added at the end of
-// the root tag win over the same ones before them.
-std::string SizedSource(const Sprite& sprite, int width, int height) {
+// rasteriser alone only scales uniformly); only rows [top, top + rows) of
+// it when `rows` is less than `height`. Attributes added at the end of the
+// root tag win over the same ones before them.
+std::string SizedSource(const Sprite& sprite, int width, int height, int top, int rows) {
   const std::string_view text(reinterpret_cast<const char*>(sprite.Source().data()), sprite.Source().size());
   const std::size_t open = text.find("<svg");
   std::size_t close = open == std::string_view::npos ? open : text.find('>', open);
   if (close == std::string_view::npos) return std::string(text);
   if (close > open && text[close - 1] == '/') --close;
   const std::string_view tag = text.substr(open, close - open);
-  std::string extra = " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+  std::string extra = " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(rows) +
                       "\" preserveAspectRatio=\"none\"";
-  if (tag.find("viewBox") == std::string_view::npos)
-    extra += " viewBox=\"0 0 " + std::to_string(sprite.SvgSize().x) + " " + std::to_string(sprite.SvgSize().y) + "\"";
+  if (rows < height || tag.find("viewBox") == std::string_view::npos) {
+    float box[4];
+    OwnBox(sprite, tag, box);
+    // A band: the same scale, the box moved down by `top` rows.
+    const float perRow = box[3] / static_cast<float>(height);
+    char view[128];
+    std::snprintf(view, sizeof view, " viewBox=\"%.9g %.9g %.9g %.9g\"", static_cast<double>(box[0]),
+                  static_cast<double>(box[1] + perRow * static_cast<float>(top)), static_cast<double>(box[2]),
+                  static_cast<double>(perRow * static_cast<float>(rows)));
+    extra += view;
+  }
   std::string out;
   out.reserve(text.size() + extra.size());
   out.append(text.substr(0, close));
@@ -39,15 +77,18 @@ std::string SizedSource(const Sprite& sprite, int width, int height) {
 
 namespace {
 
-// The rasteriser's own surface (ARGB8888 or ABGR8888) of `width` x `height`.
-SDL_Surface* SvgSurface(const Sprite& sprite, int width, int height, std::string* error) {
-  if (!sprite.Valid() || width < 1 || height < 1 || width > Raster::kMaxSide || height > Raster::kMaxSide) {
+// The rasteriser's own surface (ARGB8888 or ABGR8888) of `width` x `height`,
+// or of its rows [top, top + rows) when `rows` is given.
+SDL_Surface* SvgSurface(const Sprite& sprite, int width, int height, std::string* error, int top = 0, int rows = -1) {
+  if (rows < 0) rows = height;
+  if (!sprite.Valid() || width < 1 || height < 1 || width > Raster::kMaxSide || height > Raster::kMaxSide ||
+      top < 0 || rows < 1 || top + rows > height) {
     if (error) *error = "no picture or a size out of range";
     return nullptr;
   }
-  const std::string source = SizedSource(sprite, width, height);
+  const std::string source = SizedSource(sprite, width, height, top, rows);
   SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
-  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, height) : nullptr;
+  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, rows) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888 &&
       surface->format->format != SDL_PIXELFORMAT_ABGR8888) {
@@ -72,7 +113,8 @@ SDL_Surface* RasteriseSvgSurface(const Sprite& sprite, int width, int height, st
   return surface;
 }
 
-Raster RasteriseSvg(const Sprite& sprite, int width, int height, RasterTint tint, bool silhouette, std::string* error) {
+Raster RasteriseSvg(const Sprite& sprite, int width, int height, RasterTint tint, bool silhouette, std::string* error,
+                    std::size_t maxPixels, int bands) {
   // A picture drawn in another shape than its own is rasterised in its own
   // shape, large enough for both sides, then shrunk to the drawn size: it
   // looks like the stretched bitmap the designer placed.
@@ -82,16 +124,58 @@ Raster RasteriseSvg(const Sprite& sprite, int width, int height, RasterTint tint
   const int fullH = std::clamp(static_cast<int>(std::lround(ownH * scale)), height, Raster::kMaxSide);
   // (Rasterised stretched instead, outlines would keep their width and
   // dashes would move along the longer or shorter outline.)
-  const bool stretched = fullW > width + 1 || fullH > height + 1;
+  const bool stretched = (fullW > width + 1 || fullH > height + 1) &&
+                         static_cast<std::size_t>(fullW) * static_cast<std::size_t>(fullH) <= maxPixels;
   const int rw = stretched ? fullW : width, rh = stretched ? fullH : height;
-  SDL_Surface* surface = SvgSurface(sprite, rw, rh, error);
-  if (!surface) return {};
-  SDL_LockSurface(surface);
-  Raster raster = Raster::FromStraight(static_cast<const std::uint32_t*>(surface->pixels), surface->w, surface->h,
-                                       surface->pitch / 4, tint, silhouette,
-                                       surface->format->format == SDL_PIXELFORMAT_ABGR8888);
-  SDL_UnlockSurface(surface);
-  SDL_FreeSurface(surface);
+  Raster raster;
+  bands = std::clamp(bands, 1, std::max(1, rh / kMinBandRows));
+  if (bands == 1) {
+    SDL_Surface* surface = SvgSurface(sprite, rw, rh, error);
+    if (!surface) return {};
+    SDL_LockSurface(surface);
+    raster = Raster::FromStraight(static_cast<const std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                                  surface->pitch / 4, tint, silhouette,
+                                  surface->format->format == SDL_PIXELFORMAT_ABGR8888);
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+  } else {
+    // Bands of rows rasterised and converted side by side, each straight
+    // into its rows of the one raster.
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(rw) * static_cast<std::size_t>(rh));
+    std::vector<char> made(static_cast<std::size_t>(bands), 0);
+    std::vector<std::string> errors(static_cast<std::size_t>(bands));
+    auto band = [&](int i) {
+      const int top = rh * i / bands, rows = rh * (i + 1) / bands - top;
+      SDL_Surface* surface = SvgSurface(sprite, rw, rh, &errors[static_cast<std::size_t>(i)], top, rows);
+      if (!surface || surface->w != rw || surface->h != rows) {
+        if (surface) SDL_FreeSurface(surface);
+        return;
+      }
+      SDL_LockSurface(surface);
+      Raster::PremultiplyInto(static_cast<const std::uint32_t*>(surface->pixels), rw, rows, surface->pitch / 4, tint,
+                              silhouette, surface->format->format == SDL_PIXELFORMAT_ABGR8888,
+                              pixels.data() + static_cast<std::size_t>(top) * static_cast<std::size_t>(rw));
+      SDL_UnlockSurface(surface);
+      SDL_FreeSurface(surface);
+      made[static_cast<std::size_t>(i)] = 1;
+    };
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    std::vector<std::thread> helpers;
+    helpers.reserve(static_cast<std::size_t>(bands - 1));
+    for (int i = 1; i < bands; ++i) helpers.emplace_back(band, i);
+    band(0);
+    for (std::thread& t : helpers) t.join();
+#else
+    for (int i = 0; i < bands; ++i) band(i);
+#endif
+    for (int i = 0; i < bands; ++i)
+      if (!made[static_cast<std::size_t>(i)]) {
+        const std::string& why = errors[static_cast<std::size_t>(i)];
+        if (error) *error = why.empty() ? "a band could not be rasterised" : why;
+        return {};
+      }
+    raster = Raster(rw, rh, std::move(pixels));
+  }
   if (stretched) raster = raster.Shrunk(width, height);
   if (raster.Empty() && error) *error = "the rasterised picture is empty";
   return raster;
