@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "engine/data_dir_lock.h"
 #include "engine/quit_signal.h"
@@ -31,10 +32,11 @@ TEST(DataDirLockTest, OneHolderAtATimeAndFreeOnceReleased) {
   }
   EXPECT_EQ(DataDirLock::Acquire(dir).outcome(), DataDirLock::Outcome::Held);
 
-  // No lock file can be made where a file stands in place of the folder.
-  const DataDirLock nowhere = DataDirLock::Acquire(dir / "knockout.lock" / "deeper");
+  // No lock can be taken where a file stands in place of the folder.
+  { std::ofstream(dir / "plain") << "x"; }
+  const DataDirLock nowhere = DataDirLock::Acquire(dir / "plain" / "deeper");
   EXPECT_EQ(nowhere.outcome(), DataDirLock::Outcome::Unavailable);
-  EXPECT_NE(nowhere.message().find("cannot make the lock file"), std::string::npos);
+  EXPECT_NE(nowhere.message().find("cannot open the data folder"), std::string::npos) << nowhere.message();
   fs::remove_all(dir);
 }
 
