@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace e2e {
@@ -28,9 +29,10 @@ inline std::string Slurp(const std::filesystem::path& path) {
 class Game {
  public:
   // Starts the game headless on `dataDir` with the extra arguments; `asUser`
-  // runs it under that user id (to meet permissions as a root test runner).
+  // runs it under that user id (to meet permissions as a root test runner);
+  // `env` is added to its environment.
   Game(const std::filesystem::path& work, const std::filesystem::path& dataDir, std::vector<std::string> extra,
-       std::optional<uid_t> asUser = std::nullopt)
+       std::optional<uid_t> asUser = std::nullopt, std::vector<std::pair<std::string, std::string>> env = {})
       : out_(work / ("out" + std::to_string(counter_))), err_(work / ("err" + std::to_string(counter_))) {
     ++counter_;
     std::vector<std::string> args = {KO_GAME_EXE, "--headless", "--size", "180x320", "--seed", "5",
@@ -43,6 +45,7 @@ class Game {
       ::dup2(out, 1);
       ::dup2(err, 2);
       if (asUser && (::setgid(*asUser) != 0 || ::setuid(*asUser) != 0)) ::_exit(120);
+      for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);
