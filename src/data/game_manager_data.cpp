@@ -213,6 +213,8 @@ void GameManagerData::ReadData() {
     carrying_ = false;
     playInfo = std::move(*carried);
     WriteData();
+  } else if (disk_ == Disk::Ours) {
+    ClaimedInMemoryDay() = 0;  // the profile in memory, and its claim, gave way to the file's
   }
 }
 
