@@ -42,6 +42,11 @@ std::shared_ptr<const AudioClip> Read(const std::filesystem::path& path, std::st
     return nullptr;
   }
   file.bytes = {};
+  if (length == 0) {  // a header whose samples are not there
+    SDL_FreeWAV(data);
+    Fail(error, "WAV file " + where + " holds no samples");
+    return nullptr;
+  }
   const Uint8 channels = layout.channels >= 2 ? 2 : 1;
   SDL_AudioCVT cvt;
   const int need = SDL_BuildAudioCVT(&cvt, layout.format, layout.channels, layout.freq, AUDIO_S16SYS, channels, layout.freq);
