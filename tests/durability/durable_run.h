@@ -6,9 +6,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,24 +64,28 @@ inline void PrintTo(const Files& files, std::ostream* os) { *os << Describe(file
 
 class Runner {
  public:
-  explicit Runner(fs::path work) : work_(std::move(work)) { fs::create_directories(work_); }
+  explicit Runner(fs::path work) : work_(std::move(work)) {
+    fs::create_directories(work_);
+    ::chmod(work_.c_str(), 0777);  // a run as another user writes its output here
+  }
 
   // Runs `stage` on `data`; `env` is handed to the game (the rename switch's
   // settings). Answers the exit code (137 for a kill).
   int Run(const fs::path& data, const Stage& stage, std::vector<std::pair<std::string, std::string>> env = {},
-          std::string* err = nullptr) {
+          std::string* err = nullptr, std::optional<uid_t> asUser = std::nullopt) {
     std::vector<std::string> args = {"--scene", stage.scene, "--frames", std::to_string(stage.frames), "--date",
                                      stage.date};
     if (!stage.script.empty()) {
       const fs::path script = work_ / ("script_" + std::to_string(scripts_++) + ".txt");
       std::ofstream(script) << stage.script;
+      ::chmod(script.c_str(), 0644);
       args.push_back("--script");
       args.push_back(script.string());
     }
     env.emplace_back("LD_PRELOAD", KO_RENAME_SWITCH);
     // A sanitizer build's runtime need not come first for the switch.
     env.emplace_back("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0");
-    e2e::Game game(work_, data, args, std::nullopt, env);
+    e2e::Game game(work_, data, args, asUser, env);
     const int code = game.Wait(std::chrono::seconds(120));
     if (err) *err = game.Err();
     return code;
