@@ -32,6 +32,7 @@ struct Stage {
   std::string script;  // lines of the input script, "" for none
   int frames = 20;
   std::string date = "2026-03-14";
+  std::vector<std::string> extra = {};  // more options ("--autoplay")
 };
 
 // What a kill may cut: the save file and the settings, byte for byte.
@@ -73,15 +74,7 @@ class Runner {
   // settings). Answers the exit code (137 for a kill).
   int Run(const fs::path& data, const Stage& stage, std::vector<std::pair<std::string, std::string>> env = {},
           std::string* err = nullptr, std::optional<uid_t> asUser = std::nullopt) {
-    std::vector<std::string> args = {"--scene", stage.scene, "--frames", std::to_string(stage.frames), "--date",
-                                     stage.date};
-    if (!stage.script.empty()) {
-      const fs::path script = work_ / ("script_" + std::to_string(scripts_++) + ".txt");
-      std::ofstream(script) << stage.script;
-      ::chmod(script.c_str(), 0644);
-      args.push_back("--script");
-      args.push_back(script.string());
-    }
+    const std::vector<std::string> args = Arguments(stage);
     env.emplace_back("LD_PRELOAD", KO_RENAME_SWITCH);
     // A sanitizer build's runtime need not come first for the switch.
     env.emplace_back("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0");
@@ -114,6 +107,21 @@ class Runner {
   }
 
   const fs::path& Work() const { return work_; }
+
+  // The game's options for `stage`, its script written to a file.
+  std::vector<std::string> Arguments(const Stage& stage) {
+    std::vector<std::string> args = {"--scene", stage.scene, "--frames", std::to_string(stage.frames), "--date",
+                                     stage.date};
+    args.insert(args.end(), stage.extra.begin(), stage.extra.end());
+    if (!stage.script.empty()) {
+      const fs::path script = work_ / ("script_" + std::to_string(scripts_++) + ".txt");
+      std::ofstream(script) << stage.script;
+      ::chmod(script.c_str(), 0644);
+      args.push_back("--script");
+      args.push_back(script.string());
+    }
+    return args;
+  }
 
  private:
   fs::path work_;
