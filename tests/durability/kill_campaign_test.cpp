@@ -99,9 +99,10 @@ TEST(KillCampaign, EveryKillLeavesAPrefixOfTheSessionsWrites) {
                 durability::Describe(stage.prefixes.back()).c_str());
   }
 
-  int killed = 0, finished = 0;
-  std::vector<int> landed;
-  for (long round = 0; round < kills && !HasFailure(); ++round) {
+  // Rounds go on until `kills` of them were cut short by the kill (some
+  // stages end before their kill comes).
+  int killed = 0, finished = 0, rounds = 0, none = 0, all = 0, between = 0;
+  for (long round = 0; killed < kills && round < kills * 3 && !HasFailure(); ++round, ++rounds) {
     const std::size_t k = std::uniform_int_distribution<std::size_t>(0, stages.size() - 1)(rng);
     const Known& stage = known[k];
     durability::Restore(stage.before, data);
@@ -119,18 +120,22 @@ TEST(KillCampaign, EveryKillLeavesAPrefixOfTheSessionsWrites) {
     int prefix = -1;
     for (std::size_t n = 0; n < stage.prefixes.size(); ++n)
       if (found == stage.prefixes[n]) prefix = static_cast<int>(n);
-    landed.push_back(prefix);
+    none += prefix == 0;
+    all += prefix == static_cast<int>(stage.prefixes.size()) - 1;
+    between += prefix > 0 && prefix + 1 < static_cast<int>(stage.prefixes.size());
     EXPECT_GE(prefix, 0) << "round " << round << ", " << stages[k].name << " killed after " << at / 1000
                          << " ms: not the state after any prefix of its writes\n  found " << durability::Describe(found)
                          << "\n  first " << durability::Describe(stage.prefixes.front()) << "\n  last  "
                          << durability::Describe(stage.prefixes.back());
   }
-  int midway = 0;
-  for (std::size_t i = 0; i < landed.size(); ++i) midway += landed[i] > 0;
-  std::printf("%ld rounds: %d killed, %d ran to their end; %d left some of the stage's writes made\n", kills, killed,
-              finished, midway);
+  std::printf("%d rounds: %d killed, %d ran to their end; the state after none of the stage's writes %d times, "
+              "after all %d, after some %d\n",
+              rounds, killed, finished, none, all, between);
   RecordProperty("kills", killed);
-  EXPECT_GE(killed, kills / 2) << "most rounds are cut short";
+  EXPECT_GE(killed, kills) << "the kills asked for";
+  // A long campaign hits the moments between writes too (the action tests
+  // aim at each of them; a dozen random kills need not).
+  if (kills >= 100) EXPECT_GT(between, 0) << "some kills fall between a stage's writes";
 }
 
 }  // namespace
