@@ -135,7 +135,9 @@ TEST(KillCampaign, EveryKillLeavesAPrefixOfTheSessionsWrites) {
   EXPECT_GE(killed, kills) << "the kills asked for";
   // A long campaign hits the moments between writes too (the action tests
   // aim at each of them; a dozen random kills need not).
-  if (kills >= 100) EXPECT_GT(between, 0) << "some kills fall between a stage's writes";
+  if (kills >= 100) {
+    EXPECT_GT(between, 0) << "some kills fall between a stage's writes";
+  }
 }
 
 }  // namespace
