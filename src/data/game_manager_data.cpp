@@ -57,11 +57,9 @@ constexpr std::string_view kCannotOpenText =
 constexpr std::string_view kDamagedText =
     "Your saved progress was damaged and could not be loaded. A copy is kept; the game starts fresh.";
 constexpr std::string_view kNotRememberedText =
-    "Today's reward cannot be claimed now: the game cannot save that it was claimed. Nothing was paid; try again "
-    "later.";
+    "Today's reward cannot be claimed now: the claim cannot be saved. Nothing was paid.";
 constexpr std::string_view kFolderGoneText =
-    "The game's data folder was removed while it was running, so your progress is no longer saved. Restart the "
-    "game to go on saving.";
+    "The game's data folder was removed, so your progress is no longer saved. Restart the game.";
 constexpr std::string_view kDamagedNotKeptText =
     "Your saved progress is damaged and cannot be set aside, so this game is not saved over it.";
 
