@@ -43,6 +43,21 @@ constexpr int kLastDay = 8;
 // yet to the save file: the step it leads to.
 constexpr std::string_view kPendingStep = "dayPending";
 
+// Settings keys of a daily claim written to the settings but not yet to the
+// save file: the coins before and after it, and the skin and hat it gives
+// (-1 for none).
+constexpr std::string_view kClaimFrom = "claimFrom";
+constexpr std::string_view kClaimTo = "claimTo";
+constexpr std::string_view kClaimSkin = "claimSkin";
+constexpr std::string_view kClaimHat = "claimHat";
+
+// The day of the month of a claim paid on a profile that is only in memory
+// (0 for none): that day's reward is not offered again in this run.
+int& ClaimedInMemoryDay() {
+  static int day = 0;
+  return day;
+}
+
 // What the player is told about the save, in plain words.
 constexpr std::string_view kCannotSaveText =
     "Your progress cannot be saved: the storage is full or cannot be written. The game keeps trying.";
@@ -50,6 +65,10 @@ constexpr std::string_view kCannotOpenText =
     "Your saved progress cannot be opened, so it is left untouched. This game starts fresh and is not saved.";
 constexpr std::string_view kDamagedText =
     "Your saved progress was damaged and could not be loaded. A copy is kept; the game starts fresh.";
+constexpr std::string_view kNotRememberedText =
+    "Today's reward cannot be claimed now: the claim cannot be saved. Nothing was paid.";
+constexpr std::string_view kFolderGoneText =
+    "The game's data folder was removed, so your progress is no longer saved. Restart the game.";
 constexpr std::string_view kDamagedNotKeptText =
     "Your saved progress is damaged and cannot be set aside, so this game is not saved over it.";
 
@@ -68,6 +87,14 @@ UnsavedProfile& Unsaved() {
 
 // Counters and levels saturate instead of overflowing.
 int Clamped(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
+
+// A coin counter after `gold` more are added: nothing for an addition above
+// the bound, never below 0.
+int AddedGold(int counter, int gold) {
+  int amount = std::max(gold, 0);
+  if (amount > kMaxAddedGold) amount = 0;
+  return Clamped(std::max(static_cast<long long>(counter) + amount, 0LL));
+}
 
 // At least two digits, the sign before them: -5 gives "-05".
 std::string TwoDigits(long long value) {
@@ -110,6 +137,7 @@ void GameManagerData::Wake() {
   LoadCatalogue();
   ReadData();
   playInfo.MyData.Init();
+  FinishClaim();
   DailyRollOver();
 }
 
@@ -166,6 +194,13 @@ void GameManagerData::ReadData() {
         break;
       }
       playInfo = std::move(*loaded);
+      if (std::string what; ClampRanges(what)) {
+        engine::files::KeptAside kept = engine::files::KeepAside(path, &read.bytes);
+        engine::log::Warning("Save file " + path + ": " + what + " out of range, clamped; the file as it was is " +
+                             (kept.kept ? "kept as " + kept.keptAs.filename().string()
+                                        : "not kept (" + kept.error + ")"));
+        if (!carrying_) WriteData();
+      }
       if (carried && carriedBesideUnread) {
         engine::log::Info("Save file " + path + " can be read again; its profile replaces the unsaved one of this run");
         carried.reset();
@@ -185,6 +220,8 @@ void GameManagerData::ReadData() {
     carrying_ = false;
     playInfo = std::move(*carried);
     WriteData();
+  } else if (disk_ == Disk::Ours) {
+    ClaimedInMemoryDay() = 0;  // the profile in memory, and its claim, gave way to the file's
   }
 }
 
@@ -237,7 +274,17 @@ bool GameManagerData::KeepDamaged() {
   return true;
 }
 
+GameManagerData::Step::~Step() {
+  if (--data_.stepDepth_ > 0 || !data_.stepWrite_) return;
+  data_.stepWrite_ = false;
+  data_.WriteData();
+}
+
 void GameManagerData::WriteData() {
+  if (stepDepth_ > 0) {
+    stepWrite_ = true;
+    return;
+  }
   if (disk_ == Disk::LeftAlone || (disk_ == Disk::DamagedHere && !KeepDamaged())) {
     ReportSave(false);
     return;
@@ -247,10 +294,107 @@ void GameManagerData::WriteData() {
   if (!engine::files::WriteAtomic(FilePath(), encoded_, &error)) {
     engine::log::Error("Your are wrong bro " + error);
     ReportSave(false);
-    PlayerMessages::TellOnce(std::string(kCannotSaveText));
+    PlayerMessages::TellOnce(std::string(engine::files::DataDirIntact() ? kCannotSaveText : kFolderGoneText));
     return;
   }
   ReportSave(true);
+  if (claimOpen_) CloseClaim();
+}
+
+bool GameManagerData::ClampRanges(std::string& what) {
+  MyData& d = playInfo.MyData;
+  std::vector<std::string> fields;
+  const auto clamp = [&](int& value, int last, const char* name) {
+    const int clamped = std::clamp(value, 0, std::max(last, 0));
+    if (clamped == value) return;
+    fields.push_back(std::string(name) + " " + std::to_string(value));
+    value = clamped;
+  };
+  clamp(d.currentDay, kLastDay, "currentDay");
+  // A track's level is at most its last level; without a catalogue (tests)
+  // only a negative level is out of range.
+  const auto last = [](const CreateStatus& track) {
+    return track.status.empty() ? INT_MAX : static_cast<int>(track.status.size()) - 1;
+  };
+  clamp(d.levelTimer, last(statusTimer), "levelTimer");
+  clamp(d.levelBody, last(statusBody), "levelBody");
+  what.clear();
+  for (const std::string& field : fields) what += (what.empty() ? "" : ", ") + field;
+  return !fields.empty();
+}
+
+GameManagerData::Claim GameManagerData::ClaimDaily(const DailyReward& reward) {
+  if (DailyClaimed()) return Claim::AlreadyClaimed;
+  engine::SettingsStore& settings = engine::SettingsStore::Get();
+  const int today = engine::local_clock::DayOfMonth();
+  const bool items = playInfo.MyData.currentDay >= reward.itemStep;
+  const auto pay = [&] {
+    Step step(*this);
+    if (items) {
+      SetListItemAva(reward.skin, kSkin);
+      SetListItemAva(reward.hat, kHat);
+    } else {
+      SetGold(CoinKind::Coins, reward.gold, true);
+    }
+  };
+  // A save that is only in memory never holds this claim: marking it in the
+  // settings would take the step's coins from the real save.
+  const bool canSave = disk_ == Disk::Ours || (disk_ == Disk::DamagedHere && KeepDamaged());
+  if (!canSave) {
+    engine::log::Info("Daily reward paid on the profile in memory; the settings are left as they are");
+    ClaimedInMemoryDay() = today;
+    pay();
+    return Claim::PaidInMemory;
+  }
+  const int before = playInfo.MyData.gold;
+  // The claim belongs to today: the next step waits for another day even when
+  // this claim comes days after the last roll-over.
+  if (!settings.SetInts({{"KOVRAB", 1},
+                         {"day", today},
+                         {kClaimFrom, before},
+                         {kClaimTo, items ? before : AddedGold(before, reward.gold)},
+                         {kClaimSkin, items ? reward.skin : -1},
+                         {kClaimHat, items ? reward.hat : -1}})) {
+    engine::log::Warning("Daily reward not paid: that it was claimed cannot be saved in the settings");
+    PlayerMessages::Show(std::string(kNotRememberedText));
+    return Claim::NotRemembered;
+  }
+  claimOpen_ = true;
+  pay();
+  return Claim::Paid;
+}
+
+bool GameManagerData::DailyClaimed() const {
+  return engine::SettingsStore::Get().GetInt("KOVRAB", 0) == 1 ||
+         ClaimedInMemoryDay() == engine::local_clock::DayOfMonth();
+}
+
+void GameManagerData::FinishClaim() {
+  engine::SettingsStore& settings = engine::SettingsStore::Get();
+  if (!settings.HasKey(kClaimTo)) return;
+  // The note waits for a start whose save can be written.
+  if (disk_ == Disk::LeftAlone || (disk_ == Disk::DamagedHere && !KeepDamaged())) return;
+  claimOpen_ = true;
+  // A save still holding the coins from before the claim did not get it; any
+  // other save holds the claim and what followed it already.
+  if (playInfo.MyData.gold == settings.GetInt(kClaimFrom)) {
+    engine::log::Info("A daily claim cut short is finished: its coins and items are set in the save");
+    Step step(*this);
+    const int to = settings.GetInt(kClaimTo);
+    if (playInfo.MyData.gold != to) {
+      playInfo.MyData.gold = to;
+      WriteData();
+    }
+    for (const auto& [key, kind] : {std::pair{kClaimSkin, kSkin}, std::pair{kClaimHat, kHat}}) {
+      const int id = settings.GetInt(key, -1);
+      if (id >= 0 && !GetListItemAva(kind).Contains(id)) SetListItemAva(id, kind);
+    }
+  }
+  if (claimOpen_ && saved_) CloseClaim();
+}
+
+void GameManagerData::CloseClaim() {
+  if (engine::SettingsStore::Get().DeleteKeys({kClaimFrom, kClaimTo, kClaimSkin, kClaimHat})) claimOpen_ = false;
 }
 
 void GameManagerData::ReportSave(bool saved) {
@@ -304,11 +448,9 @@ void GameManagerData::DailyRollOver() {
 }
 
 void GameManagerData::SetGold(CoinKind type, int gold, bool add) {
-  int amount = std::max(gold, 0);
-  if (add && amount > kMaxAddedGold) amount = 0;
   int& counter = CounterOf(playInfo, type);
-  const long long changed = add ? static_cast<long long>(counter) + amount : static_cast<long long>(counter) - amount;
-  counter = Clamped(std::max(changed, 0LL));
+  counter = add ? AddedGold(counter, gold)
+                : Clamped(std::max(static_cast<long long>(counter) - std::max(gold, 0), 0LL));
   WriteData();
 }
 

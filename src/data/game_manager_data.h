@@ -76,6 +76,46 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
   virtual void WriteData();
   // True when the latest WriteData reached the disk.
   bool Saved() const { return saved_; }
+
+  // One player action (a buy, an upgrade, the free coins, a gift): while a
+  // step is open, the saves its rules ask for are held, and the outermost
+  // step's end makes them one write of the whole profile, so that a kill
+  // leaves the file as it was before the action or after it, never between.
+  class Step {
+   public:
+    explicit Step(GameManagerData& data) : data_(data) { ++data_.stepDepth_; }
+    ~Step();
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
+   private:
+    GameManagerData& data_;
+  };
+
+  // What the daily reward of the current step pays: `gold` coins, or, from
+  // `itemStep` on, the skin `skin` and the hat `hat`.
+  struct DailyReward {
+    int gold = 0;
+    int itemStep = 7;
+    int skin = 4;
+    int hat = 13;
+  };
+  enum class Claim {
+    Paid,           // paid, and remembered as claimed (the settings and the save)
+    PaidInMemory,   // the save is only in memory: paid there, the settings untouched
+    AlreadyClaimed, // today's reward was claimed: nothing paid
+    NotRemembered,  // the settings cannot be written: nothing paid, the player told
+  };
+  // Claims today's reward. The settings are written first, in one write that
+  // marks the claim (settings keys "KOVRAB" and "day") and notes what the
+  // save must hold once it is paid; the save follows, and the note goes once
+  // a save holds the claim. A start that finds the note finishes the claim by
+  // setting the coins to the noted total, so a kill at any moment pays the
+  // day once or not at all, and never marks it claimed without its coins.
+  Claim ClaimDaily(const DailyReward& reward);
+  // True once today's reward was claimed (in memory too, for a save that is
+  // only in memory).
+  bool DailyClaimed() const;
   // Advances the daily-reward step once the current reward was claimed and the
   // day of the month changed (settings keys "day" and "KOVRAB"); writes then.
   // The settings are changed first, in one write that also notes the step it
@@ -143,6 +183,13 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
   // is left at the save file's place.
   bool KeepDamaged();
   void ReportSave(bool saved);
+  // Finishes a daily claim cut short, found noted in the settings.
+  void FinishClaim();
+  // Removes the claim's note from the settings once a save holds the claim.
+  void CloseClaim();
+  // Clamps the step and the track levels of a profile just read into their
+  // ranges; true when anything was out of range.
+  bool ClampRanges(std::string& what);
 
   std::vector<std::uint8_t> encoded_;  // reused by every write
   Disk disk_ = Disk::Ours;
@@ -150,6 +197,9 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
   bool haveDamagedBytes_ = false;
   bool saved_ = true;
   bool carrying_ = false;  // ReadData is about to carry on with a profile not yet saved
+  int stepDepth_ = 0;      // open Steps
+  bool stepWrite_ = false; // a save was asked for within the open Step
+  bool claimOpen_ = false; // the settings note a claim that no save holds yet
 };
 
 }  // namespace data

@@ -1,8 +1,10 @@
 // The advisory lock on the persistent-data folder: one copy of the game at a
 // time saves there, so that two copies never overwrite each other's progress.
-// The lock is the file "knockout.lock" in the folder, held with flock for as
-// long as the lock object lives; the system releases it when the game ends,
-// however it ends.
+// The lock is held with flock on the folder itself (and on the file
+// "knockout.lock" in it, which earlier versions lock) for as long as the lock
+// object lives; the system releases it when the game ends, however it ends.
+// A held lock pins the folder (files::PinDataDir): should the folder be
+// removed under the game, nothing more is saved at its path.
 #pragma once
 
 #include <filesystem>
@@ -15,7 +17,7 @@ class DataDirLock {
   enum class Outcome {
     Held,         // this copy of the game holds the folder
     InUse,        // another copy holds it
-    Unavailable,  // no lock file can be made there (a read-only folder): nothing can be saved either
+    Unavailable,  // the folder cannot be opened or locked: nothing can be saved there either
   };
 
   // Takes the lock on `dir` without waiting.
@@ -35,9 +37,11 @@ class DataDirLock {
   DataDirLock() = default;
   void Release();
 
-  int fd_ = -1;
+  int fd_ = -1;      // the folder
+  int fileFd_ = -1;  // "knockout.lock", when it is a file
   Outcome outcome_ = Outcome::Unavailable;
   std::string message_;
+  std::filesystem::path dir_;  // the pinned folder, while held
 };
 
 }  // namespace engine

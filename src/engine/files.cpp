@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "engine/log.h"
+#include "engine/quit_signal.h"
 #include "engine/web/page_bridge.h"
 
 namespace engine::files {
@@ -22,6 +23,11 @@ struct Folders {
   std::optional<fs::path> dataDir;
   std::vector<fs::path> assetRoots;
   bool rootsSet = false;
+  // The folder the data-folder lock holds, by identity (PinDataDir).
+  bool pinned = false;
+  fs::path pinnedPath;
+  dev_t pinnedDev = 0;
+  ino_t pinnedIno = 0;
 };
 
 Folders& State() {
@@ -35,6 +41,20 @@ fs::path ExecutableDir() {
   fs::path dir(base);
   SDL_free(base);
   return dir;
+}
+
+// "a/b/", "a//b" and "a/b" name one folder.
+fs::path FolderKey(const fs::path& dir) {
+  fs::path key = dir.lexically_normal();
+  return key.has_filename() || key == key.root_path() ? key : key.parent_path();
+}
+
+// False when `dir` is the pinned folder's path and no longer names that folder.
+bool StillPinnedFolder(const Folders& state, const fs::path& dir) {
+  if (!state.pinned || FolderKey(dir) != FolderKey(state.pinnedPath)) return true;
+  struct stat st {};
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == state.pinnedDev &&
+         st.st_ino == state.pinnedIno;
 }
 
 }  // namespace
@@ -56,12 +76,37 @@ fs::path DataDir() {
     }
 #endif
   }
-  std::error_code ec;
-  fs::create_directories(*state.dataDir, ec);
+  // Once this copy of the game holds the folder, a folder removed under it
+  // is not made again: another copy could then start there (DataDirIntact).
+  if (!state.pinned || FolderKey(state.pinnedPath) != FolderKey(*state.dataDir)) {
+    std::error_code ec;
+    fs::create_directories(*state.dataDir, ec);
+  }
   return *state.dataDir;
 }
 
 void SetDataDir(const fs::path& dir) { State().dataDir = dir; }
+
+bool PinDataDir(const fs::path& dir, int heldFd) {
+  Folders& state = State();
+  struct stat st {};
+  if (::fstat(heldFd, &st) != 0) return false;
+  state.pinnedPath = dir;
+  state.pinnedDev = st.st_dev;
+  state.pinnedIno = st.st_ino;
+  state.pinned = true;
+  return true;
+}
+
+void UnpinDataDir(const fs::path& dir) {
+  Folders& state = State();
+  if (state.pinned && FolderKey(state.pinnedPath) == FolderKey(dir)) state.pinned = false;
+}
+
+bool DataDirIntact() {
+  const Folders& state = State();
+  return !state.dataDir || StillPinnedFolder(state, *state.dataDir);
+}
 
 const std::string& AppVersion() {
   static const std::string version = KO_VERSION;
@@ -151,6 +196,7 @@ ReadFault CheckRegular(const fs::path& path, const struct stat& st, std::size_t 
 template <class Out>
 ReadFault ReadInto(const fs::path& path, std::size_t maxBytes, Out& out, std::string& message,
                    Links links = Links::Follow) {
+  const quit_signal::FileOperation underWay;
   out.clear();
   if (const int injected = InjectedFault(FileOp::OpenRead, path)) return OpenFault(path, injected, message);
   struct stat st {};
@@ -271,21 +317,48 @@ int InjectedFault(FileOp op, const fs::path& path) {
   return hook ? hook(op, path) : 0;
 }
 
+namespace {
+
+// Makes the temporary file of an atomic write of `path`: "<name>.tmp", or,
+// when something that is not a file stands there and cannot be removed (a
+// folder with contents), "<name>.tmp.1" … "<name>.tmp.8". Whatever stands at
+// the name is removed rather than opened: a FIFO would block the open, a link
+// would send the bytes somewhere else. -1 and `err` set when none can be made.
+int CreateTemporary(const fs::path& path, fs::path& tmp, int& err) {
+  constexpr int kSpareNames = 8;
+  for (int spare = 0; spare <= kSpareNames; ++spare) {
+    tmp = fs::path(path).concat(spare == 0 ? std::string(".tmp") : ".tmp." + std::to_string(spare));
+    err = InjectedFault(FileOp::Create, tmp);
+    if (err) return -1;
+    // The name holds nothing worth keeping: a write cut short at most.
+    if (::unlink(tmp.c_str()) != 0 && errno == EISDIR) ::rmdir(tmp.c_str());
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd >= 0) return fd;
+    err = errno;
+    if (err != EEXIST) return -1;  // a full disk, a read-only folder: another name fares no better
+  }
+  return -1;
+}
+
+}  // namespace
+
 bool WriteAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, std::string* error,
                  Durability durability) {
+  const quit_signal::FileOperation underWay;
   const bool flushed = durability == Durability::Flushed;
-  const fs::path tmp = fs::path(path).concat(".tmp");
+  fs::path tmp;
   const auto fail = [&](const char* what, const fs::path& file, int err) {
     if (error) *error = std::string(what) + " " + file.string() + ": " + std::strerror(err);
     return false;
   };
-  int err = InjectedFault(FileOp::Create, tmp);
-  // The temporary name holds nothing worth keeping (a write cut short at most),
-  // and whatever stands there is removed rather than opened: a FIFO would
-  // block the open, a link would send the bytes somewhere else.
-  if (!err) ::unlink(tmp.c_str());
-  const int fd = err ? -1 : ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("cannot create", tmp, err ? err : errno);
+  const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  if (!StillPinnedFolder(State(), parent)) {
+    if (error) *error = "the data folder " + parent.string() + " was removed or replaced while the game ran; nothing is saved there";
+    return false;
+  }
+  int err = 0;
+  const int fd = CreateTemporary(path, tmp, err);
+  if (fd < 0) return fail("cannot create", tmp, err);
   std::size_t done = 0;
   while (done < bytes.size()) {
     err = InjectedFault(FileOp::Write, tmp);
@@ -316,7 +389,7 @@ bool WriteAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, std:
   if (!flushed) return true;
   // The rename is durable only once the folder entry itself is on disk.
   fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);

@@ -18,6 +18,15 @@ namespace engine::files {
 // `SetDataDir` (the --data-dir option, tests) overrides it. Created on demand.
 std::filesystem::path DataDir();
 void SetDataDir(const std::filesystem::path& dir);
+// Notes the folder `dir`, open as `heldFd` (the data-folder lock's), by its
+// identity: from then on DataDir() no longer makes that folder again, and
+// atomic writes into it are refused once its path names another folder or
+// none (it was removed under the game, and another copy may be using a new
+// one there). UnpinDataDir forgets it (the lock is released).
+bool PinDataDir(const std::filesystem::path& dir, int heldFd);
+void UnpinDataDir(const std::filesystem::path& dir);
+// False once the data folder is the pinned one and was removed or replaced.
+bool DataDirIntact();
 
 // The application's version text, from the build ("0.1.0").
 const std::string& AppVersion();
@@ -92,8 +101,11 @@ std::optional<std::string> ReadText(const std::filesystem::path& path, std::stri
 // Replaces `path` with `bytes` so that a crash at any moment leaves either the
 // old or the new file: writes a new "<name>.tmp" in the same folder (whatever
 // stood under that name is removed first, never opened), flushes it to disk,
-// renames it over `path` and flushes the folder. False (and `error`
-// filled with the reason) when any step fails; the old file is then untouched.
+// renames it over `path` and flushes the folder. A folder standing at that
+// temporary name that cannot be removed is stepped round ("<name>.tmp.1" …).
+// False (and `error` filled with the reason) when any step fails, or when the
+// data folder was removed or replaced under the game (DataDirIntact); the old
+// file is then untouched.
 // `Durability::Cache` skips the flushes to disk, for files that are checked
 // when read and can be made again (a file cut short by a crash is found
 // damaged and remade): the rename still keeps readers from half a file.

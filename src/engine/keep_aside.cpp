@@ -1,6 +1,7 @@
 #include "engine/keep_aside.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -92,12 +93,17 @@ KeptAside KeepAside(const fs::path& path, const std::vector<std::uint8_t>* bytes
   result.keptAs = target;
   result.error.clear();
 
-  // The newest `keep` copies stay, the one just made among them.
-  std::vector<fs::path> all = KeptCopies(path);
-  for (std::size_t i = 0; i + static_cast<std::size_t>(std::max(keep, 1)) < all.size(); ++i) {
-    std::error_code ec;
-    fs::remove_all(all[i], ec);
+  // The newest `keep` copies stay, the one just made among them. Only regular
+  // files are removed, one by one: a folder, a FIFO or a link that carries a
+  // kept copy's name was not made here (a damaged store set aside is a file,
+  // or whatever stood in its place, which is not pruned) and is left alone.
+  std::vector<fs::path> files;
+  for (fs::path& copy : KeptCopies(path)) {
+    struct stat st {};
+    if (::lstat(copy.c_str(), &st) == 0 && S_ISREG(st.st_mode)) files.push_back(std::move(copy));
   }
+  for (std::size_t i = 0; i + static_cast<std::size_t>(std::max(keep, 1)) < files.size(); ++i)
+    ::unlink(files[i].c_str());
   return result;
 }
 

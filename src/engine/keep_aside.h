@@ -25,7 +25,9 @@ struct KeptAside {
 // n above every earlier copy, so an earlier copy is never replaced. When the
 // move fails and `bytes` (when given) holds what was read from `path`, writes them to that
 // name instead (leaving `path` as it was). Then removes the oldest copies
-// beyond `keep`. A huge file is only ever moved, never read to be copied.
+// that are regular files beyond `keep` (a folder, FIFO or link under a kept
+// copy's name is never removed). A huge file is only ever moved, never read
+// to be copied.
 KeptAside KeepAside(const std::filesystem::path& path, const std::vector<std::uint8_t>* bytes = nullptr,
                     int keep = kKeptCopies);
 

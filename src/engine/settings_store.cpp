@@ -64,6 +64,16 @@ void SettingsStore::DeleteKey(std::string_view key) {
   Write();
 }
 
+bool SettingsStore::DeleteKeys(std::initializer_list<std::string_view> keys) {
+  const auto before = values_;
+  for (std::string_view key : keys)
+    if (auto it = values_.find(key); it != values_.end()) values_.erase(it);
+  if (values_ == before) return true;
+  if (Write()) return true;
+  values_ = before;
+  return false;
+}
+
 bool ParseSettings(std::string_view text, std::map<std::string, int, std::less<>>& out) {
   nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) return false;

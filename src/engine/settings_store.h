@@ -34,6 +34,9 @@ class SettingsStore {
   // they were, in memory too, and the answer is false.
   bool SetInts(std::initializer_list<std::pair<std::string_view, int>> values);
   void DeleteKey(std::string_view key);
+  // Removes all the keys in one write, as SetInts stores values: when the
+  // write fails they stay, in memory too, and the answer is false.
+  bool DeleteKeys(std::initializer_list<std::string_view> keys);
 
   // Loads from `path`. Only a missing file is an empty store to start with.
   // A file that cannot be opened or read is left as it is: the store starts

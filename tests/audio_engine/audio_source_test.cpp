@@ -3,7 +3,13 @@
 // by the clip's length in unscaled game time.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "audio_engine/wav_helpers.h"
 #include "engine/audio/audio_clip.h"
@@ -69,6 +75,66 @@ TEST(AudioClipTest, UnreadableFilesGiveNoClipAndAnErrorNamingTheFile) {
     EXPECT_FALSE(engine::AudioClip::Load(file, &error));
     EXPECT_NE(error.find(file.filename().string()), std::string::npos) << error;
   }
+}
+
+// Sound files are read bounded: one above the size cap, or something that is
+// no file, is refused unread with a message naming it; a header that claims
+// more samples than the file holds, or than a conversion can hold, gives no
+// clip and no crash. The sound then plays as silence.
+TEST(AudioClipTest, HugeOddOrLyingFilesAreRefusedWithAMessage) {
+  TempDir dir;
+  const auto wavHeader = [](std::uint32_t dataBytes, int channels, int bits) {
+    std::vector<std::uint8_t> b = {'R', 'I', 'F', 'F'};
+    audio_test::PutU32(b, 36 + dataBytes);
+    for (char c : std::string("WAVEfmt ")) b.push_back(static_cast<std::uint8_t>(c));
+    audio_test::PutU32(b, 16);
+    audio_test::PutU16(b, 1);
+    audio_test::PutU16(b, static_cast<std::uint16_t>(channels));
+    audio_test::PutU32(b, 8000);
+    audio_test::PutU32(b, static_cast<std::uint32_t>(8000 * channels * bits / 8));
+    audio_test::PutU16(b, static_cast<std::uint16_t>(channels * bits / 8));
+    audio_test::PutU16(b, static_cast<std::uint16_t>(bits));
+    for (char c : std::string("data")) b.push_back(static_cast<std::uint8_t>(c));
+    audio_test::PutU32(b, dataBytes);
+    return b;
+  };
+  const auto put = [&](const char* name, const std::vector<std::uint8_t>& bytes, std::uintmax_t size = 0) {
+    const fs::path file = dir.Path() / name;
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    if (size) fs::resize_file(file, size);  // sparse: no disk is filled
+    return file;
+  };
+  const std::size_t cap = engine::AudioClip::kMaxFileBytes;
+  const struct Case {
+    fs::path file;
+    const char* message;
+  } cases[] = {
+      // A real header before 17 MB of samples.
+      {put("huge.wav", wavHeader(17u << 20, 1, 16), (17u << 20) + 44), "more than the"},
+      {put("just_over.wav", wavHeader(static_cast<std::uint32_t>(cap), 1, 16), cap + 1), "more than the"},
+      // A header claiming 4 GB of 8-bit stereo (converted at four times the length) in 100 bytes.
+      {put("lying.wav", wavHeader(0xfffffff0u, 2, 8), 100), "cannot be read"},
+      {put("no_data.wav", wavHeader(1u << 30, 1, 16)), "holds no samples"},
+      {dir.Path(), "a folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.filename().string());
+    std::string error;
+    EXPECT_FALSE(engine::AudioClip::Load(c.file, &error));
+    EXPECT_NE(error.find(c.file.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(c.message), std::string::npos) << error;
+  }
+  // A FIFO is refused without waiting for a writer.
+  const fs::path fifo = dir.Path() / "fifo.wav";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::string error;
+  EXPECT_FALSE(engine::AudioClip::Load(fifo, &error));
+  EXPECT_NE(error.find("a FIFO"), std::string::npos) << error;
+  // Up to the cap a sound is read.
+  const fs::path big = dir.Path() / "big.wav";
+  audio_test::WriteWav(big, std::vector<int>(1 << 20, 1000), 1, 22050);
+  EXPECT_TRUE(engine::AudioClip::Load(big, &error)) << error;
 }
 
 class AudioSourceTest : public ::testing::Test {

@@ -442,4 +442,49 @@ TEST_F(GameManagerDataTest, ClockCalFormatsTheRemainingTime) {
   EXPECT_EQ(wrapped.front(), '-') << wrapped;
 }
 
+// A claim cut short is finished at the next waking by setting the coins to
+// the total its note gives, and only on a save that still holds the coins from
+// before it: a save that holds the claim, or what came after it, is left as it
+// is. The note goes once the save holds the claim; a second waking changes
+// nothing.
+TEST_F(GameManagerDataTest, AClaimCutShortIsFinishedBySettingNotAdding) {
+  const struct Case {
+    const char* what;
+    int onDisk;     // the save's coins
+    int skin, hat;  // the note's items (-1: none)
+    int gold;       // after waking
+    bool items;     // the note's items owned after waking
+  } cases[] = {
+      {"killed before the save", 500, -1, -1, 520, false},
+      {"killed after the save, before the note went", 520, -1, -1, 520, false},
+      {"later saves made, the note left behind", 333, -1, -1, 333, false},
+      {"the item step, killed before the save", 500, 4, 13, 500, true},
+      {"the item step, with later saves", 480, 4, 13, 480, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayInfo p = PlayInfo::Fresh();
+    p.MyData.version = engine::files::AppVersion();
+    p.MyData.gold = c.onDisk;
+    PutBytes(SavePath(), data::EncodeProfile(p));
+    engine::SettingsStore::Reset();
+    ASSERT_TRUE(engine::SettingsStore::Get().SetInts({{"day", 14},
+                                                     {"KOVRAB", 1},
+                                                     {"claimFrom", 500},
+                                                     {"claimTo", c.skin < 0 ? 520 : 500},
+                                                     {"claimSkin", c.skin},
+                                                     {"claimHat", c.hat}}));
+    for (int waking = 0; waking < 2; ++waking) {
+      engine::SettingsStore::Reset();
+      GameManagerData& gm = Wake();
+      EXPECT_EQ(gm.GetGold(data::CoinKind::Coins), c.gold) << "waking " << waking;
+      EXPECT_EQ(OnDisk().MyData.gold, c.gold) << "waking " << waking;
+      EXPECT_EQ(OnDisk().MyData.listSkinAva.Contains(4), c.items);
+      EXPECT_EQ(OnDisk().MyData.listHatAva.Contains(13), c.items);
+      EXPECT_FALSE(engine::SettingsStore::Get().HasKey("claimTo")) << "the note goes";
+      EXPECT_EQ(engine::SettingsStore::Get().GetInt("KOVRAB"), 1);
+    }
+  }
+}
+
 }  // namespace

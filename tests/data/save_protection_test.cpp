@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -311,6 +312,63 @@ TEST_F(SaveProtectionTest, AMessageOfWakingWaitsForTheOverlay) {
   PutBytes(SavePath(), {4, 5, 6});
   Wake();
   EXPECT_EQ(overlay.shown.size(), 1u);
+}
+
+// A step or a track level out of range (a hand-edited or damaged file) would
+// stop the daily reward for good or make an upgrade paid at -5 reach -4: it is
+// clamped, with a message, and the file as it was is kept aside.
+TEST_F(SaveProtectionTest, AStepOrLevelOutOfRangeIsClampedAndTheFileKept) {
+  const struct Case {
+    const char* what;
+    std::function<void(data::MyData&)> damage;
+    int day, timer, body;  // read back
+  } cases[] = {
+      {"a step below the first", [](data::MyData& d) { d.currentDay = -5; }, 0, 0, 0},
+      {"a step far past the last", [](data::MyData& d) { d.currentDay = 1000; }, 8, 0, 0},
+      {"the last step", [](data::MyData& d) { d.currentDay = 8; }, 8, 0, 0},
+      {"a negative Timer level", [](data::MyData& d) { d.levelTimer = -5; }, 0, 0, 0},
+      {"a Body level far past the track", [](data::MyData& d) { d.levelBody = 1 << 30; }, 0, 0, -1},
+      {"the smallest int everywhere",
+       [](data::MyData& d) { d.currentDay = d.levelTimer = d.levelBody = INT_MIN; }, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    log_.Clear();
+    PlayInfo p = Progress(700);
+    c.damage(p.MyData);
+    const Bytes written = data::EncodeProfile(p);
+    PutBytes(SavePath(), written);
+    GameManagerData& gm = Wake();
+    const int lastBody = static_cast<int>(gm.statusBody.status.size()) - 1;
+    ASSERT_GT(lastBody, 0) << "the catalogue's Body track";
+    const int body = c.body < 0 ? lastBody : c.body;
+    EXPECT_EQ(gm.GetCurrentDay(), c.day);
+    EXPECT_EQ(gm.GetStatusLevel("Timer"), c.timer);
+    EXPECT_EQ(gm.GetStatusLevel("Body"), body);
+    EXPECT_EQ(gm.GetGold(data::CoinKind::Coins), 700) << "the rest of the profile is the file's";
+    EXPECT_EQ(OnDisk().MyData.currentDay, c.day) << "the clamped profile is saved";
+    const bool inRange = c.day == p.MyData.currentDay && c.timer == p.MyData.levelTimer && body == p.MyData.levelBody;
+    const std::vector<fs::path> kept = KeptCopies();
+    if (inRange) {
+      EXPECT_TRUE(kept.empty());
+      EXPECT_FALSE(log_.Contains(Level::Warning, "out of range"));
+    } else {
+      ASSERT_EQ(kept.size(), 1u);
+      EXPECT_EQ(FileBytes(kept[0]), written) << "the file's bytes as they were";
+      EXPECT_TRUE(log_.Contains(Level::Warning, "out of range, clamped"));
+    }
+  }
+  // An upgrade on a level read as -5 goes from 0 to 1.
+  fs::remove_all(dir_);
+  fs::create_directories(dir_);
+  PlayInfo p = Progress(700);
+  p.MyData.levelTimer = -5;
+  PutBytes(SavePath(), data::EncodeProfile(p));
+  GameManagerData& gm = Wake();
+  gm.SetStatusLevel("Timer");
+  EXPECT_EQ(OnDisk().MyData.levelTimer, 1);
 }
 
 }  // namespace

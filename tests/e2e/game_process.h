@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "other_user_copy.h"
@@ -31,9 +32,9 @@ class Game {
  public:
   // Starts the game headless on `dataDir` with the extra arguments; `asOther`
   // runs that copy of it as its unprivileged user (to meet permissions as a
-  // root test runner).
+  // root test runner); `env` is added to its environment.
   Game(const std::filesystem::path& work, const std::filesystem::path& dataDir, std::vector<std::string> extra,
-       const OtherUserCopy* asOther = nullptr)
+       const OtherUserCopy* asOther = nullptr, std::vector<std::pair<std::string, std::string>> env = {})
       : out_(work / ("out" + std::to_string(counter_))), err_(work / ("err" + std::to_string(counter_))) {
     ++counter_;
     const std::string exe = asOther ? asOther->Exe().string() : std::string(KO_GAME_EXE);
@@ -50,6 +51,7 @@ class Game {
         if (!asOther->LsanOptions().empty()) ::setenv("LSAN_OPTIONS", asOther->LsanOptions().c_str(), 1);
         if (::setgid(OtherUserCopy::kUser) != 0 || ::setuid(OtherUserCopy::kUser) != 0) ::_exit(120);
       }
+      for (const auto& [name, value] : env) ::setenv(name.c_str(), value.c_str(), 1);
       std::vector<char*> argv;
       for (std::string& a : args) argv.push_back(a.data());
       argv.push_back(nullptr);

@@ -113,6 +113,17 @@ class OtherUserCopy {
   // A folder of its own that the other user may search and write.
   std::filesystem::path Work() const { return root_ / "work"; }
   std::filesystem::path Exe() const { return root_ / "knockout"; }
+  // A copy of `file` (a library to preload, say) in the folder, readable by
+  // the other user; empty when it cannot be made.
+  std::filesystem::path Share(const std::filesystem::path& file) const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path copy = root_ / file.filename();
+    fs::copy_file(file, copy, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::permissions(copy, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
+                                       fs::perms::group_read | fs::perms::group_exec, ec);
+    return ec ? fs::path() : copy;
+  }
   // LSAN_OPTIONS with the suppressions read from the copy (empty: unchanged).
   const std::string& LsanOptions() const { return lsanOptions_; }
   // The user id the copy is run as: "nobody".

@@ -174,4 +174,48 @@ TEST_F(FilesReadTest, InjectedWriteFailuresLeaveTheOldFileAndNoTemporary) {
   EXPECT_EQ(*engine::files::ReadText(path), "new");
 }
 
+TEST_F(FilesReadTest, AFolderAtTheTemporaryNameIsSteppedRoundAndSavesGoOn) {
+  const fs::path path = Put("profile", "old");
+  const fs::path tmp = fs::path(path).concat(".tmp");
+  const struct Case {
+    const char* what;
+    int fullFolders;  // temporary names taken by folders with something in them
+    bool written;
+  } cases[] = {
+      {"an empty folder: removed", 0, true},
+      {"a folder with a file in it", 1, true},
+      {"three such folders", 3, true},
+      {"every temporary name taken", 9, false},
+  };
+  int round = 0;
+  std::string onDisk = "old";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(tmp);
+    for (int i = 1; i <= 8; ++i) fs::remove_all(fs::path(tmp).concat("." + std::to_string(i)));
+    fs::create_directories(tmp);
+    for (int i = 0; i < c.fullFolders; ++i) {
+      const fs::path folder = i == 0 ? tmp : fs::path(tmp).concat("." + std::to_string(i));
+      fs::create_directories(folder);
+      std::ofstream(folder / "keep") << "the player's";
+    }
+    const std::string text = "new " + std::to_string(++round);
+    std::string error;
+    EXPECT_EQ(engine::files::WriteAtomic(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()},
+                                         &error),
+              c.written)
+        << error;
+    if (c.written) onDisk = text;
+    EXPECT_EQ(*engine::files::ReadText(path), onDisk) << "the file is replaced whole, or not at all";
+    if (!c.written) {
+      EXPECT_NE(error.find("cannot create"), std::string::npos) << error;
+    }
+    // Nothing that stood there was destroyed with its contents.
+    for (int i = 0; i < c.fullFolders; ++i) {
+      const fs::path folder = i == 0 ? tmp : fs::path(tmp).concat("." + std::to_string(i));
+      EXPECT_TRUE(fs::exists(folder / "keep")) << folder;
+    }
+  }
+}
+
 }  // namespace

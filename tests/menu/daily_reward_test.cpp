@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/files.h"
 #include "engine/game_object.h"
 #include "engine/local_clock.h"
 #include "engine/ui/button.h"
@@ -15,6 +18,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using engine::GameObject;
 using engine::ui::Button;
 using menu::UIDailyReward;
@@ -129,6 +133,78 @@ TEST_F(DailyRewardTest, LastStepItemsAlreadyOwnedAreToldAndTheStepStillCounts) {
   EXPECT_EQ(messages, (std::vector<std::string>{"The item already have.", "The item already have."}));
   EXPECT_EQ(Setting("KOVRAB"), 1);
   EXPECT_FALSE(GiftShown());
+}
+
+// A claim whose mark cannot reach the settings would be paid again at every
+// start: it is not paid at all, and the player is told why; once the settings
+// can be written again the day is claimed once.
+TEST_F(DailyRewardTest, AClaimThatCannotBeRememberedPaysNothingAndSaysWhy) {
+  const struct Case {
+    const char* what;
+    engine::files::FileOp op;
+    int error;
+  } cases[] = {
+      {"a full disk", engine::files::FileOp::Create, ENOSPC},
+      {"a write cut off", engine::files::FileOp::Write, EIO},
+      {"a rename refused", engine::files::FileOp::Rename, EACCES},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    Build(2, 0);
+    const int before = store->GetGold(data::CoinKind::Coins);
+    const std::string settingsBefore = engine::files::ReadText(dir_ / "settings.json").value_or("");
+    engine::files::SetFaultHook([&](engine::files::FileOp op, const fs::path& path) {
+      return op == c.op && path.filename().string().rfind("settings.json", 0) == 0 ? c.error : 0;
+    });
+    messages.clear();
+    ASSERT_TRUE(reward->btnDay[2]->Press());
+    engine::files::SetFaultHook({});
+    EXPECT_EQ(store->GetGold(data::CoinKind::Coins), before) << "nothing paid";
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("cannot be claimed now"), std::string::npos) << messages[0];
+    EXPECT_EQ(Setting("KOVRAB", 0), 0) << "not claimed in memory either";
+    EXPECT_EQ(engine::files::ReadText(dir_ / "settings.json").value_or(""), settingsBefore);
+    EXPECT_TRUE(Pressable(2)) << "the day stays on offer";
+    EXPECT_FALSE(Playing("GetCoin"));
+    data::GameManagerData reread;
+    reread.ReadData();
+    EXPECT_EQ(reread.playInfo.MyData.gold, before);
+
+    // The settings can be written again: one claim, paid once.
+    ASSERT_TRUE(reward->btnDay[2]->Press());
+    EXPECT_FALSE(Pressable(2));
+    reward->btnDay[2]->interactable = true;  // pressed again by code: nothing more
+    ASSERT_TRUE(reward->btnDay[2]->Press());
+    EXPECT_EQ(store->GetGold(data::CoinKind::Coins), before + 30);
+    EXPECT_EQ(Setting("KOVRAB"), 1);
+    EXPECT_FALSE(engine::SettingsStore::Get().HasKey("claimTo")) << "the claim's note goes once the save holds it";
+  }
+}
+
+// While the save cannot be opened the game plays a profile in memory: a claim
+// is paid there, but the settings are not marked, so the real save still gets
+// that day's coins once it can be read again.
+TEST_F(DailyRewardTest, AClaimOnAProfileOnlyInMemoryLeavesTheSettingsAlone) {
+  Build(2, 0);
+  engine::files::SetFaultHook([](engine::files::FileOp op, const fs::path& path) {
+    return op == engine::files::FileOp::OpenRead && path.filename() == "kzyumy0u" ? EACCES : 0;
+  });
+  store->ReadData();  // the save cannot be opened: a fresh profile in memory
+  engine::files::SetFaultHook({});
+  store->playInfo.MyData.currentDay = 2;
+  const std::string settingsBefore = engine::files::ReadText(dir_ / "settings.json").value_or("");
+  const int before = store->GetGold(data::CoinKind::Coins);
+  ASSERT_TRUE(reward->btnDay[2]->Press());
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), before + 30) << "paid in memory";
+  EXPECT_EQ(engine::files::ReadText(dir_ / "settings.json").value_or(""), settingsBefore);
+  EXPECT_EQ(Setting("KOVRAB", 0), 0);
+  EXPECT_TRUE(store->DailyClaimed()) << "not offered again in this run";
+  EXPECT_FALSE(Pressable(2));
+  reward->btnDay[2]->interactable = true;
+  ASSERT_TRUE(reward->btnDay[2]->Press());
+  EXPECT_EQ(store->GetGold(data::CoinKind::Coins), before + 30);
 }
 
 }  // namespace

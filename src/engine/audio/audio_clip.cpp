@@ -3,9 +3,13 @@
 #include <SDL.h>
 
 #include <cassert>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <utility>
+
+#include "engine/files.h"
 
 namespace engine {
 namespace {
@@ -20,13 +24,27 @@ void Fail(std::string* error, const std::string& text) {
 }
 
 // Reads a WAV file and converts it to 16-bit samples with one or two channels.
+// The file is read whole through the bounded reader first, so a huge file, a
+// FIFO or a device is refused before SDL sees a byte, and SDL parses memory.
 std::shared_ptr<const AudioClip> Read(const std::filesystem::path& path, std::string* error) {
   const std::string where = path.string();
+  files::FileBytes file = files::ReadFile(path, AudioClip::kMaxFileBytes);
+  if (!file) {
+    Fail(error, "WAV file " + file.message);
+    return nullptr;
+  }
   SDL_AudioSpec layout;
   Uint8* data = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(where.c_str(), &layout, &data, &length)) {
+  SDL_RWops* source = SDL_RWFromConstMem(file.bytes.data(), static_cast<int>(file.bytes.size()));
+  if (!source || !SDL_LoadWAV_RW(source, /*freesrc=*/1, &layout, &data, &length)) {
     Fail(error, "WAV file " + where + " cannot be read: " + SDL_GetError());
+    return nullptr;
+  }
+  file.bytes = {};
+  if (length == 0) {  // a header whose samples are not there
+    SDL_FreeWAV(data);
+    Fail(error, "WAV file " + where + " holds no samples");
     return nullptr;
   }
   const Uint8 channels = layout.channels >= 2 ? 2 : 1;
@@ -35,6 +53,12 @@ std::shared_ptr<const AudioClip> Read(const std::filesystem::path& path, std::st
   if (need < 0) {
     SDL_FreeWAV(data);
     Fail(error, "WAV file " + where + " has a sample layout that cannot be converted: " + SDL_GetError());
+    return nullptr;
+  }
+  // SDL converts in an int-sized buffer of length × len_mult bytes.
+  if (need && static_cast<std::uint64_t>(length) * static_cast<std::uint64_t>(cvt.len_mult) > INT_MAX) {
+    SDL_FreeWAV(data);
+    Fail(error, "WAV file " + where + " holds too many samples to convert");
     return nullptr;
   }
   std::vector<Uint8> bytes(static_cast<std::size_t>(length) * static_cast<std::size_t>(need ? cvt.len_mult : 1));

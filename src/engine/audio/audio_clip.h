@@ -16,8 +16,12 @@ class AudioClip {
  public:
   // The clip of the WAV file at `path`, loaded on first use and cached by
   // path; null, with `error` naming the file and the fault, when the file
-  // cannot be read or holds no sound.
+  // cannot be read or holds no sound. A file above `kMaxFileBytes`, or one
+  // that is no regular file, is refused unread.
   static std::shared_ptr<const AudioClip> Load(const std::filesystem::path& path, std::string* error = nullptr);
+  // The largest sound file read: far above any sound the game ships (its
+  // longest, the theme, is under 2 MB).
+  static constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
   // A clip made from samples in memory (interleaved when stereo), not cached.
   static std::shared_ptr<const AudioClip> FromSamples(std::string name, std::vector<std::int16_t> samples,
                                                       int channels, int sampleRate);

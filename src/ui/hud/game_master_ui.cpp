@@ -1,5 +1,7 @@
 #include "ui/hud/game_master_ui.h"
 
+#include <optional>
+
 #include "ads/ads_managers.h"
 #include "data/game_manager_data.h"
 #include "data/player_messages.h"
@@ -223,6 +225,10 @@ void GameMasterUI::ShowAds() {
 
 void GameMasterUI::AdsGift() {
   const int code = giftRecived;
+  // What the gift changes is one save.
+  auto* store = data::GameManagerData::Instance();
+  std::optional<data::GameManagerData::Step> step;
+  if (store) step.emplace(*store);
   if (code >= 1 && code < static_cast<int>(givers_.size())) {
     if (GiftGiver* giver = givers_[static_cast<std::size_t>(code)].Get())
       giver->GiveGift(static_cast<ads::GiftCode>(code));
@@ -230,7 +236,7 @@ void GameMasterUI::AdsGift() {
       engine::log::Warning("GameMasterUI: gift " + std::to_string(code) + " was paid out but nothing in this scene grants it");
   }
   giftRecived = 0;
-  if (auto* store = data::GameManagerData::Instance()) store->WriteData();
+  if (store) store->WriteData();
 }
 
 // ------------------------------------------------------------------ banner

@@ -211,11 +211,15 @@ void GMUI::GameOver() {
 
 void GMUI::FreeCoin() {
   auto* store = data::GameManagerData::Instance();
-  if (store) store->SetGold(data::CoinKind::Coins, coinFree, true);
+  if (!store) return;
+  {
+    data::GameManagerData::Step step(*store);  // the coins and the run's statistics in one save
+    store->SetGold(data::CoinKind::Coins, coinFree, true);
+    store->WriteData();
+  }
   SetNumber(textEarn, coinEarn + coinFree);
   if (GMCORE* gc = GMCORE::Instance()) gc->cntGoldFree += 1;
   if (btnGetFree) btnGetFree->interactable = false;
-  if (store) store->WriteData();
 }
 
 void GMUI::OpenPanel(engine::GameObject* panel, bool open, float time) {

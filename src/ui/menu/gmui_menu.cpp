@@ -183,8 +183,12 @@ void GMUI_Menu::SetStatus(std::string_view name) {
     Message("Not enough gold");
     return;
   }
-  store->SetGold(data::CoinKind::Coins, cost, false);
-  store->SetStatusLevel(name);
+  {
+    // The price and the level (and the skin a Body level gives) are one save.
+    data::GameManagerData::Step step(*store);
+    store->SetGold(data::CoinKind::Coins, cost, false);
+    store->SetStatusLevel(name);
+  }
   RefeshGold();
   StatusPannel(name);
   if (name == "Body") RefreshShopAfterBody();

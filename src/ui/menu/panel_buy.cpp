@@ -49,6 +49,8 @@ void PanelBuy::Buy(data::CoinKind coinKind, int price) {
     ShopSay(kBuyFailed);
     return;
   }
+  // The price and the item are one save.
+  data::GameManagerData::Step step(*store);
   store->SetGold(coinKind, price, false);
   BuyCompleted();
 }

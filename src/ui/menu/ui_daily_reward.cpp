@@ -20,7 +20,7 @@ void UIDailyReward::FirstFrame() {
   if (btnGift) btnGift->Object().SetActive(false);
   auto* store = data::GameManagerData::Instance();
   const int d = store ? store->GetCurrentDay() : 0;
-  const bool claimed = engine::SettingsStore::Get().GetInt("KOVRAB", 0) == 1;
+  const bool claimed = store ? store->DailyClaimed() : engine::SettingsStore::Get().GetInt("KOVRAB", 0) == 1;
   for (std::size_t i = 0; i < btnDay.size(); ++i) {
     engine::ui::Button* day = btnDay[i];
     if (!day) continue;
@@ -47,27 +47,19 @@ void UIDailyReward::ShowClaimed(int day, bool claimed) {
 }
 
 void UIDailyReward::BtnClick(int gold) {
-  auto& settings = engine::SettingsStore::Get();
-  if (settings.GetInt("KOVRAB", 0) == 1) return;
-  // The claim belongs to today: the next step waits for another day even when
-  // this claim comes days after the last roll-over.
-  settings.SetInts({{"KOVRAB", 1}, {"day", engine::local_clock::DayOfMonth()}});
   auto* store = data::GameManagerData::Instance();
-  if (store) {
-    if (store->GetCurrentDay() < kItemStep) {
-      store->SetGold(data::CoinKind::Coins, gold, true);
-    } else {
-      store->SetListItemAva(kItemSkin, "Skin");
-      store->SetListItemAva(kItemHat, "Hat");
-    }
-  }
+  if (!store) return;
+  using Claim = data::GameManagerData::Claim;
+  const Claim claim = store->ClaimDaily({.gold = gold, .itemStep = kItemStep, .skin = kItemSkin, .hat = kItemHat});
+  // A claim that cannot be remembered is not paid (the player was told why);
+  // the day stays on offer.
+  if (claim == Claim::NotRemembered || claim == Claim::AlreadyClaimed) return;
   for (engine::ui::Button* day : btnDay)
     if (day) day->interactable = false;
-  ShowClaimed(store ? store->GetCurrentDay() : 0, true);
+  ShowClaimed(store->GetCurrentDay(), true);
   if (auto* player = audio::GMAudio::Instance()) player->Play("GetCoin");
   if (auto* menu = GMUI_Menu::Instance()) menu->RefeshGold();
   if (btnGift) btnGift->Object().SetActive(false);
-  if (store) store->WriteData();
 }
 
 }  // namespace menu
