@@ -135,6 +135,11 @@ void Graphics::SetClipRect(const SDL_Rect* rect) {
 }
 
 void Graphics::BeginFrame(Color clear) {
+  StartFrame();
+  ClearFrame(clear);
+}
+
+void Graphics::StartFrame() {
   SetClipRect(nullptr);
   ++frame_;
   if (frame_ % 60 == 0) Evict();
@@ -142,8 +147,6 @@ void Graphics::BeginFrame(Color clear) {
   if (window_) Attach(SDL_GetWindowSurface(window_));
   if (direct_) {
     if (frame_ % 60 == 0) rasters_.Evict(frame_, kCacheFrames);
-    blit::Clear(target_, 0xff000000u | (static_cast<std::uint32_t>(Channel(clear.r)) << 16) |
-                             (static_cast<std::uint32_t>(Channel(clear.g)) << 8) | Channel(clear.b));
     return;
   }
   // Tinted copies follow animated colours, so they go after half a second.
@@ -167,6 +170,14 @@ void Graphics::BeginFrame(Color clear) {
       }
     }
     if (frameTarget_ && SDL_SetRenderTarget(renderer_, frameTarget_) == 0) inFrame_ = true;
+  }
+}
+
+void Graphics::ClearFrame(Color clear) {
+  if (direct_) {
+    blit::Clear(target_, 0xff000000u | (static_cast<std::uint32_t>(Channel(clear.r)) << 16) |
+                             (static_cast<std::uint32_t>(Channel(clear.g)) << 8) | Channel(clear.b));
+    return;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
@@ -605,8 +616,9 @@ bool Graphics::CoversScreen(const Sprite& sprite, const Quad& quad) {
   if (quad.dst.x > static_cast<float>(screen.x0) + 1 || quad.dst.y > static_cast<float>(screen.y0) + 1 ||
       quad.dst.x + quad.dst.w < static_cast<float>(screen.x1) - 1 || quad.dst.y + quad.dst.h < static_cast<float>(screen.y1) - 1)
     return false;
-  const int w = std::max(1, static_cast<int>(std::lround(quad.dst.w)));
-  const int h = std::max(1, static_cast<int>(std::lround(quad.dst.h)));
+  // The size DrawSprite rasterises an upright whole picture at.
+  const int w = std::max(1, static_cast<int>(std::lround(quad.dst.x + quad.dst.w) - std::lround(quad.dst.x)));
+  const int h = std::max(1, static_cast<int>(std::lround(quad.dst.y + quad.dst.h) - std::lround(quad.dst.y)));
   const RasterCache::Found found = FindRaster(sprite, quad, w, h, false);
   if (!found.raster || !found.raster->Opaque()) return false;
   PixelRect src;

@@ -82,6 +82,11 @@ class Graphics {
   // draw the frame into a texture (so a blur can sample what is behind it);
   // EndFrame copies it to the output, before a screenshot or present.
   void BeginFrame(Color clear);
+  // BeginFrame in two steps, for a caller that knows whether the first thing
+  // it draws hides the whole output: StartFrame ages the caches and opens
+  // the frame, ClearFrame clears it (skipped when something opaque covers it).
+  void StartFrame();
+  void ClearFrame(Color clear);
   void EndFrame();
   // Number of the current frame (for cache ageing).
   std::uint64_t FrameCount() const { return frame_; }
