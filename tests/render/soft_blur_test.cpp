@@ -161,4 +161,35 @@ TEST(SoftBlur, TheVectorReductionGivesThePlainLoopsPixels) {
   }
 }
 
+TEST(SoftBlur, APartWorkedOutAgainGivesThePixelsOfTheWhole) {
+  struct Case {
+    float radius;
+    int x0, y0, x1, y1;  // the pixels that change between the two frames
+  };
+  const Case cases[] = {{2.3f, 40, 30, 47, 35}, {0.4f, 0, 0, 3, 2},   {6.7f, 90, 60, 101, 77},
+                        {4.4f, 0, 70, 101, 71},  {1.5f, 50, 0, 51, 77}};
+  std::mt19937 random(8);
+  for (const Case& k : cases) {
+    constexpr int w = 101, h = 77;  // odd sizes: partial reduced blocks at the edges
+    std::vector<std::uint32_t> screen(w * h);
+    for (int i = 0; i < w * h; ++i) screen[static_cast<std::size_t>(i)] = 0xff000000u | (random() & 0xffffffu);
+    const engine::SoftBlur::Look look{k.radius, 255, 0xd0e0ffu};
+    engine::SoftBlur kept;
+    std::vector<std::uint32_t> first = screen;
+    engine::PixelTarget a{first.data(), w, h, w, {0, 0, w, h}};
+    kept.Apply(a, {0, 0, w, h}, look);
+    for (int y = k.y0; y < k.y1; ++y)
+      for (int x = k.x0; x < k.x1; ++x) screen[static_cast<std::size_t>(y * w + x)] ^= 0x00ffffffu;
+    std::vector<std::uint32_t> part = screen, whole = screen;
+    engine::PixelTarget b{part.data(), w, h, w, {0, 0, w, h}};
+    kept.Apply(b, {0, 0, w, h}, look);
+    engine::SoftBlur fresh;
+    engine::PixelTarget c{whole.data(), w, h, w, {0, 0, w, h}};
+    fresh.Apply(c, {0, 0, w, h}, look);
+    EXPECT_EQ(kept.Computed(), 2u);
+    EXPECT_EQ(part, whole) << "radius " << k.radius << ", change at " << k.x0 << "," << k.y0;
+    EXPECT_NE(part, first) << "the change shows";
+  }
+}
+
 }  // namespace

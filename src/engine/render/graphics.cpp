@@ -798,8 +798,8 @@ void Graphics::DrawBlur(const Quad& quad) {
       return;
     }
     for (int pass = 0; pass < 2; ++pass) {
-      BlurBoxPass(small_.data(), temp_.data(), sw, sh, 1, sw, radius);
-      BlurBoxPass(temp_.data(), small_.data(), sh, sw, sw, 1, radius);
+      BlurBoxPass(small_.data(), temp_.data(), sw, 0, sw, sh, 1, sw, radius);
+      BlurBoxPass(temp_.data(), small_.data(), sh, 0, sh, sw, sw, 1, radius);
     }
     if (!blurTexture_ || blurTexW_ < sw || blurTexH_ < sh) {
       if (blurTexture_) SDL_DestroyTexture(blurTexture_);

@@ -5,7 +5,9 @@
 // At full strength the result depends on nothing but the reduced picture,
 // the strength and the tint, so when all three are those of the last frame
 // the last result is copied back instead of worked out again: the same
-// pixels, for the price of reading the rectangle once and copying it. The
+// pixels, for the price of reading the rectangle once and copying it. When
+// only part of the reduced picture changed (the boxer's idle behind a
+// panel), only what that part reaches is worked out again. The
 // buffers keep their size, so a steady frame allocates nothing.
 #pragma once
 
@@ -22,9 +24,10 @@ inline constexpr int kBlurReduction = 4;
 
 // One pass of a box blur of radius `radius` (fractional: the two outermost
 // samples are weighted by its fraction) along `rows` rows of `length` opaque
-// ARGB pixels of `in` into `out`; `stride` steps along a row, `next` from
-// row to row.
-void BlurBoxPass(const std::uint32_t* in, std::uint32_t* out, int length, int rows, int stride, int next, float radius);
+// ARGB pixels of `in` into `out`, writing the pixels [from, to) of each;
+// `stride` steps along a row, `next` from row to row.
+void BlurBoxPass(const std::uint32_t* in, std::uint32_t* out, int length, int from, int to, int rows, int stride,
+                 int next, float radius);
 
 class SoftBlur {
  public:
@@ -52,10 +55,13 @@ class SoftBlur {
   void Reduce(const PixelTarget& target, PixelRect area);
   // Each channel of `area` (within the clip) multiplied by `multiply`'s / 255.
   static void Multiply(PixelTarget& target, PixelRect area, std::uint32_t multiply);
-  // small_ stretched over the area's size into stretched_.
-  void Stretch(int width, int height);
+  // blurred_ stretched over the area's size into stretched_, where it shows
+  // the small pixels of `part`.
+  void Stretch(int width, int height, PixelRect part);
 
-  std::vector<std::uint32_t> reduced_, last_, small_, temp_, stretched_;
+  // The reduced picture, last time's, two scratch buffers for the passes, the
+  // blurred small picture, it stretched along x, and stretched whole.
+  std::vector<std::uint32_t> reduced_, last_, small_, temp_, blurred_, wide_, stretched_;
   std::vector<std::uint32_t> columnSums_;
   std::vector<int> columnAt_;
   std::vector<std::uint32_t> columnWeight_;
