@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_times.h"
 #include "app/options.h"
 #include "engine/data_dir_lock.h"
 #include "engine/files.h"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
       using Clock = std::chrono::steady_clock;
       auto last = Clock::now();
       std::int64_t frame = 0;
+      app::FrameTimes times;
       // One frame; false once the run is over (closed, a signal, or --frames done).
       auto runFrame = [&]() -> bool {
         const bool running = platform.PumpEvents() && !engine::quit_signal::Pending();
@@ -118,7 +120,9 @@ int main(int argc, char** argv) {
           last = now;
           if (frame == 0 || dt > 0.1f) dt = frame == 0 ? 1.0f / 60.0f : 0.1f;  // a stall is not a leap
         }
+        const auto work = Clock::now();
         world.RunFrame(dt);
+        if (options.frameTimes) times.Add(std::chrono::duration<double, std::milli>(Clock::now() - work).count());
         for (const auto& [at, path] : options.screenshotsAt)
           if (at == frame && !WriteScreenshot(platform, path)) status = 1;
         const bool finalFrame = options.frames && frame + 1 == *options.frames;
@@ -134,6 +138,14 @@ int main(int argc, char** argv) {
                          static_cast<long long>(at));
         engine::summary::Set("scene", world.ActiveSceneName());
         engine::summary::Set("frames", static_cast<long long>(engine::time::Frame() + 1));
+        if (options.frameTimes) {
+          engine::summary::Set("firstFrameMs", times.FirstMs());
+          engine::summary::Set("frameMaxMs", times.MaxMs());
+          engine::summary::Set("frameP99Ms", times.QuantileMs(0.99));
+          engine::summary::Set("frameMedianMs", times.QuantileMs(0.5));
+          engine::summary::Set("framesOver8ms", static_cast<long long>(times.Over(8)));
+          engine::summary::Set("framesOver16ms", static_cast<long long>(times.Over(16.7)));
+        }
       };
       // In the browser this never returns: the page's animation frames run
       // the frames, and the page stays when the run is over.
