@@ -193,27 +193,22 @@ inline __m128i Load4(const std::uint32_t* in, int i, bool mirror) {
   return _mm_shuffle_epi32(v, 0x1b);
 }
 
-void BlendVector(std::uint32_t* out, int count, RowSource src) {
+// A row four pixels at a time through `Put4`, the rest (fewer than four)
+// through the plain loop `Rest`.
+template <void (*Put4)(std::uint32_t*, __m128i), void (*Rest)(std::uint32_t*, int, RowSource)>
+void RowVector(std::uint32_t* out, int count, RowSource src) {
   const __m128i m16 = src.modulate ? Multipliers(*src.modulate) : _mm_setzero_si128();
   int i = 0;
   for (; i + 4 <= count; i += 4) {
     __m128i s = Load4(src.in, i, src.mirror);
     if (src.modulate) s = Modulate4(s, m16);
-    Blend4(out + i, s);
+    Put4(out + i, s);
   }
-  if (i < count) BlendScalar(out + i, count - i, {src.in + (src.mirror ? -i : i), src.mirror, src.modulate});
+  if (i < count) Rest(out + i, count - i, {src.in + (src.mirror ? -i : i), src.mirror, src.modulate});
 }
 
-void AddVector(std::uint32_t* out, int count, RowSource src) {
-  const __m128i m16 = src.modulate ? Multipliers(*src.modulate) : _mm_setzero_si128();
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    __m128i s = Load4(src.in, i, src.mirror);
-    if (src.modulate) s = Modulate4(s, m16);
-    Add4(out + i, s);
-  }
-  if (i < count) AddScalar(out + i, count - i, {src.in + (src.mirror ? -i : i), src.mirror, src.modulate});
-}
+void BlendVector(std::uint32_t* out, int count, RowSource src) { RowVector<Blend4, BlendScalar>(out, count, src); }
+void AddVector(std::uint32_t* out, int count, RowSource src) { RowVector<Add4, AddScalar>(out, count, src); }
 
 void FillVector(std::uint32_t* out, int count, std::uint32_t argb) {
   const __m128i v = _mm_set1_epi32(static_cast<int>(argb));
