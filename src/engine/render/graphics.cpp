@@ -549,8 +549,11 @@ bool Graphics::UprightCopy(const engine::Raster& raster, const Quad& quad, Pixel
   // Within a pixel: an unscaled copy (a sub-pixel size change would only blur).
   auto snaps = [](float drawn, float own) { return std::fabs(drawn - own) <= 1.0f; };
   auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
-  if (!(std::fabs(quad.rotation) < 0.01f && !quad.flipY && snaps(d.w, sw) && snaps(d.h, sh) && whole(sx0) &&
-        whole(sx1) && whole(sy0) && whole(sy1)))
+  // Part of a picture drawn at the picture's own size (a bar's fill): its
+  // cut edges go to whole pixels, as a texture's source rectangle does.
+  const bool ownSize = snaps(d.w * rw / sw, rw) && snaps(d.h * rh / sh, rh);
+  if (!(std::fabs(quad.rotation) < 0.01f && !quad.flipY && snaps(d.w, sw) && snaps(d.h, sh) &&
+        (ownSize || (whole(sx0) && whole(sx1) && whole(sy0) && whole(sy1)))))
     return false;
   src = {static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)), static_cast<int>(std::lround(sx1)),
          static_cast<int>(std::lround(sy1))};
