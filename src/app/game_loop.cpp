@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/frame_times.h"
 #include "demo/demo_scenes.h"
 #include "engine/anim/animator_system.h"
 #include "engine/audio/audio_system.h"
@@ -53,6 +54,7 @@ int RunGameLoop(const Options& options, engine::PlatformSession& platform) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   std::int64_t frame = 0;
+  app::FrameTimes times;
   // One frame; false once the run is over (closed, a signal, or --frames done).
   auto runFrame = [&]() -> bool {
     const bool running = platform.PumpEvents() && !engine::quit_signal::Pending();
@@ -65,7 +67,9 @@ int RunGameLoop(const Options& options, engine::PlatformSession& platform) {
       last = now;
       if (frame == 0 || dt > 0.1f) dt = frame == 0 ? 1.0f / 60.0f : 0.1f;  // a stall is not a leap
     }
+    const auto work = Clock::now();
     world.RunFrame(dt);
+    if (options.frameTimes) times.Add(std::chrono::duration<double, std::milli>(Clock::now() - work).count());
     for (const auto& [at, path] : options.screenshotsAt)
       if (at == frame && !WriteScreenshot(platform, path)) status = 1;
     const bool finalFrame = options.frames && frame + 1 == *options.frames;
@@ -90,6 +94,14 @@ int RunGameLoop(const Options& options, engine::PlatformSession& platform) {
     const engine::RasterCache& rasters = platform.GetGraphics().Rasters();
     engine::summary::Set("svgRasters", static_cast<long long>(rasters.SvgRasterCount()));
     engine::summary::Set("largestRaster", static_cast<long long>(rasters.LargestRaster()));
+    if (options.frameTimes) {
+      engine::summary::Set("firstFrameMs", times.FirstMs());
+      engine::summary::Set("frameMaxMs", times.MaxMs());
+      engine::summary::Set("frameP99Ms", times.QuantileMs(0.99));
+      engine::summary::Set("frameMedianMs", times.QuantileMs(0.5));
+      engine::summary::Set("framesOver8ms", static_cast<long long>(times.Over(8)));
+      engine::summary::Set("framesOver16ms", static_cast<long long>(times.Over(16.7)));
+    }
   };
   // In the browser this never returns: the page's animation frames run the
   // frames, and the page stays when the run is over.

@@ -53,6 +53,8 @@ std::string Usage() {
          "  --script FILE         scripted input: lines like '30 tap 100 900', '45 key D', '60 click NAME'\n"
          "  --autoplay            a bot plays the runs\n"
          "  --summary             print one JSON line at exit\n"
+         "  --frame-times         the summary gives the frames' times: the first, the longest, the 99th\n"
+         "                        percentile, the median and how many took over 8 ms and 16.7 ms\n"
          "  --size WxH            window or offscreen size in pixels (default 720x1280)\n"
          "  --assets DIR          look for assets in DIR first\n"
          "  --date YYYY-MM-DD     the local clock reads this day (tests of the daily reward)\n"
@@ -77,6 +79,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.autoplay = true;
     } else if (a == "--summary") {
       o.summary = true;
+    } else if (a == "--frame-times") {
+      o.frameTimes = true;
     } else if (a == "--frames") {
       std::int64_t n = 0;
       if (!value(v) || !ParseNumber(v, n) || n < 1) return fail("--frames needs a whole number of frames, 1 or more");

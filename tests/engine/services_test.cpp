@@ -139,8 +139,10 @@ TEST(LinksTest, OnlyWebLinksAreOpenable) {
 
 TEST(OptionsTest, GoodAndBadCommandLines) {
   auto ok = app::ParseOptions({"--headless", "--frames", "120", "--fixed-dt", "0.02", "--seed", "9", "--scene", "Main",
-                               "--screenshot-at", "30:a.png", "--summary", "--size", "1080x2340"});
+                               "--screenshot-at", "30:a.png", "--summary", "--size", "1080x2340", "--frame-times"});
   ASSERT_TRUE(ok.options);
+  EXPECT_TRUE(ok.options->frameTimes);
+  EXPECT_FALSE(app::ParseOptions({"--headless"}).options->frameTimes);
   EXPECT_TRUE(ok.options->headless);
   EXPECT_EQ(*ok.options->frames, 120);
   EXPECT_FLOAT_EQ(*ok.options->fixedDt, 0.02f);

@@ -168,10 +168,12 @@ TEST(GameplayFrame, TheBackdropHiddenBehindTheOpaqueBackgroundIsNotDrawn) {
     DrawnRun run(true, false);
     run.Play(10, 5);
     EXPECT_GE(run.Render().LastHiddenCount(), 2u) << "the backdrop and its fade lie behind the background";
+    EXPECT_FALSE(run.Render().LastFrameCleared()) << "the opaque background covers the screen: no clear under it";
   }
   DrawnRun sdl(false, false);
   sdl.Play(10, 5);
   EXPECT_EQ(sdl.Render().LastHiddenCount(), 0u);
+  EXPECT_TRUE(sdl.Render().LastFrameCleared());
 }
 
 class GameplayFrameAllocations : public ::testing::TestWithParam<bool> {};

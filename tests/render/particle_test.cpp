@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/particle_renderer.h"
+#include "support/alloc_counter.h"
 #include "engine/time.h"
 #include "engine/world.h"
 
@@ -77,6 +78,13 @@ TEST(ParticleBurst, ReplayingRestartsWithoutGrowingAndCopiesStartEmpty) {
   ASSERT_NE(cloned, nullptr);
   EXPECT_EQ(cloned->count, 5);
   EXPECT_EQ(cloned->GetMaterial(), burst.GetMaterial());
+  // A pooled copy's first burst in play allocates nothing: its room was
+  // made when it was copied.
+  EXPECT_EQ(cloned->AliveCount(), 0);
+  testing_support::AllocationScope firstBurst;
+  cloned->Play();
+  EXPECT_EQ(firstBurst.Count(), 0u);
+  EXPECT_EQ(cloned->AliveCount(), 5);
 }
 
 }  // namespace

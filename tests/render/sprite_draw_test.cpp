@@ -554,6 +554,41 @@ class TextLayer : public engine::ScreenLayer {
   int draws = 0;
 };
 
+TEST(ScreenClear, SkippedOnlyUnderAnOpaquePictureThatCoversTheScreen) {
+  // Camera of half-height 1 on a 100 x 100 screen: a 2 x 2 unit sprite at
+  // the centre covers it exactly.
+  struct Case {
+    const char* name;
+    float x;      // the sprite's centre
+    float alpha;  // its tint's alpha
+    bool cleared;
+  };
+  const Case cases[] = {
+      {"covering, opaque", 0, 1, false},
+      {"a strip uncovered on the left", 0.2f, 1, true},
+      {"covering, see-through", 0, 0.5f, true},
+  };
+  AssetFolder assets;
+  const auto* red = assets.Add("clear/red", SolidSvg(100, 100, "#ff0000"));
+  for (const Case& c : cases) {
+    Screen screen(100, 100);
+    screen.AddCamera(1, 0, 0, {0, 0, 1, 1});
+    auto& sprite = screen.AddSprite(red, {0, 0, 0});
+    sprite.GetTransform().SetLocalScale({2, 2, 1});
+    // A frame fully covered first: what this frame shows must not depend on it.
+    screen.Frame();
+    EXPECT_FALSE(screen.System().LastFrameCleared());
+    sprite.GetTransform().SetLocalPosition({c.x, 0, 0});
+    sprite.color.a = c.alpha;
+    screen.Frame();
+    EXPECT_EQ(screen.System().LastFrameCleared(), c.cleared) << c.name;
+    if (c.x > 0) {
+      EXPECT_TRUE(Near(screen.Pixel(2, 50), kBlue)) << c.name << ": the uncovered strip shows the background";
+    }
+    EXPECT_TRUE(Near(screen.Pixel(60, 50), c.alpha < 1 ? Rgb{128, 0, 127} : kRed, 12)) << c.name;
+  }
+}
+
 TEST(SteadyFrame, DrawingSpritesBurstsBlurAndTextAllocatesNothing) {
   AssetFolder assets;
   const auto* square = assets.Add("steady/square", SolidSvg(40, 40, "#ffcc00"));

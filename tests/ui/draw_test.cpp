@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 
 #include "engine/log.h"
@@ -90,6 +92,27 @@ TEST_F(DrawTest, FilledImagesShowTheirShareFromEitherSide) {
   Draw();
   EXPECT_EQ(Pixel(490, 100), 0xFF0000u);
   EXPECT_EQ(Pixel(490, 200), 0u);
+}
+
+TEST_F(DrawTest, AFilledBarAtItsOwnSizeIsCopiedStraightToWholePixels) {
+  // The attack bar's fill, 540 x 40 at its own size, twice: its left edge at
+  // x = 100 (rows 80 .. 120) and at x = 100.4 (rows 180 .. 220). Whatever
+  // the share, both are copied straight onto whole pixels, so they look the
+  // same, not the second sampled between pixels with faded ends.
+  Image* bars[2] = {Box("Bar", {100, 1280 - 120}, {540, 40}).GetComponent<Image>(),
+                    Box("Shifted", {100.4f, 1280 - 220}, {540, 40}).GetComponent<Image>()};
+  for (float share : {1.0f, 0.4f, 0.5037f, 0.981f, 0.2513f, 0.7777f}) {
+    for (Image* bar : bars) {
+      bar->sprite = engine::Sprite::Get("ui/bar_fill");
+      bar->type = engine::ui::ImageType::Filled;
+      bar->fillAmount = share;
+    }
+    Draw();
+    ASSERT_NE(Pixel(120, 100), 0u) << "share " << share;
+    int differ = 0;
+    for (int x = 95; x < 650; ++x) differ += Pixel(x, 100) != Pixel(x, 200);
+    EXPECT_EQ(differ, 0) << "share " << share;
+  }
 }
 
 TEST_F(DrawTest, LaterSiblingsAreDrawnOverEarlierOnesAndInactiveOnesNotAtAll) {

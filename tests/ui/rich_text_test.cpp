@@ -2,6 +2,8 @@
 // how the spans are measured and laid out in lines.
 #include <gtest/gtest.h>
 
+#include "support/alloc_counter.h"
+
 #include <string>
 #include <vector>
 
@@ -186,6 +188,24 @@ TEST(RichTextLayout, AlignsEachLineInTheBox) {
   EXPECT_FLOAT_EQ(lowerRight.result.pieces[0].x, 160);
   EXPECT_FLOAT_EQ(lowerRight.result.pieces[1].x, 180);
   EXPECT_FLOAT_EQ(lowerRight.result.pieces[1].y, 80);
+}
+
+TEST(RichTextLayout, LayingOutAChangedScoreAgainAllocatesNothing) {
+  // A score label laid out again after each point: once its buffers have
+  // held the text's pieces and its longest word, a new text of the same
+  // shape reuses them.
+  const char* texts[] = {"<b>Score</b> <sprite=2><sprite=3> 1234 best 98765", "<b>Score</b> <sprite=3><sprite=2> 1235 best 98765",
+                         "<b>Score</b> <sprite=2><sprite=2> 9999 best 98765"};
+  Laid l = LayOut(texts[0], 200);
+  const std::size_t pieces = l.result.pieces.size();
+  for (const char* text : texts) {
+    l.text = text;
+    engine::ui::ParseRichText(l.text, l.spans);
+    testing_support::AllocationScope layout;
+    engine::ui::LayOutText(l.text, l.spans, FixedMetrics(), 200, Alignment::UpperLeft, 0, 0, l.result);
+    EXPECT_EQ(layout.Count(), 0u) << text;
+    EXPECT_EQ(l.result.pieces.size(), pieces) << text;
+  }
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // upright copies of rasters (opaque runs moved without blending), turned,
 // scaled or mirrored copies sampled bilinearly (their edges as smooth as
 // upright ones), tinted and faded copies, filled rectangles. No call
-// allocates, so the frame stays free of the heap.
+// allocates, so the frame stays free of the heap. The loops over each row
+// (blit_loops.h) run four pixels at a time where the processor can.
 //
 // Colours are premultiplied; the destination's alpha stays opaque where it
 // was (the screen).

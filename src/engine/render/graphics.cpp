@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/render/screen.h"
+#include "engine/render/soft_blur.h"
 #include "engine/render/svg_rasteriser.h"
 
 namespace engine {
@@ -15,46 +16,15 @@ namespace {
 // Textures unused for this many frames are released (about 10 s at 60 Hz).
 constexpr std::uint64_t kCacheFrames = 600;
 // The blur works on the background reduced by this factor in each direction.
-constexpr int kBlurDownsample = 4;
+constexpr int kBlurDownsample = kBlurReduction;
+// At full strength the GPU path works its blur out again only every this
+// many frames (what is behind a panel is mostly still), reading back only
+// the reduced picture when it does; in between it draws the last one again.
+constexpr std::uint64_t kGpuBlurEvery = 4;
 // Blur radius in reference pixels (1280 high) per unit of "_Size".
 constexpr float kBlurPixelsPerSize = 10.0f;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
-
-// One pass of a box blur of radius `radius` (fractional: the two outermost
-// samples are weighted by its fraction) along rows of `in` into `out`, on
-// ARGB pixels; `stride` steps along a row, `next` from row to row.
-void BoxPass(const std::uint32_t* in, std::uint32_t* out, int length, int rows, int stride, int next, float radius) {
-  const int r0 = static_cast<int>(radius);
-  const float frac = radius - static_cast<float>(r0);
-  const float norm = 1.0f / (2.0f * static_cast<float>(r0) + 1.0f + 2.0f * frac);
-  auto at = [&](const std::uint32_t* row, int i) { return row[std::clamp(i, 0, length - 1) * stride]; };
-  for (int y = 0; y < rows; ++y) {
-    const std::uint32_t* src = in + static_cast<std::ptrdiff_t>(y) * next;
-    std::uint32_t* dst = out + static_cast<std::ptrdiff_t>(y) * next;
-    float sr = 0, sg = 0, sb = 0;
-    for (int i = -r0; i <= r0; ++i) {
-      const std::uint32_t p = at(src, i);
-      sr += static_cast<float>((p >> 16) & 0xff);
-      sg += static_cast<float>((p >> 8) & 0xff);
-      sb += static_cast<float>(p & 0xff);
-    }
-    for (int x = 0; x < length; ++x) {
-      const std::uint32_t a = at(src, x - r0 - 1), b = at(src, x + r0 + 1);
-      const float r = (sr + frac * static_cast<float>(((a >> 16) & 0xff) + ((b >> 16) & 0xff))) * norm;
-      const float g = (sg + frac * static_cast<float>(((a >> 8) & 0xff) + ((b >> 8) & 0xff))) * norm;
-      const float bl = (sb + frac * static_cast<float>((a & 0xff) + (b & 0xff))) * norm;
-      dst[x * stride] = 0xff000000u | (static_cast<std::uint32_t>(std::min(r, 255.0f)) << 16) |
-                        (static_cast<std::uint32_t>(std::min(g, 255.0f)) << 8) |
-                        static_cast<std::uint32_t>(std::min(bl, 255.0f));
-      // Slide the window one pixel to the right.
-      const std::uint32_t leave = at(src, x - r0), enter = at(src, x + r0 + 1);
-      sr += static_cast<float>((enter >> 16) & 0xff) - static_cast<float>((leave >> 16) & 0xff);
-      sg += static_cast<float>((enter >> 8) & 0xff) - static_cast<float>((leave >> 8) & 0xff);
-      sb += static_cast<float>(enter & 0xff) - static_cast<float>(leave & 0xff);
-    }
-  }
-}
 
 }  // namespace
 
@@ -142,6 +112,11 @@ void Graphics::SetClipRect(const SDL_Rect* rect) {
 }
 
 void Graphics::BeginFrame(Color clear) {
+  StartFrame();
+  ClearFrame(clear);
+}
+
+void Graphics::StartFrame() {
   SetClipRect(nullptr);
   ++frame_;
   if (frame_ % 60 == 0) Evict();
@@ -149,8 +124,6 @@ void Graphics::BeginFrame(Color clear) {
   if (window_) Attach(SDL_GetWindowSurface(window_));
   if (direct_) {
     if (frame_ % 60 == 0) rasters_.Evict(frame_, kCacheFrames);
-    blit::Clear(target_, 0xff000000u | (static_cast<std::uint32_t>(Channel(clear.r)) << 16) |
-                             (static_cast<std::uint32_t>(Channel(clear.g)) << 8) | Channel(clear.b));
     return;
   }
   // Tinted copies follow animated colours, so they go after half a second.
@@ -174,6 +147,14 @@ void Graphics::BeginFrame(Color clear) {
       }
     }
     if (frameTarget_ && SDL_SetRenderTarget(renderer_, frameTarget_) == 0) inFrame_ = true;
+  }
+}
+
+void Graphics::ClearFrame(Color clear) {
+  if (direct_) {
+    blit::Clear(target_, 0xff000000u | (static_cast<std::uint32_t>(Channel(clear.r)) << 16) |
+                             (static_cast<std::uint32_t>(Channel(clear.g)) << 8) | Channel(clear.b));
+    return;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, Channel(clear.r), Channel(clear.g), Channel(clear.b), 255);
@@ -593,8 +574,11 @@ bool Graphics::UprightCopy(const engine::Raster& raster, const Quad& quad, Pixel
   // Within a pixel: an unscaled copy (a sub-pixel size change would only blur).
   auto snaps = [](float drawn, float own) { return std::fabs(drawn - own) <= 1.0f; };
   auto whole = [](float v) { return std::fabs(v - std::round(v)) < 0.01f; };
-  if (!(std::fabs(quad.rotation) < 0.01f && !quad.flipY && snaps(d.w, sw) && snaps(d.h, sh) && whole(sx0) &&
-        whole(sx1) && whole(sy0) && whole(sy1)))
+  // Part of a picture drawn at the picture's own size (a bar's fill): its
+  // cut edges go to whole pixels, as a texture's source rectangle does.
+  const bool ownSize = snaps(d.w * rw / sw, rw) && snaps(d.h * rh / sh, rh);
+  if (!(std::fabs(quad.rotation) < 0.01f && !quad.flipY && snaps(d.w, sw) && snaps(d.h, sh) &&
+        (ownSize || (whole(sx0) && whole(sx1) && whole(sy0) && whole(sy1)))))
     return false;
   src = {static_cast<int>(std::lround(sx0)), static_cast<int>(std::lround(sy0)), static_cast<int>(std::lround(sx1)),
          static_cast<int>(std::lround(sy1))};
@@ -630,8 +614,9 @@ bool Graphics::CoversScreen(const Sprite& sprite, const Quad& quad) {
   if (quad.dst.x > static_cast<float>(screen.x0) + 1 || quad.dst.y > static_cast<float>(screen.y0) + 1 ||
       quad.dst.x + quad.dst.w < static_cast<float>(screen.x1) - 1 || quad.dst.y + quad.dst.h < static_cast<float>(screen.y1) - 1)
     return false;
-  const int w = std::max(1, static_cast<int>(std::lround(quad.dst.w)));
-  const int h = std::max(1, static_cast<int>(std::lround(quad.dst.h)));
+  // The size DrawSprite rasterises an upright whole picture at.
+  const int w = std::max(1, static_cast<int>(std::lround(quad.dst.x + quad.dst.w) - std::lround(quad.dst.x)));
+  const int h = std::max(1, static_cast<int>(std::lround(quad.dst.y + quad.dst.h) - std::lround(quad.dst.y)));
   const RasterCache::Found found = FindRaster(sprite, quad, w, h, false);
   if (!found.raster || !found.raster->Opaque()) return false;
   PixelRect src;
@@ -802,9 +787,36 @@ void Graphics::DrawBlur(const Quad& quad) {
   constexpr float kFadeIn = 0.25f;
   const float blurAlpha = std::min(size / kFadeIn, 1.0f);
   const bool tintsColour = tint.r < 1 || tint.g < 1 || tint.b < 1;
+  // Blur radius in reduced pixels; two box passes each way approximate a
+  // gaussian of the asked radius.
+  const float radius = size * kBlurPixelsPerSize * (static_cast<float>(height_) / 1280.0f) /
+                       static_cast<float>(kBlurDownsample) / 1.4142f;
+  const float ta = std::clamp(tint.a, 0.0f, 1.0f);
+  const std::uint32_t multiply = tintsColour ? (static_cast<std::uint32_t>(Channel(1 - ta + ta * tint.r)) << 16) |
+                                                   (static_cast<std::uint32_t>(Channel(1 - ta + ta * tint.g)) << 8) |
+                                                   Channel(1 - ta + ta * tint.b)
+                                             : 0xffffffu;
+  if (direct_) {
+    const PixelRect rect{area.x, area.y, area.x + area.w, area.y + area.h};
+    softBlur_.Apply(target_, rect, {radius, Channel(blurAlpha), multiply});
+    return;
+  }
   if (blurAlpha > 0) {
     const int f = kBlurDownsample;
     const int sw = (area.w + f - 1) / f, sh = (area.h + f - 1) / f;
+    const SDL_Rect part{0, 0, sw, sh};
+    const bool opaque = blurAlpha >= 1;
+    const bool same = opaque && blurTexture_ && gpuBlurFrame_ > 0 && gpuBlur_.w == area.w && gpuBlur_.h == area.h && gpuBlur_.x == area.x &&
+                      gpuBlur_.y == area.y && gpuBlurRadius_ == radius && gpuBlurMultiply_ == multiply;
+    if (!software_ && same && frame_ < gpuBlurFrame_ + kGpuBlurEvery) {
+      // Drawn again from the last result: no reading back this frame.
+      SDL_SetTextureBlendMode(blurTexture_, SDL_BLENDMODE_NONE);
+      SDL_SetTextureAlphaMod(blurTexture_, 255);
+      const SDL_FRect dst{static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
+                          static_cast<float>(area.h)};
+      SDL_RenderCopyF(renderer_, blurTexture_, &part, &dst);
+      return;
+    }
     small_.resize(static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh));
     temp_.resize(small_.size());
     if (!ReduceOnGpu(area, sw, sh) && !ReduceOnCpu(area, sw, sh)) {
@@ -813,12 +825,9 @@ void Graphics::DrawBlur(const Quad& quad) {
       reported = true;
       return;
     }
-    // Two box passes each way approximate a gaussian of the asked radius.
-    const float radius = size * kBlurPixelsPerSize * (static_cast<float>(height_) / 1280.0f) /
-                         static_cast<float>(f) / 1.4142f;
     for (int pass = 0; pass < 2; ++pass) {
-      BoxPass(small_.data(), temp_.data(), sw, sh, 1, sw, radius);
-      BoxPass(temp_.data(), small_.data(), sh, sw, sw, 1, radius);
+      BlurBoxPass(small_.data(), temp_.data(), sw, 0, sw, sh, 1, sw, radius);
+      BlurBoxPass(temp_.data(), small_.data(), sh, 0, sh, sw, sw, 1, radius);
     }
     if (!blurTexture_ || blurTexW_ < sw || blurTexH_ < sh) {
       if (blurTexture_) SDL_DestroyTexture(blurTexture_);
@@ -835,16 +844,17 @@ void Graphics::DrawBlur(const Quad& quad) {
     // Fully blurred, the copy covers its area: the tint goes into the small
     // picture and the copy replaces what is there instead of blending (both
     // far cheaper than modulating the full-size area afterwards).
-    const bool opaque = blurAlpha >= 1;
     if (opaque && tintsColour) {
-      const float a = std::clamp(tint.a, 0.0f, 1.0f);
-      const std::uint32_t mr = Channel(1 - a + a * tint.r), mg = Channel(1 - a + a * tint.g), mb = Channel(1 - a + a * tint.b);
+      const std::uint32_t mr = (multiply >> 16) & 0xff, mg = (multiply >> 8) & 0xff, mb = multiply & 0xff;
       for (std::uint32_t& p : small_)
         p = 0xff000000u | ((((p >> 16) & 0xff) * mr / 255) << 16) | ((((p >> 8) & 0xff) * mg / 255) << 8) |
             ((p & 0xff) * mb / 255);
     }
-    const SDL_Rect part{0, 0, sw, sh};
     SDL_UpdateTexture(blurTexture_, &part, small_.data(), sw * 4);
+    gpuBlur_ = area;
+    gpuBlurRadius_ = radius;
+    gpuBlurMultiply_ = multiply;
+    gpuBlurFrame_ = opaque ? frame_ : 0;
     SDL_SetTextureBlendMode(blurTexture_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(blurTexture_, 255, 255, 255);
     SDL_SetTextureAlphaMod(blurTexture_, Channel(blurAlpha));

@@ -25,6 +25,7 @@
 #include "engine/render/blitter.h"
 #include "engine/render/material.h"
 #include "engine/render/raster_cache.h"
+#include "engine/render/soft_blur.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -82,6 +83,11 @@ class Graphics {
   // draw the frame into a texture (so a blur can sample what is behind it);
   // EndFrame copies it to the output, before a screenshot or present.
   void BeginFrame(Color clear);
+  // BeginFrame in two steps, for a caller that knows whether the first thing
+  // it draws hides the whole output: StartFrame ages the caches and opens
+  // the frame, ClearFrame clears it (skipped when something opaque covers it).
+  void StartFrame();
+  void ClearFrame(Color clear);
   void EndFrame();
   // Number of the current frame (for cache ageing).
   std::uint64_t FrameCount() const { return frame_; }
@@ -142,6 +148,10 @@ class Graphics {
 
   // Number of sprite textures rasterised so far (tests pin caching).
   std::uint64_t RasterCount() const { return rasterCount_ + rasters_.RasterCount(); }
+  // Direct drawing: times the blur was worked out anew, and times its last
+  // result was copied back because nothing under it had changed.
+  std::uint64_t BlurComputeCount() const { return softBlur_.Computed(); }
+  std::uint64_t BlurReuseCount() const { return softBlur_.Reused(); }
   // True when this draws software frames itself (the surface constructor).
   bool DrawsDirectly() const { return direct_; }
   // The software pictures in memory (direct drawing only).
@@ -241,6 +251,14 @@ class Graphics {
   std::vector<std::uint32_t> temp_;
   SDL_Texture* blurTexture_ = nullptr;
   int blurTexW_ = 0, blurTexH_ = 0;
+  // What blurTexture_ holds on the GPU path (area, radius, tint) and the
+  // frame it was worked out in (0: not at full strength, not reused).
+  SDL_Rect gpuBlur_{0, 0, 0, 0};
+  float gpuBlurRadius_ = 0;
+  std::uint32_t gpuBlurMultiply_ = 0;
+  std::uint64_t gpuBlurFrame_ = 0;
+  // Direct drawing: the blur, reduced, blurred and stretched by us.
+  SoftBlur softBlur_;
   // Accelerated path: the frame's texture and the small target the blur
   // reduces its part of the frame into on the GPU before reading it back.
   bool targets_ = false;

@@ -45,7 +45,11 @@ ParticleRenderer::ParticleRenderer(const ParticleRenderer& other)
       spinDegrees(other.spinDegrees),
       sortingOrder(other.sortingOrder),
       playOnActivate(other.playOnActivate),
-      material_(other.material_) {}  // a copy starts without live particles
+      material_(other.material_) {
+  // A copy starts without live particles, with room for its bursts: a
+  // pooled effect's first burst in play allocates nothing.
+  particles_.reserve(static_cast<std::size_t>(std::max(count, 0)));
+}
 
 const MaterialRef& ParticleRenderer::GetMaterial() const {
   static const MaterialRef kDefault = Material::Shared("default");

@@ -6,8 +6,8 @@
 // living `lifetime` seconds (± `lifetimeJitter`) and changing size and colour
 // over its life. Particles move in world space in the every-frame step with
 // the scaled clock; the object's x-scale sign mirrors the burst direction.
-// Storage is reserved at `count`, so playing allocates nothing after the
-// first burst.
+// Storage is reserved at `count` (when copied from a template, or at the
+// first burst), so playing allocates nothing after that.
 #pragma once
 
 #include <vector>

@@ -61,27 +61,30 @@ void RenderSystem::Render(World& world) {
   for (Transform* root : world.Roots()) Collect(*root);
 
   const Camera* camera = Camera::Main();
-  graphics_.BeginFrame(camera ? camera->BackgroundColor() : Color::Black());
+  graphics_.StartFrame();
   if (camera)
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
       if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
       if (a.z != b.z) return a.z > b.z;  // farther first
       return a.treeIndex < b.treeIndex;
     });
+  // The picture that hides the rest is found (and made) first: what it hides
+  // is neither drawn nor gathered, and the screen under it is not cleared.
+  std::size_t first = 0;
+  covered_ = camera && FirstVisible(*camera, first);
+  hidden_ = first;
+  if (!covered_) graphics_.ClearFrame(camera ? camera->BackgroundColor() : Color::Black());
   // The first frame of a scene has most of its pictures still to rasterise:
   // it is drawn once without pixels to gather them, so they are made all at
   // once (several at a time), then drawn.
   const bool gather = graphics_.DrawsDirectly() && (graphics_.FrameCount() == 1 || world.ActiveSceneName() != drawnScene_);
   if (gather) {
     drawnScene_ = world.ActiveSceneName();
-    // The picture that hides the rest is made first, so that what it hides
-    // is never gathered.
-    if (camera) FirstVisible(*camera);
     graphics_.BeginCollecting();
-    DrawAll(camera);
+    DrawAll(camera, first);
     graphics_.EndCollecting();
   }
-  DrawAll(camera);
+  DrawAll(camera, first);
   if (gather) {
     graphics_.ForgetUnusedCollected();
     if (camera) PrepareChoices(*camera);
@@ -89,10 +92,8 @@ void RenderSystem::Render(World& world) {
   graphics_.EndFrame();
 }
 
-void RenderSystem::DrawAll(const Camera* camera) {
+void RenderSystem::DrawAll(const Camera* camera, std::size_t first) {
   if (camera) {
-    const std::size_t first = FirstVisible(*camera);
-    hidden_ = first;
     for (std::size_t i = first; i < items_.size(); ++i) {
       const Item& item = items_[i];
       if (item.sprite)
@@ -104,17 +105,20 @@ void RenderSystem::DrawAll(const Camera* camera) {
   for (ScreenLayer* layer : layers_) layer->DrawScreen(graphics_);
 }
 
-std::size_t RenderSystem::FirstVisible(const Camera& camera) {
+bool RenderSystem::FirstVisible(const Camera& camera, std::size_t& first) {
   // Everything behind the frontmost picture that hides the whole screen
   // (a backdrop) would be drawn over.
+  first = 0;
   if (graphics_.DrawsDirectly())
     for (std::size_t i = items_.size(); i-- > 0;) {
       Quad quad;
       if (items_[i].sprite && SpriteQuad(*items_[i].sprite, camera, quad) &&
-          graphics_.CoversScreen(*items_[i].sprite->sprite, quad))
-        return i;
+          graphics_.CoversScreen(*items_[i].sprite->sprite, quad)) {
+        first = i;
+        return true;
+      }
     }
-  return 0;
+  return false;
 }
 
 void RenderSystem::PrepareChoices(const Camera& camera) {

@@ -6,7 +6,7 @@
 // World order: sortingOrder ascending (higher in front); equal orders by z
 // descending (smaller z is nearer the viewer, drawn later); then tree order.
 // Drawing directly, world draws behind an opaque picture that covers the
-// whole screen are skipped. The draw list is a reused vector, so a steady
+// whole screen are skipped, and so is the clear. The draw list is a reused vector, so a steady
 // frame allocates nothing.
 #pragma once
 
@@ -49,15 +49,19 @@ class RenderSystem : public System {
   // How many of the last frame's first draws were skipped, hidden behind a
   // picture that covers the whole screen.
   std::size_t LastHiddenCount() const { return hidden_; }
+  // False when the last frame's screen was not cleared: an opaque picture
+  // drawn first hid all of it.
+  bool LastFrameCleared() const { return !covered_; }
   std::size_t LastScreenLayerCount() const { return layers_.size(); }
 
  private:
   void Collect(Transform& node);
-  // The world through `camera` (may be null: none), then the screen layers.
-  void DrawAll(const Camera* camera);
-  // The first of the sorted world draws that is not hidden behind an opaque
-  // picture covering the whole screen.
-  std::size_t FirstVisible(const Camera& camera);
+  // The world through `camera` (may be null: none) from its draw `first`,
+  // then the screen layers.
+  void DrawAll(const Camera* camera, std::size_t first);
+  // Whether one of the sorted world draws is an opaque picture covering the
+  // whole screen; `first` becomes the frontmost such (0 when none).
+  bool FirstVisible(const Camera& camera, std::size_t& first);
   void DrawSprite(const SpriteRenderer& renderer, const Camera& camera);
   // Where `renderer` lands on screen; false when it is too small or off screen.
   // The quad `renderer` draws its sprite with, or `sprite` scaled by
@@ -74,6 +78,7 @@ class RenderSystem : public System {
   std::vector<ScreenLayer*> layers_;
   std::size_t treeIndex_ = 0;
   std::size_t hidden_ = 0;
+  bool covered_ = false;
   std::string drawnScene_;  // the scene of the last frame drawn
 };
 

@@ -12,12 +12,21 @@ struct Segment {
   bool sprite;
 };
 
+// The word being gathered, kept between layouts so that laying out a label
+// again (a score that changed) allocates nothing once it has held its
+// longest word.
+std::vector<Segment>& WordScratch() {
+  static thread_local std::vector<Segment> word;
+  word.clear();
+  return word;
+}
+
 class Builder {
  public:
   Builder(std::string_view text, const std::vector<TextSpan>& spans, const TextMetrics& metrics, float wrapWidth,
           TextLayoutResult& out)
       : text_(text), spans_(spans), metrics_(metrics), wrap_(wrapWidth), out_(out),
-        lineHeight_(metrics.LineHeight()) {}
+        lineHeight_(metrics.LineHeight()), word_(WordScratch()) {}
 
   void Run() {
     for (std::size_t s = 0; s < spans_.size(); ++s) {
@@ -129,7 +138,7 @@ class Builder {
   float wrap_;
   TextLayoutResult& out_;
   float lineHeight_;
-  std::vector<Segment> word_;
+  std::vector<Segment>& word_;
   float wordWidth_ = 0;
   float spaceWidth_ = 0;
   float x_ = 0;

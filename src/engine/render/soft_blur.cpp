@@ -1,0 +1,296 @@
+#include "engine/render/soft_blur.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/render/blit_loops.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>  // Required for: the reduction's 16-bit sums, four pixels at a time
+#endif
+
+namespace engine {
+namespace {
+
+constexpr std::uint32_t kRb = 0x00ff00ffu;
+
+// a + (b - a) * f / 256 on both channel pairs, f in 0..255.
+inline std::uint32_t Lerp(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+  const std::uint32_t g = 256 - f;
+  const std::uint32_t rb = (((a & kRb) * g + (b & kRb) * f) >> 8) & kRb;
+  const std::uint32_t ag = (((a >> 8) & kRb) * g + ((b >> 8) & kRb) * f) & ~kRb;
+  return rb | ag;
+}
+
+// Where the centre of pixel `i` of `to` falls among the `from` pixels it
+// stretches: the pixel on its left and the weight (0..255) of the one after.
+inline void Between(int i, int from, int to, int& at, std::uint32_t& weight) {
+  const float u = std::clamp((static_cast<float>(i) + 0.5f) * static_cast<float>(from) / static_cast<float>(to) - 0.5f,
+                             0.0f, static_cast<float>(from - 1));
+  at = std::min(static_cast<int>(u), from - 1);
+  weight = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::lround((u - static_cast<float>(at)) * 256.0f)), 255);
+}
+
+}  // namespace
+
+void BlurBoxPass(const std::uint32_t* in, std::uint32_t* out, int length, int from, int to, int rows, int stride,
+                 int next, float radius) {
+  // Whole-number sums with fixed weights: every output depends only on the
+  // pixels in its window, never on where along the row the pass started, so
+  // a part worked out again matches the whole.
+  const int r0 = static_cast<int>(radius);
+  const std::uint64_t tail = static_cast<std::uint64_t>(std::lround((radius - static_cast<float>(r0)) * 256.0f));
+  const std::uint64_t total = 256 * static_cast<std::uint64_t>(2 * r0 + 1) + 2 * tail;
+  const std::uint64_t reciprocal = ((std::uint64_t{1} << 32) + total - 1) / total;
+  auto at = [&](const std::uint32_t* row, int i) { return row[std::clamp(i, 0, length - 1) * stride]; };
+  auto value = [&](std::uint64_t sum, std::uint64_t ends) {
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(((sum * 256 + ends * tail) * reciprocal) >> 32, 255));
+  };
+  for (int y = 0; y < rows; ++y) {
+    const std::uint32_t* src = in + static_cast<std::ptrdiff_t>(y) * next;
+    std::uint32_t* dst = out + static_cast<std::ptrdiff_t>(y) * next;
+    std::uint64_t sr = 0, sg = 0, sb = 0;
+    for (int i = from - r0; i <= from + r0; ++i) {
+      const std::uint32_t p = at(src, i);
+      sr += (p >> 16) & 0xff;
+      sg += (p >> 8) & 0xff;
+      sb += p & 0xff;
+    }
+    for (int x = from; x < to; ++x) {
+      const std::uint32_t a = at(src, x - r0 - 1), b = at(src, x + r0 + 1);
+      dst[x * stride] = 0xff000000u | (value(sr, ((a >> 16) & 0xff) + ((b >> 16) & 0xff)) << 16) |
+                        (value(sg, ((a >> 8) & 0xff) + ((b >> 8) & 0xff)) << 8) | value(sb, (a & 0xff) + (b & 0xff));
+      // Slide the window one pixel on.
+      const std::uint32_t leave = at(src, x - r0), enter = at(src, x + r0 + 1);
+      sr = sr + ((enter >> 16) & 0xff) - ((leave >> 16) & 0xff);
+      sg = sg + ((enter >> 8) & 0xff) - ((leave >> 8) & 0xff);
+      sb = sb + (enter & 0xff) - (leave & 0xff);
+    }
+  }
+}
+
+void SoftBlur::Reduce(const PixelTarget& target, PixelRect area) {
+  constexpr int f = kBlurReduction;
+  const int aw = area.x1 - area.x0, ah = area.y1 - area.y0;
+  const int sw = (aw + f - 1) / f, sh = (ah + f - 1) / f;
+  reduced_.resize(static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh));
+  // Blue, green, red and alpha sums of each block of the reduced row.
+  columnSums_.resize(static_cast<std::size_t>(sw) * 4);
+  const int whole = aw / f;  // blocks f pixels wide
+  const bool vector = blit::CurrentLoops() == blit::Loops::Vector;
+  for (int sy = 0; sy < sh; ++sy) {
+    std::fill(columnSums_.begin(), columnSums_.end(), 0u);
+    const int y0 = area.y0 + sy * f, y1 = std::min(y0 + f, area.y1);
+    for (int y = y0; y < y1; ++y) {
+      const std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + area.x0;
+      int x = 0;
+#if defined(__SSE2__)
+      if (vector && f == 4) {
+        const __m128i zero = _mm_setzero_si128();
+        for (int b = 0; b < whole; ++b, x += 4) {
+          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+          const __m128i pairs = _mm_add_epi16(_mm_unpacklo_epi8(v, zero), _mm_unpackhi_epi8(v, zero));
+          const __m128i sums = _mm_add_epi16(pairs, _mm_srli_si128(pairs, 8));
+          // Four 16-bit sums widened into the block's four counters.
+          const __m128i wide = _mm_unpacklo_epi16(sums, zero);
+          auto* counters = reinterpret_cast<__m128i*>(columnSums_.data() + static_cast<std::size_t>(b) * 4);
+          _mm_storeu_si128(counters, _mm_add_epi32(_mm_loadu_si128(counters), wide));
+        }
+      }
+#endif
+      for (; x < aw; ++x) {
+        const std::uint32_t p = row[x];
+        std::uint32_t* sums = columnSums_.data() + static_cast<std::size_t>(x / f) * 4;
+        sums[0] += p & 0xff;
+        sums[1] += (p >> 8) & 0xff;
+        sums[2] += (p >> 16) & 0xff;
+      }
+    }
+    std::uint32_t* out = reduced_.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(sw);
+    for (int sx = 0; sx < sw; ++sx) {
+      const std::uint32_t n =
+          static_cast<std::uint32_t>((y1 - y0) * (std::min(sx * f + f, aw) - sx * f));
+      const std::uint32_t* sums = columnSums_.data() + static_cast<std::size_t>(sx) * 4;
+      out[sx] = 0xff000000u | ((sums[2] / n) << 16) | ((sums[1] / n) << 8) | (sums[0] / n);
+    }
+  }
+}
+
+void SoftBlur::Stretch(int width, int height, PixelRect part) {
+  constexpr int f = kBlurReduction;
+  const int sw = (width + f - 1) / f, sh = (height + f - 1) / f;
+  stretched_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  // Each small row stretched along x first, then each output row a mix of
+  // the two stretched rows around it (one weight for the whole row).
+  wide_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(sh));
+  columnAt_.resize(static_cast<std::size_t>(width));
+  columnWeight_.resize(static_cast<std::size_t>(width));
+  for (int x = 0; x < width; ++x) Between(x, sw, width, columnAt_[static_cast<std::size_t>(x)], columnWeight_[static_cast<std::size_t>(x)]);
+  // The output pixels that read the small pixels of `part` (a pixel reads
+  // the one it falls in and its neighbours).
+  const int x0 = std::max(0, (part.x0 - 1) * f), x1 = std::min(width, (part.x1 + 1) * f);
+  const int y0 = std::max(0, (part.y0 - 1) * f), y1 = std::min(height, (part.y1 + 1) * f);
+  for (int sy = std::max(0, part.y0 - 1); sy < std::min(sh, part.y1 + 1); ++sy) {
+    const std::uint32_t* in = blurred_.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(sw);
+    std::uint32_t* out = wide_.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(width);
+    for (int x = x0; x < x1; ++x) {
+      const int sx = columnAt_[static_cast<std::size_t>(x)];
+      out[x] = Lerp(in[sx], in[std::min(sx + 1, sw - 1)], columnWeight_[static_cast<std::size_t>(x)]);
+    }
+  }
+  for (int y = y0; y < y1; ++y) {
+    int sy = 0;
+    std::uint32_t fy = 0;
+    Between(y, sh, height, sy, fy);
+    const std::uint32_t* r0 = wide_.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) + x0;
+    const std::uint32_t* r1 = r0 + (sy + 1 < sh ? width : 0);
+    std::uint32_t* out = stretched_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x0;
+    const int count = x1 - x0;
+    int x = 0;
+#if defined(__SSE2__)
+    if (blit::CurrentLoops() == blit::Loops::Vector) {
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i wb = _mm_set1_epi16(static_cast<short>(fy)), wa = _mm_set1_epi16(static_cast<short>(256 - fy));
+      const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+      auto mix = [&](__m128i a, __m128i b) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)), 8);
+      };
+      for (; x + 4 <= count; x += 4) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + x));
+        const __m128i lo = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+        const __m128i hi = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_packus_epi16(lo, hi), alpha));
+      }
+    }
+#endif
+    for (; x < count; ++x) out[x] = 0xff000000u | Lerp(r0[x], r1[x], fy);
+  }
+}
+
+void SoftBlur::Apply(PixelTarget& target, PixelRect area, Look look) {
+  area = {std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, target.width), std::min(area.y1, target.height)};
+  if (area.Empty()) return;
+  if (look.alpha == 0) {
+    // Not blurred at all yet: only the tint.
+    if (look.multiply != 0xffffffu) Multiply(target, area, look.multiply);
+    return;
+  }
+  const int aw = area.x1 - area.x0, ah = area.y1 - area.y0;
+  constexpr int f = kBlurReduction;
+  const int sw = (aw + f - 1) / f, sh = (ah + f - 1) / f;
+  const PixelRect clip{std::max(area.x0, target.clip.x0), std::max(area.y0, target.clip.y0),
+                       std::min(area.x1, target.clip.x1), std::min(area.y1, target.clip.y1)};
+  Reduce(target, area);
+  auto copyBack = [&] {
+    for (int y = clip.y0; y < clip.y1; ++y)
+      std::memcpy(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + clip.x0,
+                  stretched_.data() + static_cast<std::size_t>(y - area.y0) * static_cast<std::size_t>(aw) + (clip.x0 - area.x0),
+                  static_cast<std::size_t>(clip.x1 - clip.x0) * 4);
+  };
+  const bool full = look.alpha >= 255;
+  const bool same = full && valid_ && lastArea_.x0 == area.x0 && lastArea_.y0 == area.y0 && lastArea_.x1 == area.x1 &&
+                    lastArea_.y1 == area.y1 && lastLook_ == look;
+  // The small pixels that differ from last time's.
+  PixelRect changed{0, 0, sw, sh};
+  if (same) {
+    changed = {sw, sh, 0, 0};
+    for (int y = 0; y < sh; ++y) {
+      const std::uint32_t* now = reduced_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(sw);
+      const std::uint32_t* was = last_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(sw);
+      if (std::memcmp(now, was, static_cast<std::size_t>(sw) * 4) == 0) continue;
+      int x0 = 0, x1 = sw;
+      while (now[x0] == was[x0]) ++x0;
+      while (now[x1 - 1] == was[x1 - 1]) --x1;
+      changed = {std::min(changed.x0, x0), std::min(changed.y0, y), std::max(changed.x1, x1), y + 1};
+    }
+    if (changed.Empty()) {
+      ++reused_;
+      if (!clip.Empty()) copyBack();
+      return;
+    }
+  }
+  ++computed_;
+  // What the change reaches: each of the four passes reads `reach` pixels
+  // either side. Outside `part` last time's result stands (the same pixels
+  // as working it all out again).
+  const int reach = static_cast<int>(look.radius) + 1;
+  auto grown = [&](PixelRect r, int gx, int gy) {
+    return PixelRect{std::max(0, r.x0 - gx), std::max(0, r.y0 - gy), std::min(sw, r.x1 + gx), std::min(sh, r.y1 + gy)};
+  };
+  const PixelRect part = same ? grown(changed, 2 * reach, 2 * reach) : changed;
+  small_.resize(reduced_.size());
+  temp_.resize(reduced_.size());
+  const PixelRect input = grown(part, 2 * reach, 2 * reach);
+  for (int y = input.y0; y < input.y1; ++y) {
+    const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(sw);
+    std::memcpy(small_.data() + row + input.x0, reduced_.data() + row + input.x0, static_cast<std::size_t>(input.x1 - input.x0) * 4);
+  }
+  // Two box passes each way approximate a gaussian; each works out the part
+  // the passes after it read.
+  auto along = [&](const std::vector<std::uint32_t>& in, std::vector<std::uint32_t>& out, PixelRect r) {
+    const std::size_t first = static_cast<std::size_t>(r.y0) * static_cast<std::size_t>(sw);
+    BlurBoxPass(in.data() + first, out.data() + first, sw, r.x0, r.x1, r.y1 - r.y0, 1, sw, look.radius);
+  };
+  auto down = [&](const std::vector<std::uint32_t>& in, std::vector<std::uint32_t>& out, PixelRect r) {
+    BlurBoxPass(in.data() + r.x0, out.data() + r.x0, sh, r.y0, r.y1, r.x1 - r.x0, sw, 1, look.radius);
+  };
+  along(small_, temp_, grown(part, reach, 2 * reach));
+  down(temp_, small_, grown(part, reach, reach));
+  along(small_, temp_, grown(part, 0, reach));
+  down(temp_, small_, part);
+  const std::uint32_t mr = (look.multiply >> 16) & 0xff, mg = (look.multiply >> 8) & 0xff, mb = look.multiply & 0xff;
+  const bool tints = look.multiply != 0xffffffu;
+  // The part kept with last time's result outside it; fully blurred, the
+  // tint goes into the small picture (far cheaper than multiplying the
+  // stretched one).
+  blurred_.resize(reduced_.size());
+  for (int y = part.y0; y < part.y1; ++y)
+    for (int x = part.x0; x < part.x1; ++x) {
+      const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x);
+      const std::uint32_t p = small_[i];
+      blurred_[i] = full && tints ? 0xff000000u | ((((p >> 16) & 0xff) * mr / 255) << 16) |
+                                        ((((p >> 8) & 0xff) * mg / 255) << 8) | ((p & 0xff) * mb / 255)
+                                  : p;
+    }
+  Stretch(aw, ah, part);
+  if (full) {
+    last_ = reduced_;
+    lastArea_ = area;
+    lastLook_ = look;
+    valid_ = true;
+    if (!clip.Empty()) copyBack();
+    return;
+  }
+  // Fading in: the blurred copy laid over the sharp picture by its alpha,
+  // then what is there multiplied by the tint.
+  valid_ = false;
+  const std::uint32_t a = look.alpha, ia = 255 - a;
+  for (int y = clip.y0; y < clip.y1; ++y) {
+    std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+    const std::uint32_t* blurred = stretched_.data() + static_cast<std::size_t>(y - area.y0) * static_cast<std::size_t>(aw) - area.x0;
+    for (int x = clip.x0; x < clip.x1; ++x) {
+      const std::uint32_t d = out[x], b = blurred[x];
+      auto mix = [&](int shift) { return ((((b >> shift) & 0xff) * a + ((d >> shift) & 0xff) * ia + 127) / 255) << shift; };
+      out[x] = (d & 0xff000000u) | mix(16) | mix(8) | mix(0);
+    }
+  }
+  if (tints) Multiply(target, area, look.multiply);
+}
+
+void SoftBlur::Multiply(PixelTarget& target, PixelRect area, std::uint32_t multiply) {
+  const std::uint32_t mr = (multiply >> 16) & 0xff, mg = (multiply >> 8) & 0xff, mb = multiply & 0xff;
+  const PixelRect clip{std::max(area.x0, target.clip.x0), std::max(area.y0, target.clip.y0),
+                       std::min(area.x1, target.clip.x1), std::min(area.y1, target.clip.y1)};
+  for (int y = clip.y0; y < clip.y1; ++y) {
+    std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
+    for (int x = clip.x0; x < clip.x1; ++x) {
+      const std::uint32_t p = out[x];
+      out[x] = (p & 0xff000000u) | ((((p >> 16) & 0xff) * mr / 255) << 16) | ((((p >> 8) & 0xff) * mg / 255) << 8) |
+               ((p & 0xff) * mb / 255);
+    }
+  }
+}
+
+}  // namespace engine

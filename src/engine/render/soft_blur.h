@@ -1,0 +1,74 @@
+// The blur drawn by the software renderer itself: what is on screen in a
+// rectangle is reduced 4 x 4, blurred small (box passes that approximate a
+// gaussian), tinted and stretched back over the rectangle.
+//
+// At full strength the result depends on nothing but the reduced picture,
+// the strength and the tint, so when all three are those of the last frame
+// the last result is copied back instead of worked out again: the same
+// pixels, for the price of reading the rectangle once and copying it. When
+// only part of the reduced picture changed (the boxer's idle behind a
+// panel), only what that part reaches is worked out again. The
+// buffers keep their size, so a steady frame allocates nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/blitter.h"
+
+namespace engine {
+
+// Each channel of the screen reduced this many times in each direction
+// before it is blurred (the GPU path reduces by the same factor).
+inline constexpr int kBlurReduction = 4;
+
+// One pass of a box blur of radius `radius` (fractional: the two outermost
+// samples are weighted by its fraction) along `rows` rows of `length` opaque
+// ARGB pixels of `in` into `out`, writing the pixels [from, to) of each;
+// `stride` steps along a row, `next` from row to row.
+void BlurBoxPass(const std::uint32_t* in, std::uint32_t* out, int length, int from, int to, int rows, int stride,
+                 int next, float radius);
+
+class SoftBlur {
+ public:
+  // How the rectangle is blurred: `radius` in reduced pixels, `alpha` how
+  // much of the blurred copy covers the sharp picture (0..255; below 255 the
+  // blur fades in), `multiply` the tint each channel is multiplied by
+  // afterwards (0x00RRGGBB, 255 keeps a channel).
+  struct Look {
+    float radius = 0;
+    std::uint32_t alpha = 255;
+    std::uint32_t multiply = 0xffffffu;
+    bool operator==(const Look&) const = default;
+  };
+
+  // Blurs `area` (inside the target) of `target` in place; only pixels
+  // inside the target's clip change.
+  void Apply(PixelTarget& target, PixelRect area, Look look);
+
+  // Times the blur was worked out rather than copied from the last result.
+  std::uint64_t Computed() const { return computed_; }
+  // Times the last result was copied back.
+  std::uint64_t Reused() const { return reused_; }
+
+ private:
+  void Reduce(const PixelTarget& target, PixelRect area);
+  // Each channel of `area` (within the clip) multiplied by `multiply`'s / 255.
+  static void Multiply(PixelTarget& target, PixelRect area, std::uint32_t multiply);
+  // blurred_ stretched over the area's size into stretched_, where it shows
+  // the small pixels of `part`.
+  void Stretch(int width, int height, PixelRect part);
+
+  // The reduced picture, last time's, two scratch buffers for the passes, the
+  // blurred small picture, it stretched along x, and stretched whole.
+  std::vector<std::uint32_t> reduced_, last_, small_, temp_, blurred_, wide_, stretched_;
+  std::vector<std::uint32_t> columnSums_;
+  std::vector<int> columnAt_;
+  std::vector<std::uint32_t> columnWeight_;
+  PixelRect lastArea_{};
+  Look lastLook_{};
+  bool valid_ = false;
+  std::uint64_t computed_ = 0, reused_ = 0;
+};
+
+}  // namespace engine
