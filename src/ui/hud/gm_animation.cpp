@@ -136,12 +136,16 @@ engine::Sequence GM_Animation::Active(engine::GameObject* obj, bool active, floa
 void GM_Animation::Blur(bool active) {
   if (!blur) return;
   if (active) {
+    if (blurHide_.IsRunning()) {
+      blurHide_.Stop();
+      isOpen = false;
+    }
     blur->SetActive(true);
     FadeBlur(kBlurStrength, colorDark, 1);
     return;
   }
   FadeBlur(0, engine::Color::White(), 1);
-  StartSequence(Active(nullptr, false, 1));
+  if (!isOpen) blurHide_ = StartSequence(Active(nullptr, false, 1));
 }
 
 }  // namespace hud

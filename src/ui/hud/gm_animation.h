@@ -51,6 +51,8 @@ class GM_Animation : public engine::Component, public engine::SingleInstance<GM_
   static constexpr float kSettleTime = 0.3f;
 
   // Whole-screen blur in or out over one second, without moving the backdrop.
+  // Blur(true) cancels the hiding a Blur(false) left pending, so a sheet
+  // closed and reopened within the second keeps its blur.
   virtual void Blur(bool active);
   // Opens (pop over the blur) or closes (shrink) `panel` over `time` seconds;
   // `main` for a top-level panel, false for one opened over another open
@@ -68,6 +70,9 @@ class GM_Animation : public engine::Component, public engine::SingleInstance<GM_
   // Moves the blur under `parent` at `index`, keeping its rectangle on screen.
   void MoveBlur(engine::Transform* parent, int index);
   void ResetStacks();
+
+  // The hiding a Blur(false) started, while it waits.
+  engine::SequenceHandle blurHide_;
 };
 
 }  // namespace hud
