@@ -93,6 +93,7 @@ void BuildDialog(engine::World& w, engine::Transform* canvas, hud::GameMasterUI&
 
 void BuildOffer(engine::World& w, engine::Transform* canvas, hud::GameMasterUI& overlay) {
   GameObject& offer = Holder(w, "Offer", canvas, {0.5f, 0}, {0.5f, 0}, {0, 0}, {720, 440});
+  overlay.panOffer = &offer;
   auto& body = Body(w, offer, "ui/panel_bottom", {720, 440});
   engine::Transform* b = &body.GetTransform();
   // Top edges from the panel's top; the watch button rests on its foot.

@@ -262,6 +262,32 @@ TEST_F(OverlayTest, WatchingWithNoVideoReadySaysSoAndKeepsTheOffer) {
   EXPECT_EQ(overlay->giftRecived, 1);
 }
 
+// Once its gift is paid the offer goes and offers nothing more: its WATCH
+// would otherwise play a second video for no gift.
+TEST_F(OverlayTest, APaidOfferLeavesAndWatchingAgainOffersNothing) {
+  overlay->BottomShow(2);
+  Step(12);
+  ASSERT_TRUE(overlay->panOffer->ActiveSelf());
+  overlay->AdsGift();
+  EXPECT_EQ(giver->codes, std::vector<int>{2});
+  EXPECT_FALSE(overlay->panOffer->ActiveSelf());
+  overlay->DialogShow("Thank you for help.");
+  Step(40);
+  EXPECT_EQ(Dialog(), "Thank you for help.");
+  overlay->DialogShowOff();
+  Step(12);
+  EXPECT_EQ(overlay->typeShow, 0);
+  // A press of WATCH with nothing on offer: no video, no message.
+  overlay->BottomShow(2);
+  Step(12);
+  overlay->giftRecived = 0;  // withdrawn, as a video closed early does
+  overlay->ShowAds();
+  Step(40);
+  EXPECT_EQ(Dialog(), "Thank you for help.");  // untouched: nothing was said
+  EXPECT_EQ(overlay->typeShow, 0);
+  EXPECT_TRUE(giver->codes == std::vector<int>{2});
+}
+
 TEST_F(OverlayTest, TheOffersButtonsWatchAndClose) {
   overlay->BottomShow(2);
   Step(12);

@@ -212,6 +212,12 @@ engine::Sequence GameMasterUI::TypeSentence() {
 // ------------------------------------------------------------------- gifts
 
 void GameMasterUI::ShowAds() {
+  // An offer already paid (or withdrawn) offers nothing more: a second
+  // video would play for no gift.
+  if (giftRecived == 0) {
+    if (typeShow == 2) BottomShowOff();
+    return;
+  }
   ads::AdsManagers* ads = ads::AdsManagers::Instance();
   if (ads && ads->CheckAdsAlive(1)) {
     ads->ShowVideoRewarded();
@@ -229,6 +235,9 @@ void GameMasterUI::AdsGift() {
       engine::log::Warning("GameMasterUI: gift " + std::to_string(code) + " was paid out but nothing in this scene grants it");
   }
   giftRecived = 0;
+  // A giver that handed play back has closed the overlay already (its fade
+  // runs); otherwise the paid offer leaves the screen to the thank-you.
+  if (typeShow == 2 && !inProgress && panOffer) panOffer->SetActive(false);
   if (auto* store = data::GameManagerData::Instance()) store->WriteData();
 }
 

@@ -55,6 +55,7 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
  public:
   engine::ui::Label* textDialog = nullptr;   // the dialog's text
   engine::ui::Label* textOffer = nullptr;    // the offer's line: what the video gives
+  engine::GameObject* panOffer = nullptr;    // the gift offer; hidden once its gift is paid
   engine::ui::Image* panFade = nullptr;      // full-screen black backdrop; only its alpha changes
   engine::GameObject* loading = nullptr;     // busy mark; hidden when the overlay starts
   engine::GameObject* btnMoreGame = nullptr;
@@ -83,9 +84,11 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
   virtual void ShowBanner();
   virtual void HideBanner();
   // The offer's watch control: shows a rewarded video when one is ready,
-  // else tells the player there is none (the gift stays on offer).
+  // else tells the player there is none (the gift stays on offer). With no
+  // gift on offer (paid or withdrawn) it only closes the offer.
   virtual void ShowAds();
-  // Grants the gift on offer through its giver, clears the code, saves.
+  // Grants the gift on offer through its giver, clears the code, saves. The
+  // offer, paid, goes: a thank-you comes over the backdrop alone.
   void AdsGift() override;
   virtual void LeftShow();
   virtual void LeftShowOff();

@@ -107,12 +107,16 @@ class GMUI : public engine::Component,
   void OpenPanel(engine::GameObject* panel, bool open, float time);
   void Offer(int gift);
   void FocusChanged(bool focused);
+  // Keeps "overlay" (the overlay panel up) and "countdown" (the resume
+  // countdown shown) of the --summary line up to date; writes only changes.
+  void ReportPanels();
   // Shows the resume countdown, popping it open when panels are animated.
   void ShowCounter();
   static constexpr float kCounterPop = 0.25f;
   engine::SequenceHandle counter_;
   int focusListener_ = -1;
   bool unfocused_ = false;  // the app is in the background
+  int reportedOverlay_ = -1, reportedCountdown_ = -1;
 };
 
 }  // namespace hud
