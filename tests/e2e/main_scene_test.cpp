@@ -44,7 +44,9 @@
 #include "scenes/scenes.h"
 #include "ui/hud/game_master_ui.h"
 #include "ui/hud/gmui.h"
+#include "support/readable_captions.h"
 #include "support/temp_data_dir.h"
+#include "ui/hud/gm_tutorial.h"
 
 namespace {
 
@@ -319,6 +321,22 @@ TEST_F(MainScene, TheBoxerAndTheWholeColumnStayInViewAndClearOfTheHudOnEveryScre
     }
   }
   engine::screen::SetSize(720, 1280);
+}
+
+// Captions of the HUD, its panels and the overlay read on what is behind
+// them; the tutorial's coloured words keep their colour and stand out from
+// their edge.
+TEST_F(MainScene, EveryLightCaptionIsEdgedAndTheTutorialsColouredWordsStandOut) {
+  EXPECT_GT(testing_support::ExpectLightCaptionsEdged(world_), 10);
+  const auto* tutorial = On<hud::GMTutorial>("Tutorial");
+  ASSERT_NE(tutorial, nullptr);
+  const engine::ui::Label* text = tutorial->textTutorial;
+  ASSERT_NE(text, nullptr);
+  for (const engine::Color word : {engine::Color::Black(), engine::Color::White()}) {
+    const auto edge = text->EdgeFor(word, /*tagged=*/true);
+    EXPECT_TRUE(edge.Shown());
+    EXPECT_GE(engine::ui::ContrastRatio(word, edge.color), engine::ui::kReadableContrast);
+  }
 }
 
 TEST_F(MainScene, TheGamesMessagesAreTypedInTheOverlaysDialog) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/readable_captions.h"
 #include "core/boxer/play_item.h"
 #include "data/create_status.h"
 #include "engine/render/camera.h"
@@ -115,6 +116,13 @@ TEST_F(MenuSceneTest, TheSceneWiresEverythingTheMenuReads) {
   }, /*onlyActive=*/false);
   EXPECT_GT(buttons.size(), 20u);
   for (Button* b : buttons) EXPECT_NE(b->Object().GetComponent<menu::ButtonClick>(), nullptr) << b->Object().Name();
+}
+
+// The menu's captions, prices and counters read on their buttons, plates and
+// the blur of the sheet.
+TEST_F(MenuSceneTest, EveryLightCaptionIsEdged) {
+  Open();
+  EXPECT_GT(testing_support::ExpectLightCaptionsEdged(*world), 20);
 }
 
 TEST_F(MenuSceneTest, OnTallPhonesOneSolidSkyFillsTheViewAboveTheMeadowPicture) {

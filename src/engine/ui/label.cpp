@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/render/fonts.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/contrast.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
@@ -54,7 +55,32 @@ Label::Label(std::string_view text) : Label() { text_ = text; }
 
 Label::Label(const Label& other)
     : Graphic(other), text_(other.text_), fontSize_(other.fontSize_), alignment_(other.alignment_),
-      wrap_(other.wrap_), bold_(other.bold_), spriteSet_(other.spriteSet_) {}
+      wrap_(other.wrap_), bold_(other.bold_), outline_(other.outline_), tagLight_(other.tagLight_),
+      tagDark_(other.tagDark_), tagEdge_(other.tagEdge_), spriteSet_(other.spriteSet_) {}
+
+void Label::SetTagEdges(Color light, Color dark, float width) {
+  tagLight_ = light;
+  tagDark_ = dark;
+  tagEdge_ = width;
+}
+
+Label::Outline Label::EdgeFor(Color runColor, bool tagged) const {
+  if (tagged && tagEdge_ > 0) return {MoreContrasting(runColor, tagLight_, tagDark_), tagEdge_};
+  return outline_;
+}
+
+void Label::DrawEdge(const DrawContext& context, SDL_Texture* texture, const Rect& rect, const Outline& edge,
+                     float alpha) const {
+  // Eight stamps on a circle: round enough at the widths captions use.
+  static constexpr float kRing[8][2] = {{1, 0},  {0.7071f, 0.7071f},  {0, 1},  {-0.7071f, 0.7071f},
+                                        {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
+  for (const auto& d : kRing) {
+    Quad quad = context.QuadOf({rect.x + d[0] * edge.width, rect.y + d[1] * edge.width, rect.width, rect.height});
+    quad.tint = {edge.color.r, edge.color.g, edge.color.b, edge.color.a * alpha};
+    quad.material = material.get();
+    context.graphics->DrawTexture(texture, quad);
+  }
+}
 
 Component* Label::CloneTo(GameObject& target) const { return &target.AddComponent<Label>(*this); }
 
@@ -182,6 +208,8 @@ void Label::Draw(const DrawContext& context) {
     // The run's texture may be a pixel taller than the line; draw it at its
     // own size, top-aligned in the line.
     const Rect runRect{local.x, top - piece.y / scale - run.height / scale, run.width / scale, run.height / scale};
+    if (const Outline edge = EdgeFor(c, span.color.has_value()); edge.Shown())
+      DrawEdge(context, run.texture, runRect, edge, c.a);
     quad = context.QuadOf(runRect);
     quad.tint = c;
     quad.material = material.get();
