@@ -53,7 +53,10 @@ const std::vector<int> kDailyGold = {20, 30, 40, 60, 80, 100, 150, 0};
 Label& Balance(engine::World& w, const char* name, Transform* parent, const char* icon, float x) {
   Image& plate = Picture(w, name, parent, "ui/counter_plate", {0, 1}, {x, -24}, {200, 68});
   Picture(w, "icon", &plate.GetTransform(), icon, {0, 0.5f}, {10, 0}, {70, 70});
-  return Text(w, "value", &plate.GetTransform(), "0", 38, {0.5f, 0.5f}, {22, 2}, {140, 60}, kCream);
+  // Between the icon and the plate's right end; seven digits still fit.
+  Label& value = Text(w, "value", &plate.GetTransform(), "0", 38, {0.5f, 0.5f}, {40, 2}, {100, 60}, kCream);
+  value.SetShrinkToFit(true);
+  return value;
 }
 
 // A tab of the sheet: a tinted tab picture, its open mark (child 0) and an
@@ -96,7 +99,9 @@ GameObject& TrackCard(engine::World& w, const char* name, Transform* parent, con
   caption.SetAnchoredPosition({-80, 4});
   upgrade->GetTransform().Child(0).Object().GetComponent<Label>()->SetFontSize(40);
   Image& cost = Picture(w, "cost", &upgrade->GetTransform(), "ui/counter_plate", {1, 0.5f}, {-18, 4}, {150, 62});
-  Text(w, "value", &cost.GetTransform(), "0", 32, {0.5f, 0.5f}, {18, 0}, {104, 56}, kCream).SetBold(true);
+  Label& price = Text(w, "value", &cost.GetTransform(), "0", 32, {0.5f, 0.5f}, {27, 0}, {84, 56}, kCream);
+  price.SetBold(true);
+  price.SetShrinkToFit(true);
   Picture(w, "coin", &cost.GetTransform(), "ui/icons/coin", {0, 0.5f}, {2, 0}, {50, 50});
   return card.Object();
 }
@@ -190,8 +195,10 @@ Sheet BuildSheet(engine::World& w, Transform* canvas, menu::GMUI_Menu& m) {
   Transform* b = &best.GetTransform();
   Text(w, "title", b, "BEST SCORE", 46, {0.5f, 1}, {0, -22}, {600, 60}).SetBold(true);
   Picture(w, "badge", b, "ui/level_badge", {0.5f, 1}, {0, -100}, {200, 200});
-  m.textHighScore = &Text(w, "textHighScore", b, "0", 64, {0.5f, 1}, {0, -155}, {190, 90}, kCream);
+  // Inside the badge's round middle, six digits too.
+  m.textHighScore = &Text(w, "textHighScore", b, "0", 64, {0.5f, 1}, {0, -155}, {130, 90}, kCream);
   m.textHighScore->SetBold(true);
+  m.textHighScore->SetShrinkToFit(true);
   m.cup1 = &Cup(w, "cup1", b, "bronze", menu::GMUI_Menu::kCupScores[0], -200);
   m.cup2 = &Cup(w, "cup2", b, "silver", menu::GMUI_Menu::kCupScores[1], 0);
   m.cup3 = &Cup(w, "cup3", b, "gold", menu::GMUI_Menu::kCupScores[2], 200);

@@ -60,6 +60,8 @@ class MenuSceneTest : public menu_test::SceneFixture {
   static std::string Title(const GameObject& track) { return TextOf(&ChildOf(ChildOf(track, 1), 0)); }
   static std::string Effect(const GameObject& track) { return TextOf(&ChildOf(ChildOf(track, 1), 1)); }
   static std::string Cost(const GameObject& track) { return TextOf(&ChildOf(ChildOf(ChildOf(track, 2), 1), 0)); }
+  // The coin beside the price.
+  static bool CostCoinShown(const GameObject& track) { return ChildOf(ChildOf(ChildOf(track, 2), 1), 1).ActiveSelf(); }
   static bool Pressable(const GameObject& track) { return ChildOf(track, 2).GetComponent<Button>()->interactable; }
   static bool CupWon(const engine::ui::Image* cup) { return !ChildOf(cup->Object(), 0).ActiveSelf(); }
   // Presses a button as a player does; false when it cannot be pressed.
@@ -157,7 +159,7 @@ TEST_F(MenuSceneTest, CupsAreWonAtTheirScores) {
   };
   const Case cases[] = {{0, false, false, false},  {149, false, false, false}, {150, true, false, false},
                         {249, true, false, false}, {250, true, true, false},   {350, true, true, true},
-                        {5000, true, true, true}};
+                        {5000, true, true, true}, {100000, true, true, true}, {1234567, true, true, true}};
   for (const Case& c : cases) {
     TearDown();
     SetUp();
@@ -179,6 +181,72 @@ TEST_F(MenuSceneTest, TheBalancesShowTheProfile) {
   });
   EXPECT_EQ(menu->textGold->Text(), "1234");
   EXPECT_EQ(menu->textVideo->Text(), "7");
+}
+
+// The text of `label` as drawn: centred in its box at its drawn width.
+engine::ui::Rect DrawnText(engine::ui::Label& label) {
+  const engine::ui::Rect box = engine::ui::RectOf(label.Object()).CanvasRect();
+  const float width = label.DrawnWidth();
+  return {box.x + (box.width - width) / 2, box.y, width, box.height};
+}
+
+bool Inside(const engine::ui::Rect& inner, const engine::ui::Rect& outer) {
+  return inner.x >= outer.x - 0.5f && inner.x + inner.width <= outer.x + outer.width + 0.5f;
+}
+
+bool ApartInX(const engine::ui::Rect& a, const engine::ui::Rect& b) {
+  return a.x + a.width <= b.x || b.x + b.width <= a.x;
+}
+
+// Seven-digit balances and prices stay clear of their icons and inside their
+// plates; a six-digit best score stays in the badge's round middle.
+TEST_F(MenuSceneTest, LongNumbersFitTheirPlatesAndTheBadgeOnEveryScreen) {
+  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{360, 640}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    TearDown();
+    SetUp();
+    engine::screen::SetSize(w, h);
+    Open([](data::GameManagerData& d) {
+      d.playInfo.MyData.gold = 9999999;
+      d.playInfo.MyData.goldVideo = 8888888;
+      d.GetAchivement().highScore = 999999;
+      d.statusTimer = FourLevels();
+      d.statusTimer.status[0].cost = 9999999;
+    });
+    ASSERT_TRUE(Press(menu->btnStatus));
+    for (GameObject* c : {&menu->textGold->Object(), &menu->textVideo->Object()})
+      c->GetComponentInParent<engine::ui::Canvas>()->Layout();
+    GameObject& costPlate = ChildOf(ChildOf(*menu->objTimer, 2), 1);
+    auto plateOf = [](engine::ui::Label* l) -> GameObject& { return l->GetTransform().Parent()->Object(); };
+    struct Counter {
+      const char* what;
+      engine::ui::Label* value;
+      GameObject* icon;
+      GameObject* plate;
+    };
+    const Counter counters[] = {
+        {"coins", menu->textGold, &ChildOf(plateOf(menu->textGold), 0), &plateOf(menu->textGold)},
+        {"video coins", menu->textVideo, &ChildOf(plateOf(menu->textVideo), 0), &plateOf(menu->textVideo)},
+        {"price", ChildOf(costPlate, 0).GetComponent<engine::ui::Label>(), &ChildOf(costPlate, 1), &costPlate},
+    };
+    for (const Counter& c : counters) {
+      ASSERT_NE(c.value, nullptr) << c.what;
+      EXPECT_EQ(c.value->Text().size(), 7u) << c.what;
+      const engine::ui::Rect text = DrawnText(*c.value);
+      const engine::ui::Rect icon = engine::ui::RectOf(*c.icon).CanvasRect();
+      const engine::ui::Rect plate = engine::ui::RectOf(*c.plate).CanvasRect();
+      EXPECT_GT(text.width, 60) << c.what;  // still a readable size
+      EXPECT_TRUE(ApartInX(text, icon)) << c.what << ": the number touches its icon";
+      EXPECT_TRUE(Inside(text, plate)) << c.what << ": the number leaves its plate";
+    }
+    ASSERT_TRUE(Press(menu->btnHighScore));
+    menu->textHighScore->Object().GetComponentInParent<engine::ui::Canvas>()->Layout();
+    EXPECT_EQ(menu->textHighScore->Text(), "999999");
+    const engine::ui::Rect badge = engine::ui::RectOf(ChildOf(plateOf(menu->textHighScore), 1)).CanvasRect();
+    const engine::ui::Rect middle{badge.x + badge.width * 0.15f, badge.y, badge.width * 0.7f, badge.height};
+    EXPECT_TRUE(Inside(DrawnText(*menu->textHighScore), middle)) << "the best score leaves the badge";
+  }
+  engine::screen::SetSize(720, 1280);
 }
 
 TEST_F(MenuSceneTest, TheVideoGiftFillsUpToTwentyVideoCoins) {
@@ -211,6 +279,7 @@ TEST_F(MenuSceneTest, AFourLevelTrackSellsThreeLevelsThenShowsMax) {
   });
   ASSERT_TRUE(Press(menu->btnStatus));  // the upgrade panel
   EXPECT_EQ(Effect(*menu->objTimer), "Slower bar by");  // a level without effect shows the bare text
+  EXPECT_TRUE(CostCoinShown(*menu->objTimer));
   ASSERT_TRUE(Press(menu->btnStatusTimer));
   ASSERT_TRUE(Press(menu->btnStatusTimer));
   EXPECT_EQ(Effect(*menu->objTimer), "Slower bar by 2.5%");
@@ -220,6 +289,7 @@ TEST_F(MenuSceneTest, AFourLevelTrackSellsThreeLevelsThenShowsMax) {
   EXPECT_EQ(menu->textGold->Text(), "40");
   EXPECT_EQ(Title(*menu->objTimer), "Timer [3]");
   EXPECT_EQ(Cost(*menu->objTimer), "Max");
+  EXPECT_FALSE(CostCoinShown(*menu->objTimer));  // "Max" is no price
   EXPECT_FALSE(Pressable(*menu->objTimer));
   EXPECT_TRUE(messages.empty());
   // Reached by code anyway, the last level refuses without spending.

@@ -50,6 +50,12 @@ class Label : public Graphic {
   void SetAlignment(Alignment alignment);
   bool Wrap() const { return wrap_; }
   void SetWrap(bool wrap);
+  // One line that never grows out of its box: a text wider than the box is
+  // drawn at the font size that makes it fit (a counter's many digits).
+  bool ShrinkToFit() const { return shrinkToFit_; }
+  void SetShrinkToFit(bool shrink);
+  // The width of the text as drawn in the present rectangle, in canvas units.
+  float DrawnWidth();
   // Draws the whole text bold (as if inside <b>).
   bool Bold() const { return bold_; }
   void SetBold(bool bold);
@@ -107,6 +113,8 @@ class Label : public Graphic {
   float fontSize_ = 36;
   Alignment alignment_ = Alignment::MiddleCenter;
   bool wrap_ = true;
+  bool shrinkToFit_ = false;
+  int drawnPixelSize_ = 0;
   bool bold_ = false;
   Outline outline_;
   Color tagLight_ = Color::White(), tagDark_ = Color::Black();
