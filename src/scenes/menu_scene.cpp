@@ -60,15 +60,20 @@ Label& Balance(engine::World& w, const char* name, Transform* parent, const char
 }
 
 // A tab of the sheet: a tinted tab picture, its open mark (child 0) and an
-// icon with a caption.
-Button& Tab(engine::World& w, const char* name, Transform* parent, const char* icon, const char* caption, float x) {
-  GameObject& e = engine::ui::CreateElement(w, name, parent, {0.5f, 1}, {x, -130}, {150, 96});
+// icon with a caption. A tab the menu shows at `shownScale` (the shop and
+// upgrade tabs pop in at a larger scale) is built that much smaller, so that
+// every tab rests at the same size on screen. The mark sits under the caption.
+Button& Tab(engine::World& w, const char* name, Transform* parent, const char* icon, const char* caption, float x,
+            float shownScale = 1) {
+  const float k = 1 / shownScale;
+  GameObject& e = engine::ui::CreateElement(w, name, parent, {0.5f, 1}, {x, -130}, {150 * k, 96 * k});
   auto& image = e.AddComponent<Image>(Sprite::Get("ui/tab"));
   image.color = kTabIdle;
   auto& button = e.AddComponent<Button>();
-  Picture(w, "mark", &e.GetTransform(), "ui/tab_mark", {0.5f, 0}, {0, 2}, {150, 40}).Object().SetActive(false);
-  Picture(w, "icon", &e.GetTransform(), icon, {0.5f, 1}, {0, -8}, {52, 52});
-  Text(w, "caption", &e.GetTransform(), caption, 22, {0.5f, 0}, {0, 8}, {146, 30}).SetBold(true);
+  // The mark's bar and arrow fill the lowest third of its picture.
+  Picture(w, "mark", &e.GetTransform(), "ui/tab_mark", {0.5f, 0}, {0, 0}, {84 * k, 42 * k}).Object().SetActive(false);
+  Picture(w, "icon", &e.GetTransform(), icon, {0.5f, 1}, {0, -6 * k}, {44 * k, 44 * k});
+  Text(w, "caption", &e.GetTransform(), caption, 21 * k, {0.5f, 0}, {0, 19 * k}, {146 * k, 27 * k}).SetBold(true);
   AddClick(button);
   return button;
 }
@@ -149,8 +154,8 @@ Sheet BuildSheet(engine::World& w, Transform* canvas, menu::GMUI_Menu& m) {
   Image& body = Picture(w, "Body", s, "ui/panel", {0.5f, 1}, {0, -222}, {700, 838});
   body.raycastTarget = true;
 
-  m.btnShop = &Tab(w, "btnShop", s, "ui/icons/shop", "SHOP", -265);
-  m.btnStatus = &Tab(w, "btnStatus", s, "ui/icons/upgrade", "UPGRADE", -90);
+  m.btnShop = &Tab(w, "btnShop", s, "ui/icons/shop", "SHOP", -265, menu::GMUI_Menu::kOnlineTabScale);
+  m.btnStatus = &Tab(w, "btnStatus", s, "ui/icons/upgrade", "UPGRADE", -90, menu::GMUI_Menu::kOnlineTabScale);
   m.btnSettings = &Tab(w, "btnSettings", s, "ui/icons/settings", "SETTINGS", 85);
   m.btnHighScore = &Tab(w, "btnHighScore", s, "ui/icons/trophy", "BEST", 250);
   // The shop and upgrade tabs appear, larger, when the sheet opens online.

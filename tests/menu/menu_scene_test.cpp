@@ -444,6 +444,38 @@ TEST_F(MenuSceneTest, TheSheetSlidesDownOnlineWithItsTabsAndBackUp) {
   EXPECT_NEAR(rect.AnchoredPosition().y, h * 0.5f, 1e-2f);
 }
 
+// Online, the shop and upgrade tabs pop in at their larger scale and then
+// rest at the size of the others, side by side; the open tab's mark stays
+// under its caption, and the open tab is as large as the idle ones.
+TEST_F(MenuSceneTest, TheTabsRestAtOneSizeApartAndTheMarkStaysUnderTheCaption) {
+  Open();
+  ASSERT_TRUE(Press(menu->btnStatusTemp));
+  Seconds(0.6f);
+  Button* tabs[] = {menu->btnShop, menu->btnStatus, menu->btnSettings, menu->btnHighScore};
+  for (Button* open : tabs) {
+    SCOPED_TRACE(open->Object().Name());
+    ASSERT_TRUE(Press(open));
+    Seconds(0.4f);
+    menu->panInfo->GetComponentInParent<engine::ui::Canvas>()->Layout();
+    const engine::ui::Rect first = engine::ui::RectOf(tabs[0]->Object()).CanvasRect();
+    for (std::size_t i = 0; i < 4; ++i) {
+      const engine::ui::Rect r = engine::ui::RectOf(tabs[i]->Object()).CanvasRect();
+      EXPECT_NEAR(r.width, first.width, 0.5f) << tabs[i]->Object().Name();
+      EXPECT_NEAR(r.height, first.height, 0.5f) << tabs[i]->Object().Name();
+      if (i > 0) {
+        const engine::ui::Rect left = engine::ui::RectOf(tabs[i - 1]->Object()).CanvasRect();
+        EXPECT_LT(left.x + left.width, r.x) << tabs[i - 1]->Object().Name() << " touches " << tabs[i]->Object().Name();
+      }
+    }
+    GameObject& mark = ChildOf(open->Object(), 0);
+    ASSERT_TRUE(mark.ActiveSelf());
+    const engine::ui::Rect drawnMark = engine::ui::RectOf(mark).CanvasRect();
+    const engine::ui::Rect caption = engine::ui::RectOf(ChildOf(open->Object(), 2)).CanvasRect();
+    // The bar and arrow fill the lowest third of the mark's picture.
+    EXPECT_LE(drawnMark.y + drawnMark.height * 0.36f, caption.y) << "the mark covers the caption";
+  }
+}
+
 TEST_F(MenuSceneTest, WithoutANetworkTheSheetShowsTheNoticeWhichStaysAfterClosing) {
   engine::links::PinReachable(0);
   Open();

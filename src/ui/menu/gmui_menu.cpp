@@ -241,8 +241,8 @@ void GMUI_Menu::PanStatusOpen() {
     engine::tween::AnchoredPosition(rect, {0, h * -0.5f}, 0.5f);
     if (engine::links::IsReachable()) {
       SetActive(panConnect, false);
-      ScaleAtOnce(btnShop, {1.2f, 1.2f, 0});
-      ScaleAtOnce(btnStatus, {1.2f, 1.2f, 0});
+      ScaleAtOnce(btnShop, {kOnlineTabScale, kOnlineTabScale, 0});
+      ScaleAtOnce(btnStatus, {kOnlineTabScale, kOnlineTabScale, 0});
       Banner(true);
     } else {
       SetActive(panConnect, true);
