@@ -21,6 +21,7 @@
 #include "ui/hud/game_master_ui.h"
 #include "ui/menu/gmui_menu.h"
 #include "ui/menu/menu_report.h"
+#include "ui/menu/panel_buy.h"
 #include "ui/menu/ui_button_url.h"
 #include "ui/menu/ui_daily_reward.h"
 
@@ -323,20 +324,24 @@ void BuildMenuScene(engine::World& w) {
   BuildPanelAnimation(w, *canvas);
   const Sheet sheet = BuildSheet(w, canvas, m);
 
-  // The balances stay in view over the sheet.
+  // The sheet's toggle stays in view in the top bar, open or closed.
   GameObject& top = engine::ui::CreateElement(w, "TopBar", canvas);
   RectOf(top).Stretch();
-  m.textGold = &Balance(w, "Gold", &top.GetTransform(), "ui/icons/coin", 25);
-  m.textVideo = &Balance(w, "Video", &top.GetTransform(), "ui/icons/video_coin", 245);
-  // The sheet's toggle stays in view in the top bar, open or closed.
   m.btnStatusTemp = &LabelledButton(w, "btnStatusTemp", &top.GetTransform(), "ui/button_secondary_small", "MENU",
                                     {1, 1}, {-10, -18}, {180, 80});
   m.btnPanVideo = &IconButton(w, "btnPanVideo", &top.GetTransform(), "ui/button_round_green", "ui/icons/video_coin",
                               {0, 1}, {445, -20}, 76);
+  // The balances stay in view over the sheet, and over the buy panel (put
+  // just before them), so the player sees what he can afford.
+  GameObject& balances = engine::ui::CreateElement(w, "Balances", canvas);
+  RectOf(balances).Stretch();
+  m.textGold = &Balance(w, "Gold", &balances.GetTransform(), "ui/icons/coin", 25);
+  m.textVideo = &Balance(w, "Video", &balances.GetTransform(), "ui/icons/video_coin", 245);
 
   menu::UIDailyReward& reward = BuildGift(w, canvas, m);
   w.CreateObject("MenuReport").AddComponent<menu::MenuReport>().reward = &reward;
-  BuildMenuShop({w, *sheet.shopArea, m, character});
+  menu::PanelBuy& buy = BuildMenuShop({w, *sheet.shopArea, m, character});
+  buy.GetTransform().SetSiblingIndex(balances.GetTransform().SiblingIndex());
   hud::GameMasterUI& overlay = BuildOverlay(w);
   overlay.SetGiftGiver(3, m, m);
   // The banner comes with the sheet: it goes under the sheet's lower edge.

@@ -14,7 +14,8 @@ class PlayItem;
 
 namespace menu {
 class GMUI_Menu;
-}
+class PanelBuy;
+}  // namespace menu
 
 namespace scenes {
 
@@ -25,7 +26,8 @@ struct ShopMount {
   core::PlayItem& character;      // the menu character's look (on his rig root)
 };
 
-// Builds the shop's lists into `mount.area`.
-void BuildMenuShop(const ShopMount& mount);
+// Builds the shop's lists into `mount.area`; answers the buy panel, for the
+// menu to place it among its layers.
+menu::PanelBuy& BuildMenuShop(const ShopMount& mount);
 
 }  // namespace scenes

@@ -197,6 +197,8 @@ hud::GameMasterUI& BuildOverlay(engine::World& w) {
   overlay.anotherGame = OurOtherGames();
   root.AddComponent<engine::Animator>(OverlayController());
 
+  // The banner lies under the backdrop, so a dialog's dim covers it too.
+  BuildBanner(w, canvas, overlay);
   // The backdrop takes every press while it is up.
   GameObject& fade = engine::ui::CreateElement(w, "PanFade", canvas);
   engine::ui::RectOf(fade).Stretch();
@@ -205,7 +207,6 @@ hud::GameMasterUI& BuildOverlay(engine::World& w) {
   fade.SetActive(false);
   overlay.panFade = &backdrop;
 
-  BuildBanner(w, canvas, overlay);
   BuildLeft(w, canvas, overlay);
   BuildOffer(w, canvas, overlay);
   BuildLevel(w, canvas, overlay);

@@ -17,7 +17,9 @@
 #include "engine/ui/scroll_view.h"
 #include "menu/menu_fixture.h"
 #include "scenes/scenes.h"
+#include "engine/ui/image.h"
 #include "ui/hud/game_master_ui.h"
+#include "ui/hud/gm_animation.h"
 #include "ui/menu/button_buy.h"
 #include "ui/menu/gmui_menu.h"
 #include "ui/menu/item_select_manager.h"
@@ -84,6 +86,30 @@ TEST_F(MenuShopTest, ABuyShowsTheNewBalanceInTheMenu) {
   Frames(5);
   EXPECT_TRUE(store->GetListItemAva("Hat").Contains(4));
   EXPECT_EQ(gmui->textGold->Text(), std::to_string(500 - store->listItem[4].price));
+}
+
+// The buy panel is a modal: the promotion banner waits hidden under it and
+// comes back when it closes, while the balances stay drawn over its blur.
+TEST_F(MenuShopTest, TheBannerWaitsUnderTheBuyPanelAndTheBalancesStayInFront) {
+  hud::GameMasterUI* overlay = hud::GameMasterUI::Instance();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_NE(overlay->bannerVESK, nullptr);
+  ASSERT_TRUE(overlay->bannerVESK->ActiveInHierarchy());  // shown with the sheet, online
+  ASSERT_TRUE(Press("Hat 4"));
+  Frames(40);
+  ASSERT_TRUE(shop->panelBuy->ActiveInHierarchy());
+  EXPECT_FALSE(overlay->bannerVESK->ActiveInHierarchy()) << "the banner over the buy panel";
+  // The balances lie after the blur, in the same layer: drawn over it.
+  GameObject* blur = hud::GM_Animation::Instance()->blur;
+  GameObject* balances = &gmui->textGold->GetTransform().Parent()->Parent()->Object();  // value, plate, layer
+  ASSERT_EQ(blur->GetTransform().Parent(), balances->GetTransform().Parent());
+  EXPECT_LT(blur->GetTransform().SiblingIndex(), shop->panelBuy->GetTransform().SiblingIndex());
+  EXPECT_LT(shop->panelBuy->GetTransform().SiblingIndex(), balances->GetTransform().SiblingIndex());
+  ASSERT_TRUE(shop->btnClosePanelBuy->Press());
+  Frames(30);
+  EXPECT_TRUE(overlay->bannerVESK->ActiveInHierarchy()) << "the banner is back with the panel closed";
+  // A dialog's dim lies over the banner too.
+  EXPECT_LT(overlay->bannerVESK->GetTransform().SiblingIndex(), overlay->panFade->GetTransform().SiblingIndex());
 }
 
 TEST_F(MenuShopTest, AColourVideoPaysOutThroughTheOverlay) {

@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "ui/hud/gm_animation.h"
 
 namespace hud {
 namespace {
@@ -260,9 +261,21 @@ void GameMasterUI::ShowBanner() {
       button->onClick.AddListener([url = game.url] { engine::links::Open(url); });
     }
   }
+  bannerWanted_ = true;
   bannerVESK->SetActive(true);
+  LateTick();  // hidden again at once under an open panel
 }
 
-void GameMasterUI::HideBanner() { Hide(bannerVESK); }
+void GameMasterUI::HideBanner() {
+  bannerWanted_ = false;
+  Hide(bannerVESK);
+}
+
+void GameMasterUI::LateTick() {
+  if (!bannerVESK || !bannerWanted_) return;
+  const GM_Animation* panels = GM_Animation::Instance();
+  const bool under = panels && panels->PanelOpen();
+  if (bannerVESK->ActiveSelf() == under) bannerVESK->SetActive(!under);
+}
 
 }  // namespace hud

@@ -80,7 +80,10 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
   static constexpr std::string_view kNoAds = "No ads exists, please wait a few minutes";
 
   // Shows the promotion banner for a game of `anotherGame` picked at random
-  // (nothing with an empty list); its button opens that game's link.
+  // (nothing with an empty list); its button opens that game's link. The
+  // banner stays under every modal: it is drawn below the overlay's dim, and
+  // while a panel of the shared blur is open (a buy panel, the gift panel)
+  // it waits hidden and comes back when the panel closes.
   virtual void ShowBanner();
   virtual void HideBanner();
   // The offer's watch control: shows a rewarded video when one is ready,
@@ -124,6 +127,7 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
   void Wake() override;
   void FirstFrame() override;
   void Destroyed() override;
+  void LateTick() override;
 
  private:
   engine::Sequence Fade(bool fadeIn, bool fadeHalf);
@@ -135,6 +139,7 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
   std::array<engine::InterfaceSlot<GiftGiver>, 5> givers_;
   engine::SequenceHandle typing_;
   std::string sentence_;  // the text being typed; its capacity is kept between dialogs
+  bool bannerWanted_ = false;  // shown by ShowBanner, not yet hidden by HideBanner
 };
 
 }  // namespace hud

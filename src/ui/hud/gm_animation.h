@@ -50,6 +50,10 @@ class GM_Animation : public engine::Component, public engine::SingleInstance<GM_
   // Seconds a panel's settle takes after its grow.
   static constexpr float kSettleTime = 0.3f;
 
+  // Whether a panel opened through OpenPanel is open (a main panel not yet
+  // closed, or a sub panel).
+  bool PanelOpen() const { return oldIndex.size() > 1; }
+
   // Whole-screen blur in or out over one second, without moving the backdrop.
   // Blur(true) cancels the hiding a Blur(false) left pending, so a sheet
   // closed and reopened within the second keeps its blur.
