@@ -10,6 +10,7 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/back_handler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -106,6 +107,8 @@ hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
   engine::Transform* canvas = &canvasObject.GetTransform();
   auto& hud = canvasObject.AddComponent<hud::GMUI>();
   boxer.display = &hud;
+  // Escape and Back pause the run and step back through its panels.
+  canvasObject.AddComponent<engine::ui::BackHandler>([&hud] { return hud.Back(); });
 
   // Every press on the screen is a tap, unless a control lies over it.
   GameObject& tapArea = engine::ui::CreateElement(w, "TapArea", canvas);

@@ -6,6 +6,7 @@
 #include "core/boxer/play_item.h"
 #include "engine/game_object.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/back_handler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -19,8 +20,10 @@
 #include "scenes/menu_shop.h"
 #include "scenes/widget_kit.h"
 #include "ui/hud/game_master_ui.h"
+#include "ui/hud/gm_animation.h"
 #include "ui/menu/gmui_menu.h"
 #include "ui/menu/menu_report.h"
+#include "ui/menu/item_select_manager.h"
 #include "ui/menu/panel_buy.h"
 #include "ui/menu/ui_button_url.h"
 #include "ui/menu/ui_daily_reward.h"
@@ -321,7 +324,7 @@ void BuildMenuScene(engine::World& w) {
 
   // The shared blur lies over the home screen and behind the sheet and the
   // gift panel.
-  BuildPanelAnimation(w, *canvas);
+  hud::GM_Animation& panels = BuildPanelAnimation(w, *canvas);
   const Sheet sheet = BuildSheet(w, canvas, m);
 
   // The sheet's toggle stays in view in the top bar, open or closed.
@@ -340,8 +343,18 @@ void BuildMenuScene(engine::World& w) {
 
   menu::UIDailyReward& reward = BuildGift(w, canvas, m);
   w.CreateObject("MenuReport").AddComponent<menu::MenuReport>().reward = &reward;
-  menu::PanelBuy& buy = BuildMenuShop({w, *sheet.shopArea, m, character});
-  buy.GetTransform().SetSiblingIndex(balances.GetTransform().SiblingIndex());
+  const ShopLists shop = BuildMenuShop({w, *sheet.shopArea, m, character});
+  shop.panelBuy.GetTransform().SetSiblingIndex(balances.GetTransform().SiblingIndex());
+
+  // Escape and Back close the newest panel, then the sheet; with nothing
+  // open they do nothing.
+  CloseOnBack(shop.panelBuy.Object(), *shop.shop.btnClosePanelBuy, panels);
+  CloseOnBack(*m.panGift, *m.btnGiftClose, panels);
+  m.panInfo->AddComponent<engine::ui::BackHandler>([&m] {
+    if (!m.panStatusOpen) return false;
+    m.btnStatusTemp->Press();
+    return true;
+  });
   hud::GameMasterUI& overlay = BuildOverlay(w);
   overlay.SetGiftGiver(3, m, m);
   // The banner comes with the sheet: it goes under the sheet's lower edge.

@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/links.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/back_handler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -196,6 +197,13 @@ hud::GameMasterUI& BuildOverlay(engine::World& w) {
   auto& overlay = root.AddComponent<hud::GameMasterUI>();
   overlay.anotherGame = OurOtherGames();
   root.AddComponent<engine::Animator>(OverlayController());
+  // Escape and Back close the overlay's panel or dialog first; a press
+  // during its fade is still the overlay's.
+  root.AddComponent<engine::ui::BackHandler>([&overlay] {
+    if (overlay.typeShow == 0) return false;
+    overlay.ShowOffAll();
+    return true;
+  });
 
   // The banner lies under the backdrop, so a dialog's dim covers it too.
   BuildBanner(w, canvas, overlay);

@@ -208,6 +208,27 @@ TEST_F(GameRun, APaidContinueClosesTheOfferAndShowsTheCountdownAndAFullBar) {
   }
 }
 
+// Escape on the keyboard, or a phone's Back key, pauses a run; pressed again
+// on the pause panel, the run resumes after its countdown.
+TEST_F(GameRun, EscapeOrBackPausesARunAndAgainResumesIt) {
+  fs::create_directories(dir_ / "data");
+  std::ofstream(dir_ / "data" / "settings.json") << "{\"Tutorial\": 1}";
+  const struct {
+    const char* script;
+    int frames;
+    const char* status;
+  } cases[] = {
+      {"10 tap 30 220\n60 key Escape\n", 120, "Paused"},
+      {"10 tap 30 220\n60 key Back\n", 120, "Paused"},
+      {"10 tap 30 220\n60 key Escape\n120 key Back\n", 400, "GameInProgress"},
+  };
+  for (const auto& c : cases) {
+    const auto summary = Run(c.script, c.frames);
+    EXPECT_EQ(summary.value("status", ""), c.status) << c.script;
+    EXPECT_EQ(summary.value("frames", 0), c.frames) << "the game went on: " << c.script;
+  }
+}
+
 TEST_F(GameRun, LosingTheFocusPausesPlayButNotAGameOver) {
   const std::string tutorialDone = "{\"Tutorial\": 1}";
   fs::create_directories(dir_ / "data");

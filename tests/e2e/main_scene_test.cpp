@@ -19,6 +19,7 @@
 #include "core/camera_control.h"
 #include "core/camera_follow.h"
 #include "core/coin.h"
+#include "core/gmcore.h"
 #include "core/object_manager.h"
 #include "core/player.h"
 #include "core/run_report.h"
@@ -337,6 +338,55 @@ TEST_F(MainScene, EveryLightCaptionIsEdgedAndTheTutorialsColouredWordsStandOut) 
     EXPECT_TRUE(edge.Shown());
     EXPECT_GE(engine::ui::ContrastRatio(word, edge.color), engine::ui::kReadableContrast);
   }
+}
+
+// Escape (or a phone's Back) in a run: a message closes first, then the run
+// pauses, the pause panel resumes, the continue offer is declined and the
+// game-over panel leads to the menu.
+TEST_F(MainScene, EscapeStepsBackThroughTheRunAndItsPanels) {
+  engine::SettingsStore::Get().SetInt("Tutorial", 1);
+  ASSERT_TRUE(world_.LoadSceneNow("Main"));
+  world_.RunFrame(kStep);
+  auto* hud = On<hud::GMUI>("Canvas");
+  auto* overlay = On<hud::GameMasterUI>("Overlay");
+  const core::GMCORE* gc = core::GMCORE::Instance();
+  ASSERT_TRUE(hud && overlay && gc);
+  using Status = core::GMCORE::GameStatus;
+  auto frames = [this](int n) {
+    for (int i = 0; i < n; ++i) world_.RunFrame(kStep);
+  };
+  auto escape = [&](engine::input::Key key = engine::input::Key::Escape) {
+    engine::input::InjectKey(key);
+    frames(40);
+  };
+  frames(10);
+  Tap(true);
+  frames(2);
+  ASSERT_EQ(gc->currentStatus, Status::BeforeGameStart);  // a run under way before its first pause
+  data::PlayerMessages::Show("Progress cannot be saved.");
+  frames(40);
+  ASSERT_EQ(overlay->typeShow, 3);
+  escape();
+  EXPECT_EQ(overlay->typeShow, 0) << "the dialog closes first";
+  EXPECT_EQ(gc->currentStatus, Status::BeforeGameStart) << "and play goes on";
+  escape(engine::input::Key::Back);
+  EXPECT_EQ(gc->currentStatus, Status::Paused);
+  EXPECT_TRUE(hud->panPause->ActiveSelf());
+  escape();
+  EXPECT_TRUE(hud->panCounter->ActiveSelf()) << "resuming counts down";
+  escape();  // during the countdown: nothing
+  frames(150);
+  EXPECT_EQ(gc->currentStatus, Status::GameInProgress);
+  // The untouched bar ends the run: the continue offer.
+  for (int i = 0; i < 1200 && gc->currentStatus != Status::GameOver; ++i) world_.RunFrame(kStep);
+  ASSERT_EQ(gc->currentStatus, Status::GameOver);
+  frames(40);
+  ASSERT_TRUE(hud->panContinues->ActiveSelf());
+  escape();
+  EXPECT_TRUE(hud->gameoverObj->ActiveSelf()) << "declined: game over";
+  escape();
+  frames(2);
+  EXPECT_EQ(world_.ActiveSceneName(), "Menu");
 }
 
 TEST_F(MainScene, TheGamesMessagesAreTypedInTheOverlaysDialog) {

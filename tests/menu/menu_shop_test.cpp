@@ -17,7 +17,9 @@
 #include "engine/ui/scroll_view.h"
 #include "menu/menu_fixture.h"
 #include "scenes/scenes.h"
+#include "engine/input/input.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "ui/hud/game_master_ui.h"
 #include "ui/hud/gm_animation.h"
 #include "ui/menu/button_buy.h"
@@ -110,6 +112,38 @@ TEST_F(MenuShopTest, TheBannerWaitsUnderTheBuyPanelAndTheBalancesStayInFront) {
   EXPECT_TRUE(overlay->bannerVESK->ActiveInHierarchy()) << "the banner is back with the panel closed";
   // A dialog's dim lies over the banner too.
   EXPECT_LT(overlay->bannerVESK->GetTransform().SiblingIndex(), overlay->panFade->GetTransform().SiblingIndex());
+}
+
+// Escape (and a phone's Back) close the newest panel first, then the sheet;
+// with nothing open they change nothing.
+TEST_F(MenuShopTest, EscapeClosesTheBuyPanelThenTheSheetThenDoesNothing) {
+  auto escape = [this](engine::input::Key key) {
+    engine::input::InjectKey(key);
+    Frames(45);
+  };
+  hud::GM_Animation* panels = hud::GM_Animation::Instance();
+  ASSERT_TRUE(Press("Hat 4"));
+  Frames(40);
+  ASSERT_EQ(panels->TopPanel(), shop->panelBuy);
+  escape(engine::input::Key::Escape);
+  EXPECT_EQ(panels->TopPanel(), nullptr);
+  EXPECT_NEAR(shop->panelBuy->GetTransform().LocalScale().x, 0, 1e-3f);  // shrunk away
+  EXPECT_TRUE(gmui->panStatusOpen) << "the sheet stays under the closed buy panel";
+  escape(engine::input::Key::Back);
+  EXPECT_FALSE(gmui->panStatusOpen);
+  Frames(30);
+  // Nothing open: the menu stays as it is.
+  const auto before = engine::ui::RectOf(*gmui->panInfo).AnchoredPosition();
+  escape(engine::input::Key::Escape);
+  EXPECT_FALSE(gmui->panStatusOpen);
+  EXPECT_EQ(engine::ui::RectOf(*gmui->panInfo).AnchoredPosition().y, before.y);
+  EXPECT_EQ(world->ActiveSceneName(), "Menu");
+  // The gift panel closes the same way.
+  ASSERT_TRUE(gmui->btnGift->Press());
+  Frames(50);
+  ASSERT_EQ(panels->TopPanel(), gmui->panGift);
+  escape(engine::input::Key::Escape);
+  EXPECT_FALSE(gmui->panGift->ActiveSelf());
 }
 
 TEST_F(MenuShopTest, AColourVideoPaysOutThroughTheOverlay) {

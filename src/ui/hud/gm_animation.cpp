@@ -1,6 +1,7 @@
 #include "ui/hud/gm_animation.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -28,6 +29,7 @@ void GM_Animation::Wake() {
   // Room for any nesting the interface has, so pushes never allocate.
   oldIndex.reserve(8);
   oldTrans.reserve(8);
+  panels_.reserve(8);
 }
 
 void GM_Animation::FirstFrame() {
@@ -44,6 +46,13 @@ void GM_Animation::ResetStacks() {
   oldTrans.clear();
   oldIndex.push_back(0);
   oldTrans.push_back(&GetTransform());
+  panels_.clear();
+}
+
+engine::GameObject* GM_Animation::TopPanel() const {
+  for (auto it = panels_.rbegin(); it != panels_.rend(); ++it)
+    if (engine::GameObject* p = it->Get(); p && p->ActiveInHierarchy()) return p;
+  return nullptr;
 }
 
 engine::MaterialRef GM_Animation::BlurMaterial() const {
@@ -86,6 +95,7 @@ void GM_Animation::OpenPanel(engine::GameObject* panel, bool open, float time, b
   if (open) {
     oldIndex.push_back(currentIndex);
     oldTrans.push_back(blur->GetTransform().Parent());
+    panels_.emplace_back(panel);
     MoveBlur(p.Parent(), static_cast<int>(p.SiblingIndex()));
     LogIndex("Blur", blur->GetTransform().SiblingIndex());
     p.SetSiblingIndex(blur->GetTransform().SiblingIndex() + 1);
@@ -107,6 +117,11 @@ void GM_Animation::OpenPanel(engine::GameObject* panel, bool open, float time, b
   }
 
   engine::tween::Kill(*panel);  // a close replaces a pop under way
+  for (auto it = panels_.rbegin(); it != panels_.rend(); ++it)
+    if (it->Get() == panel) {
+      panels_.erase(std::next(it).base());
+      break;
+    }
   p.SetLocalScale({1, 1, 0});
   engine::tween::LocalScale(*panel, {0, 0, 1}, time);
   // The base entry stays: a close without a matching open puts the blur back

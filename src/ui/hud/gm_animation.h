@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/render/material.h"
 #include "engine/sequence.h"
@@ -53,6 +54,9 @@ class GM_Animation : public engine::Component, public engine::SingleInstance<GM_
   // Whether a panel opened through OpenPanel is open (a main panel not yet
   // closed, or a sub panel).
   bool PanelOpen() const { return oldIndex.size() > 1; }
+  // The newest panel still open (the one Back closes), or null; a panel
+  // counts as closed from the moment its close starts.
+  engine::GameObject* TopPanel() const;
 
   // Whole-screen blur in or out over one second, without moving the backdrop.
   // Blur(true) cancels the hiding a Blur(false) left pending, so a sheet
@@ -77,6 +81,8 @@ class GM_Animation : public engine::Component, public engine::SingleInstance<GM_
 
   // The hiding a Blur(false) started, while it waits.
   engine::SequenceHandle blurHide_;
+  // The panels open, oldest first.
+  std::vector<engine::Ref<engine::GameObject>> panels_;
 };
 
 }  // namespace hud

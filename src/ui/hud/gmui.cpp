@@ -147,6 +147,29 @@ void GMUI::PauseGame() {
   if (gc) gc->PauseGame();
 }
 
+bool GMUI::Back() {
+  GMCORE* gc = GMCORE::Instance();
+  if (!gc) return false;
+  switch (gc->currentStatus) {
+    case GMCORE::GameStatus::BeforeGameStart:
+    case GMCORE::GameStatus::GameInProgress:
+      PauseGame();
+      return true;
+    case GMCORE::GameStatus::Paused:
+      // Only the pause panel resumes; the tutorial halts play without it.
+      if (!pause && panPause && panPause->ActiveInHierarchy()) PauseGame();
+      return true;
+    case GMCORE::GameStatus::GameOver:
+      if (counter_.IsRunning()) {
+        BtnGiveUp();  // the offer's own "no thanks"
+      } else if (gameoverObj && gameoverObj->ActiveInHierarchy()) {
+        if (auto* scenes = core::GM_Scene::Instance()) scenes->menuScene();
+      }
+      return true;
+  }
+  return false;
+}
+
 void GMUI::ResetPaused() {
   if (panCounter) panCounter->SetActive(false);
   pause = false;

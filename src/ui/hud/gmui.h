@@ -85,6 +85,11 @@ class GMUI : public engine::Component,
   int CoinsEarned() const override { return coinEarn; }
   void PauseGame();
   void ResetPaused();
+  // Escape or Back in a run: pauses play, resumes from the pause panel,
+  // declines the continue offer and leaves the game-over panel for the menu;
+  // otherwise (the resume countdown, the tutorial's halt) does nothing. True
+  // when the press was the HUD's to take.
+  bool Back();
   void BtnContinues();
   void BtnGiveUp();
 
