@@ -232,6 +232,13 @@ hud::GameMasterUI& BuildOverlay(engine::World& w) {
                               .Object();
   for (GameObject* more : {overlay.btnMoreGame, overlay.btnMoreGame2})
     more->GetComponent<engine::ui::Button>()->onClick.AddListener([&overlay] { overlay.LeftShow(); });
+  // The curtain the scene opens from, in front of everything; presses pass.
+  GameObject& curtain = engine::ui::CreateElement(w, "Curtain", canvas);
+  engine::ui::RectOf(curtain).Stretch();
+  auto& black = curtain.AddComponent<engine::ui::Image>();
+  black.color = {0, 0, 0, 1};
+  black.raycastTarget = false;
+  overlay.curtain = &black;
   return overlay;
 }
 

@@ -25,6 +25,7 @@
 #include "engine/ui/rect_transform.h"
 #include "menu/menu_fixture.h"
 #include "scenes/scenes.h"
+#include "ui/hud/game_master_ui.h"
 #include "ui/menu/button_click.h"
 #include "ui/menu/gmui_menu.h"
 #include "ui/menu/ui_daily_reward.h"
@@ -491,12 +492,25 @@ TEST_F(MenuSceneTest, WithoutANetworkTheSheetShowsTheNoticeWhichStaysAfterClosin
 
 TEST_F(MenuSceneTest, PlaySetsTheGameTypeAtOnceAndLeavesForTheRunAfterAMoment) {
   Open();
+  Seconds(0.5f);
+  const auto* overlay = hud::GameMasterUI::Instance();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_FALSE(overlay->curtain->Object().ActiveSelf()) << "the menu opened from its curtain";
   ASSERT_TRUE(Press(menu->btnStart));
   EXPECT_EQ(core::GMCORE::Instance()->currentType, core::GMCORE::GameType::Main);
+  Frames(3);
+  EXPECT_GT(overlay->curtain->color.a, 0) << "the press shows at once: the curtain draws shut";
   Seconds(0.5f);
   EXPECT_EQ(world->ActiveSceneName(), "Menu");
+  EXPECT_FLOAT_EQ(overlay->curtain->color.a, 1);
   Seconds(0.2f);
   EXPECT_EQ(world->ActiveSceneName(), "Main");
+  // The run opens from its own curtain, black while its first frames settle.
+  const auto* run = hud::GameMasterUI::Instance();
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->curtain->Object().ActiveSelf());
+  Seconds(0.6f);
+  EXPECT_FALSE(run->curtain->Object().ActiveSelf());
 }
 
 TEST_F(MenuSceneTest, TheDressingRoomOpensFromTheMenuAndLeadsBack) {

@@ -53,6 +53,7 @@ void GameMasterUI::FirstFrame() {
   Hide(btnMoreGame2);
   Hide(bannerVESK);
   if (panFade) panFade->color = {0, 0, 0, 0};
+  if (curtain) curtainMove_ = StartSequence(Curtain(false, kCurtainOpen));
   anim = Object().GetComponent<engine::Animator>();
   // Once the dialog can show: a message held for the overlay comes up now.
   if (Instance() == this) data::PlayerMessages::Register(*this, *this);
@@ -115,6 +116,31 @@ engine::Sequence GameMasterUI::Fade(bool fadeIn, bool fadeHalf) {
     co_await engine::WaitSeconds{kStep};
     a -= kStep;
   }
+}
+
+void GameMasterUI::CloseCurtain(float seconds) {
+  if (!curtain) return;
+  curtainMove_.Stop();
+  curtainMove_ = StartSequence(Curtain(true, seconds));
+}
+
+engine::Sequence GameMasterUI::Curtain(bool closing, float seconds) {
+  constexpr int kSteps = 10;
+  curtain->Object().SetActive(true);
+  if (!closing) {
+    // The scene's first frames (the background settling on the camera's
+    // first move) are never seen.
+    curtain->color = {0, 0, 0, 1};
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+  }
+  const float from = closing ? curtain->color.a : 1.0f;
+  for (int step = 1; step <= kSteps; ++step) {
+    const float t = static_cast<float>(step) / kSteps;
+    curtain->color.a = closing ? from + (1 - from) * t : 1 - t;
+    co_await engine::WaitSeconds{seconds / kSteps};
+  }
+  if (!closing) curtain->Object().SetActive(false);
 }
 
 // ------------------------------------------------------------------ panels

@@ -20,6 +20,10 @@
 // each code (SetGiftGiver); AdsGift grants the code on offer through it,
 // clears it and saves the profile.
 //
+// Scene changes are not cuts: every scene opens from the black curtain in
+// front of everything, which no press waits for and which no busy flag
+// knows of, so the overlay's own panels are free from the first frame.
+//
 // One per scene (a second copy stays unregistered). The registered overlay is
 // the advertising layer's gift sink and, from its first frame, the data
 // layer's way to tell the player something (data::PlayerMessages).
@@ -57,6 +61,9 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
   engine::ui::Label* textOffer = nullptr;    // the offer's line: what the video gives
   engine::GameObject* panOffer = nullptr;    // the gift offer; hidden once its gift is paid
   engine::ui::Image* panFade = nullptr;      // full-screen black backdrop; only its alpha changes
+  // A full-screen black picture in front of everything, catching no
+  // presses: the scene opens from it, and PLAY closes it before the run.
+  engine::ui::Image* curtain = nullptr;
   engine::GameObject* loading = nullptr;     // busy mark; hidden when the overlay starts
   engine::GameObject* btnMoreGame = nullptr;
   engine::GameObject* btnMoreGame2 = nullptr;
@@ -104,7 +111,12 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
   // message still being typed. Refused while a fade runs.
   void DialogShow(const std::string& text) override;
   virtual void DialogShowOff();
-  // Fades the backdrop in or out: true half (alpha 0.4), false full (1.0).
+  // Seconds the curtain takes to open when a scene starts, in ten steps,
+  // after two frames held black while the scene's first moves settle.
+  static constexpr float kCurtainOpen = 0.3f;
+  // Draws the curtain shut in ten steps over `seconds` (a scene change
+  // follows); it opens again with the next scene.
+  void CloseCurtain(float seconds);
   virtual void FadeIn(bool fadeHalforFull);
   virtual void FadeOut(bool fadeHalforFull);
   virtual void NextLevelShow();
@@ -131,6 +143,7 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
 
  private:
   engine::Sequence Fade(bool fadeIn, bool fadeHalf);
+  engine::Sequence Curtain(bool closing, float seconds);
   engine::Sequence TypeSentence();
   void Trigger(const char* name);
   void ShowBackdrop();
@@ -138,6 +151,7 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
 
   std::array<engine::InterfaceSlot<GiftGiver>, 5> givers_;
   engine::SequenceHandle typing_;
+  engine::SequenceHandle curtainMove_;
   std::string sentence_;  // the text being typed; its capacity is kept between dialogs
   bool bannerWanted_ = false;  // shown by ShowBanner, not yet hidden by HideBanner
 };

@@ -82,6 +82,8 @@ void GMUI_Menu::FirstFrame() {
   for (std::size_t i = 0; i < pulses_.size(); ++i) pulses_[i].panel = panels[i];
 
   Wire(btnStart, [] {
+    // The press shows at once: the curtain draws shut while the run loads.
+    if (auto* overlay = hud::GameMasterUI::Instance()) overlay->CloseCurtain(kPlayCurtain);
     if (auto* scenes = core::GM_Scene::Instance()) scenes->startScene();
   });
   Wire(btnShop, [this] { SwitchPannel(panShop, btnShop); });
