@@ -4,12 +4,16 @@
 // tabs and the sliding information sheet, play and the dressing room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "support/readable_captions.h"
 #include "core/boxer/play_item.h"
+#include "data/catalogue.h"
 #include "data/create_status.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -271,6 +275,34 @@ TEST_F(MenuSceneTest, TrackLinesShowTheLevelItsEffectAndTheCostOfTheNext) {
   EXPECT_EQ(Effect(*menu->objTimer), "Slower bar by 15%");
   EXPECT_EQ(Cost(*menu->objTimer), "20");
   EXPECT_TRUE(Pressable(*menu->objTimer));
+}
+
+// The game's own tracks read as whole, true lines at every level: no line
+// ends waiting for a number, and the Body track, which changes the look and
+// not the punch, promises no percentage.
+TEST_F(MenuSceneTest, TheGamesTrackLinesAreCompleteAtEveryLevel) {
+  const int timerLevels = static_cast<int>(data::SharedCatalogue().statusTimer.status.size());
+  const int bodyLevels = static_cast<int>(data::SharedCatalogue().statusBody.status.size());
+  ASSERT_GT(timerLevels, 1);
+  ASSERT_GT(bodyLevels, 1);
+  for (int level = 0; level < std::max(timerLevels, bodyLevels); ++level) {
+    SCOPED_TRACE(level);
+    TearDown();
+    SetUp();
+    Open([level, timerLevels, bodyLevels](data::GameManagerData& d) {
+      d.playInfo.MyData.levelTimer = std::min(level, timerLevels - 1);
+      d.playInfo.MyData.levelBody = std::min(level, bodyLevels - 1);
+    });
+    for (const GameObject* track : {menu->objTimer, menu->objBody}) {
+      const std::string line = Effect(*track);
+      ASSERT_FALSE(line.empty());
+      for (const char* dangling : {" by", " of", " to", ":", " up"})
+        EXPECT_FALSE(line.size() >= std::strlen(dangling) &&
+                     line.compare(line.size() - std::strlen(dangling), std::string::npos, dangling) == 0)
+            << "\"" << line << "\" ends waiting for more";
+    }
+    EXPECT_EQ(Effect(*menu->objBody).find('%'), std::string::npos) << Effect(*menu->objBody);
+  }
 }
 
 TEST_F(MenuSceneTest, AFourLevelTrackSellsThreeLevelsThenShowsMax) {
