@@ -222,8 +222,9 @@ Sheet BuildSheet(engine::World& w, Transform* canvas, menu::GMUI_Menu& m) {
   m.colorDeactive = kTabIdle;
 
   // The notice of a missing network, over the top of the content.
-  Image& notice = Picture(w, "PanConnect", a, "ui/white", {0.5f, 1}, {0, -10}, {630, 90});
-  notice.color = {0.93f, 0.3f, 0.25f, 0.95f};
+  // Opaque and tall enough to hide the panel title under it.
+  Image& notice = Picture(w, "PanConnect", a, "ui/white", {0.5f, 1}, {0, 4}, {630, 104});
+  notice.color = {0.93f, 0.3f, 0.25f, 1};
   Text(w, "text", &notice.GetTransform(), "No connection: the shop and upgrades open when you are online", 26,
        {0.5f, 0.5f}, {0, 0}, {600, 84}, kCream)
       .SetBold(true);
@@ -244,11 +245,12 @@ menu::UIDailyReward& BuildGift(engine::World& w, Transform* canvas, menu::GMUI_M
   Image& ribbon = Picture(w, "ribbon", p, "ui/ribbon", {0.5f, 1}, {0, -10}, {560, 130});
   Text(w, "title", &ribbon.GetTransform(), "DAILY REWARD", 50, {0.5f, 0.5f}, {0, 8}, {500, 100}, kCream).SetBold(true);
   Text(w, "hint", p, "Come back every day for a bigger prize", 28, {0.5f, 1}, {0, -150}, {600, 44});
-  Text(w, "claim", p, "One prize a day: tap today's to take it", 28, {0.5f, 1}, {0, -815}, {600, 44});
+  Label& claimHint = Text(w, "claim", p, menu::UIDailyReward::kHintClaim, 28, {0.5f, 1}, {0, -815}, {600, 44});
 
   // The reward panel's controller stays active while the panel is hidden, so
   // it shows the step (and the gift button) from the menu's first frame.
   auto& reward = engine::ui::CreateElement(w, "DailyReward", canvas).AddComponent<menu::UIDailyReward>();
+  reward.textHint = &claimHint;
   for (int i = 0; i < 8; ++i) {
     const bool big = i == menu::UIDailyReward::kItemStep;
     const float x = big ? 85 : -205 + static_cast<float>(i % 3) * 205;

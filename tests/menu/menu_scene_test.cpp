@@ -132,6 +132,19 @@ TEST_F(MenuSceneTest, EveryLightCaptionIsEdged) {
   EXPECT_GT(testing_support::ExpectLightCaptionsEdged(*world), 20);
 }
 
+// The line under the daily steps says how to claim while a claim waits and
+// when to come back once it is taken.
+TEST_F(MenuSceneTest, TheDailyPanelsLineFollowsTheClaim) {
+  Open();
+  auto* reward = world->Find("DailyReward")->GetComponent<menu::UIDailyReward>();
+  ASSERT_NE(reward->textHint, nullptr);
+  EXPECT_EQ(reward->textHint->Text(), menu::UIDailyReward::kHintClaim);
+  ASSERT_TRUE(Press(menu->btnGift));
+  Seconds(1);
+  ASSERT_TRUE(reward->btnDay[0]->Press());
+  EXPECT_EQ(reward->textHint->Text(), menu::UIDailyReward::kHintClaimed);
+}
+
 TEST_F(MenuSceneTest, OnTallPhonesOneSolidSkyFillsTheViewAboveTheMeadowPicture) {
   for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1080, 2520}}) {
     SCOPED_TRACE(testing::Message() << w << "x" << h);
