@@ -59,6 +59,8 @@ void Player::Reborn() {
   if (anim) anim->SetTrigger("reborn");
   reborn = true;
   currentBar = maxBar;
+  // Shown full at once: the drain only redraws the widget once he strikes.
+  barAttack.CurrentVal(currentBar);
 }
 
 void Player::Attack() {

@@ -1,5 +1,6 @@
 #include "core/run_report.h"
 
+#include "core/bar_script.h"
 #include "core/gmcore.h"
 #include "core/object_manager.h"
 #include "core/player.h"
@@ -45,6 +46,9 @@ void RunReport::LateTick() {
   if (const Player* boxer = Player::Instance()) {
     if (Changed(strikes_, boxer->countAttack)) summary::Set("strikes", static_cast<long long>(strikes_));
     if (Changed(boxer_, static_cast<int>(boxer->currentStatus))) summary::Set("boxer", BoxerName(boxer_));
+    // What the widget is told to show, not the boxer's own value.
+    if (const BarScript* bar = boxer->barAttack.bar; bar && Changed(barFull_, bar->fillAmount >= 1 ? 1 : 0))
+      summary::SetBool("barFull", barFull_ == 1);
   }
   if (display) {
     if (Changed(score_, display->Score())) summary::Set("score", static_cast<long long>(score_));

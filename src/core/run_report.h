@@ -1,6 +1,6 @@
 // Keeps the run's facts for the --summary line up to date: scene, status,
-// strikes, score, coins picked up, gold, the target kind and the boxer's
-// state. Writes only what changed, so a steady frame allocates nothing.
+// strikes, score, coins picked up, gold, the target kind, the boxer's state
+// and whether the attack bar on screen is full. Writes only what changed, so a steady frame allocates nothing.
 #pragma once
 
 #include "engine/component.h"
@@ -18,7 +18,7 @@ class RunReport : public engine::Component {
   void FirstFrame() override { LateTick(); }
 
  private:
-  int status_ = -1, strikes_ = -1, score_ = -1, coins_ = -1, gold_ = -1, boxer_ = -1;
+  int status_ = -1, strikes_ = -1, score_ = -1, coins_ = -1, gold_ = -1, boxer_ = -1, barFull_ = -1;
   const void* kind_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include "core/boxer/play_item.h"
 #include "engine/game_object.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/back_handler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/grid_layout.h"
@@ -169,6 +170,12 @@ void BuildDressingRoom(engine::World& w) {
   canvasObject.AddComponent<engine::ui::Canvas>();
   Transform* canvas = &canvasObject.GetTransform();
   auto& room = canvasObject.AddComponent<menu::DressingRoom>();
+  // Escape and the phone's Back key do what BACK does, once the overlay in
+  // front has closed any dialog of its own.
+  canvasObject.AddComponent<engine::ui::BackHandler>([&room] {
+    room.BackPressed();
+    return true;
+  });
   room.character = &character;
   room.tabOpen = kTabOpen;
   room.tabIdle = kTabIdle;

@@ -10,6 +10,7 @@
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/back_handler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -106,6 +107,8 @@ hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
   engine::Transform* canvas = &canvasObject.GetTransform();
   auto& hud = canvasObject.AddComponent<hud::GMUI>();
   boxer.display = &hud;
+  // Escape and Back pause the run and step back through its panels.
+  canvasObject.AddComponent<engine::ui::BackHandler>([&hud] { return hud.Back(); });
 
   // Every press on the screen is a tap, unless a control lies over it.
   GameObject& tapArea = engine::ui::CreateElement(w, "TapArea", canvas);
@@ -196,9 +199,11 @@ hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
   Text(w, "ScoreCaption", body, "SCORE", 34, {0.5f, 1}, {-150, -316}, {240, 46});
   hud.textScoreOver = &Text(w, "ScoreValue", body, "0", 70, {0.5f, 1}, {-150, -358}, {240, 76});
   hud.textScoreOver->SetBold(true);
+  hud.textScoreOver->SetShrinkToFit(true);
   Text(w, "BestCaption", body, "BEST", 34, {0.5f, 1}, {150, -316}, {240, 46});
   hud.textHighOver = &Text(w, "BestValue", body, "0", 70, {0.5f, 1}, {150, -358}, {240, 76});
   hud.textHighOver->SetBold(true);
+  hud.textHighOver->SetShrinkToFit(true);
   // Beating the stored best is marked by the best score.
   Label& newBest = Text(w, "NewBest", body, "NEW BEST!", 30, {0.5f, 1}, {150, -434}, {240, 44}, {0.93f, 0.27f, 0.2f, 1});
   newBest.SetBold(true);
@@ -207,8 +212,9 @@ hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
   // Coins of the run on a dark plate, in the coin's own gold.
   Picture(w, "CoinPlate", body, "ui/counter_plate", {0.5f, 1}, {0, -492}, {240, 72}).color = kInk;
   Picture(w, "CoinIcon", body, "ui/icons/coin", {0.5f, 1}, {-85, -496}, {64, 64});
-  hud.textEarn = &Text(w, "Earned", body, "0", 46, {0.5f, 1}, {20, -498}, {150, 60}, {1, 0.84f, 0.3f, 1});
+  hud.textEarn = &Text(w, "Earned", body, "0", 46, {0.5f, 1}, {28, -498}, {140, 60}, {1, 0.84f, 0.3f, 1});
   hud.textEarn->SetBold(true);
+  hud.textEarn->SetShrinkToFit(true);
   // The free-coin offer: a video for the amount shown. The amount is the
   // button's first child's label (the number alone).
   hud.btnGetFree = &LabelledButton(w, "GetFree", body, "ui/button_green", "20", {0.5f, 1}, {0, -584}, {420, 104});

@@ -9,6 +9,7 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/world.h"
+#include "scenes/widget_kit.h"
 #include "ui/hud/gm_tutorial.h"
 
 namespace scenes {
@@ -57,6 +58,11 @@ hud::GMTutorial& BuildTutorial(engine::World& w) {
   auto& label = text.AddComponent<engine::ui::Label>();
   label.color = {1, 0.88f, 0.42f, 1};
   label.SetWrap(true);
+  // The coloured words keep their colour and get the edge that stands out
+  // from it (a cream ring round BLACK, an ink one round WHITE); the rest of
+  // the text its ink outline.
+  label.SetOutline({kit::kInk, 2.5f});
+  label.SetTagEdges(kit::kCream, kit::kInk, 3.5f);
   tutorial.textTutorial = &label;
   tutorial.textPlate = &plate;
 

@@ -6,6 +6,7 @@
 #include "core/boxer/play_item.h"
 #include "engine/game_object.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/back_handler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -19,8 +20,11 @@
 #include "scenes/menu_shop.h"
 #include "scenes/widget_kit.h"
 #include "ui/hud/game_master_ui.h"
+#include "ui/hud/gm_animation.h"
 #include "ui/menu/gmui_menu.h"
 #include "ui/menu/menu_report.h"
+#include "ui/menu/item_select_manager.h"
+#include "ui/menu/panel_buy.h"
 #include "ui/menu/ui_button_url.h"
 #include "ui/menu/ui_daily_reward.h"
 
@@ -53,19 +57,27 @@ const std::vector<int> kDailyGold = {20, 30, 40, 60, 80, 100, 150, 0};
 Label& Balance(engine::World& w, const char* name, Transform* parent, const char* icon, float x) {
   Image& plate = Picture(w, name, parent, "ui/counter_plate", {0, 1}, {x, -24}, {200, 68});
   Picture(w, "icon", &plate.GetTransform(), icon, {0, 0.5f}, {10, 0}, {70, 70});
-  return Text(w, "value", &plate.GetTransform(), "0", 38, {0.5f, 0.5f}, {22, 2}, {140, 60}, kCream);
+  // Between the icon and the plate's right end; seven digits still fit.
+  Label& value = Text(w, "value", &plate.GetTransform(), "0", 38, {0.5f, 0.5f}, {40, 2}, {100, 60}, kCream);
+  value.SetShrinkToFit(true);
+  return value;
 }
 
 // A tab of the sheet: a tinted tab picture, its open mark (child 0) and an
-// icon with a caption.
-Button& Tab(engine::World& w, const char* name, Transform* parent, const char* icon, const char* caption, float x) {
-  GameObject& e = engine::ui::CreateElement(w, name, parent, {0.5f, 1}, {x, -130}, {150, 96});
+// icon with a caption. A tab the menu shows at `shownScale` (the shop and
+// upgrade tabs pop in at a larger scale) is built that much smaller, so that
+// every tab rests at the same size on screen. The mark sits under the caption.
+Button& Tab(engine::World& w, const char* name, Transform* parent, const char* icon, const char* caption, float x,
+            float shownScale = 1) {
+  const float k = 1 / shownScale;
+  GameObject& e = engine::ui::CreateElement(w, name, parent, {0.5f, 1}, {x, -130}, {150 * k, 96 * k});
   auto& image = e.AddComponent<Image>(Sprite::Get("ui/tab"));
   image.color = kTabIdle;
   auto& button = e.AddComponent<Button>();
-  Picture(w, "mark", &e.GetTransform(), "ui/tab_mark", {0.5f, 0}, {0, 2}, {150, 40}).Object().SetActive(false);
-  Picture(w, "icon", &e.GetTransform(), icon, {0.5f, 1}, {0, -8}, {52, 52});
-  Text(w, "caption", &e.GetTransform(), caption, 22, {0.5f, 0}, {0, 8}, {146, 30}).SetBold(true);
+  // The mark's bar and arrow fill the lowest third of its picture.
+  Picture(w, "mark", &e.GetTransform(), "ui/tab_mark", {0.5f, 0}, {0, 0}, {84 * k, 42 * k}).Object().SetActive(false);
+  Picture(w, "icon", &e.GetTransform(), icon, {0.5f, 1}, {0, -6 * k}, {44 * k, 44 * k});
+  Text(w, "caption", &e.GetTransform(), caption, 21 * k, {0.5f, 0}, {0, 19 * k}, {146 * k, 27 * k}).SetBold(true);
   AddClick(button);
   return button;
 }
@@ -96,7 +108,9 @@ GameObject& TrackCard(engine::World& w, const char* name, Transform* parent, con
   caption.SetAnchoredPosition({-80, 4});
   upgrade->GetTransform().Child(0).Object().GetComponent<Label>()->SetFontSize(40);
   Image& cost = Picture(w, "cost", &upgrade->GetTransform(), "ui/counter_plate", {1, 0.5f}, {-18, 4}, {150, 62});
-  Text(w, "value", &cost.GetTransform(), "0", 32, {0.5f, 0.5f}, {18, 0}, {104, 56}, kCream).SetBold(true);
+  Label& price = Text(w, "value", &cost.GetTransform(), "0", 32, {0.5f, 0.5f}, {27, 0}, {84, 56}, kCream);
+  price.SetBold(true);
+  price.SetShrinkToFit(true);
   Picture(w, "coin", &cost.GetTransform(), "ui/icons/coin", {0, 0.5f}, {2, 0}, {50, 50});
   return card.Object();
 }
@@ -144,8 +158,8 @@ Sheet BuildSheet(engine::World& w, Transform* canvas, menu::GMUI_Menu& m) {
   Image& body = Picture(w, "Body", s, "ui/panel", {0.5f, 1}, {0, -222}, {700, 838});
   body.raycastTarget = true;
 
-  m.btnShop = &Tab(w, "btnShop", s, "ui/icons/shop", "SHOP", -265);
-  m.btnStatus = &Tab(w, "btnStatus", s, "ui/icons/upgrade", "UPGRADE", -90);
+  m.btnShop = &Tab(w, "btnShop", s, "ui/icons/shop", "SHOP", -265, menu::GMUI_Menu::kOnlineTabScale);
+  m.btnStatus = &Tab(w, "btnStatus", s, "ui/icons/upgrade", "UPGRADE", -90, menu::GMUI_Menu::kOnlineTabScale);
   m.btnSettings = &Tab(w, "btnSettings", s, "ui/icons/settings", "SETTINGS", 85);
   m.btnHighScore = &Tab(w, "btnHighScore", s, "ui/icons/trophy", "BEST", 250);
   // The shop and upgrade tabs appear, larger, when the sheet opens online.
@@ -190,8 +204,10 @@ Sheet BuildSheet(engine::World& w, Transform* canvas, menu::GMUI_Menu& m) {
   Transform* b = &best.GetTransform();
   Text(w, "title", b, "BEST SCORE", 46, {0.5f, 1}, {0, -22}, {600, 60}).SetBold(true);
   Picture(w, "badge", b, "ui/level_badge", {0.5f, 1}, {0, -100}, {200, 200});
-  m.textHighScore = &Text(w, "textHighScore", b, "0", 64, {0.5f, 1}, {0, -155}, {190, 90}, kCream);
+  // Inside the badge's round middle, six digits too.
+  m.textHighScore = &Text(w, "textHighScore", b, "0", 64, {0.5f, 1}, {0, -155}, {130, 90}, kCream);
   m.textHighScore->SetBold(true);
+  m.textHighScore->SetShrinkToFit(true);
   m.cup1 = &Cup(w, "cup1", b, "bronze", menu::GMUI_Menu::kCupScores[0], -200);
   m.cup2 = &Cup(w, "cup2", b, "silver", menu::GMUI_Menu::kCupScores[1], 0);
   m.cup3 = &Cup(w, "cup3", b, "gold", menu::GMUI_Menu::kCupScores[2], 200);
@@ -206,8 +222,9 @@ Sheet BuildSheet(engine::World& w, Transform* canvas, menu::GMUI_Menu& m) {
   m.colorDeactive = kTabIdle;
 
   // The notice of a missing network, over the top of the content.
-  Image& notice = Picture(w, "PanConnect", a, "ui/white", {0.5f, 1}, {0, -10}, {630, 90});
-  notice.color = {0.93f, 0.3f, 0.25f, 0.95f};
+  // Opaque and tall enough to hide the panel title under it.
+  Image& notice = Picture(w, "PanConnect", a, "ui/white", {0.5f, 1}, {0, 4}, {630, 104});
+  notice.color = {0.93f, 0.3f, 0.25f, 1};
   Text(w, "text", &notice.GetTransform(), "No connection: the shop and upgrades open when you are online", 26,
        {0.5f, 0.5f}, {0, 0}, {600, 84}, kCream)
       .SetBold(true);
@@ -228,11 +245,12 @@ menu::UIDailyReward& BuildGift(engine::World& w, Transform* canvas, menu::GMUI_M
   Image& ribbon = Picture(w, "ribbon", p, "ui/ribbon", {0.5f, 1}, {0, -10}, {560, 130});
   Text(w, "title", &ribbon.GetTransform(), "DAILY REWARD", 50, {0.5f, 0.5f}, {0, 8}, {500, 100}, kCream).SetBold(true);
   Text(w, "hint", p, "Come back every day for a bigger prize", 28, {0.5f, 1}, {0, -150}, {600, 44});
-  Text(w, "claim", p, "One prize a day: tap today's to take it", 28, {0.5f, 1}, {0, -815}, {600, 44});
+  Label& claimHint = Text(w, "claim", p, menu::UIDailyReward::kHintClaim, 28, {0.5f, 1}, {0, -815}, {600, 44});
 
   // The reward panel's controller stays active while the panel is hidden, so
   // it shows the step (and the gift button) from the menu's first frame.
   auto& reward = engine::ui::CreateElement(w, "DailyReward", canvas).AddComponent<menu::UIDailyReward>();
+  reward.textHint = &claimHint;
   for (int i = 0; i < 8; ++i) {
     const bool big = i == menu::UIDailyReward::kItemStep;
     const float x = big ? 85 : -205 + static_cast<float>(i % 3) * 205;
@@ -308,23 +326,37 @@ void BuildMenuScene(engine::World& w) {
 
   // The shared blur lies over the home screen and behind the sheet and the
   // gift panel.
-  BuildPanelAnimation(w, *canvas);
+  hud::GM_Animation& panels = BuildPanelAnimation(w, *canvas);
   const Sheet sheet = BuildSheet(w, canvas, m);
 
-  // The balances stay in view over the sheet.
+  // The sheet's toggle stays in view in the top bar, open or closed.
   GameObject& top = engine::ui::CreateElement(w, "TopBar", canvas);
   RectOf(top).Stretch();
-  m.textGold = &Balance(w, "Gold", &top.GetTransform(), "ui/icons/coin", 25);
-  m.textVideo = &Balance(w, "Video", &top.GetTransform(), "ui/icons/video_coin", 245);
-  // The sheet's toggle stays in view in the top bar, open or closed.
   m.btnStatusTemp = &LabelledButton(w, "btnStatusTemp", &top.GetTransform(), "ui/button_secondary_small", "MENU",
                                     {1, 1}, {-10, -18}, {180, 80});
   m.btnPanVideo = &IconButton(w, "btnPanVideo", &top.GetTransform(), "ui/button_round_green", "ui/icons/video_coin",
                               {0, 1}, {445, -20}, 76);
+  // The balances stay in view over the sheet, and over the buy panel (put
+  // just before them), so the player sees what he can afford.
+  GameObject& balances = engine::ui::CreateElement(w, "Balances", canvas);
+  RectOf(balances).Stretch();
+  m.textGold = &Balance(w, "Gold", &balances.GetTransform(), "ui/icons/coin", 25);
+  m.textVideo = &Balance(w, "Video", &balances.GetTransform(), "ui/icons/video_coin", 245);
 
   menu::UIDailyReward& reward = BuildGift(w, canvas, m);
   w.CreateObject("MenuReport").AddComponent<menu::MenuReport>().reward = &reward;
-  BuildMenuShop({w, *sheet.shopArea, m, character});
+  const ShopLists shop = BuildMenuShop({w, *sheet.shopArea, m, character});
+  shop.panelBuy.GetTransform().SetSiblingIndex(balances.GetTransform().SiblingIndex());
+
+  // Escape and Back close the newest panel, then the sheet; with nothing
+  // open they do nothing.
+  CloseOnBack(shop.panelBuy.Object(), *shop.shop.btnClosePanelBuy, panels);
+  CloseOnBack(*m.panGift, *m.btnGiftClose, panels);
+  m.panInfo->AddComponent<engine::ui::BackHandler>([&m] {
+    if (!m.panStatusOpen) return false;
+    m.btnStatusTemp->Press();
+    return true;
+  });
   hud::GameMasterUI& overlay = BuildOverlay(w);
   overlay.SetGiftGiver(ads::GiftCode::VideoCoin, m, m);
   // The banner comes with the sheet: it goes under the sheet's lower edge.

@@ -6,11 +6,12 @@
 
 namespace scenes {
 
-void BuildMenuShop(const ShopMount& mount) {
+ShopLists BuildMenuShop(const ShopMount& mount) {
   ShopLists lists = BuildShopLists(mount.world, mount.area, &mount.character);
   // A buy shows the new balances in the menu's counters.
   menu::GMUI_Menu* gmui = &mount.menu;
   lists.panelBuy.refreshGold = [gmui] { gmui->RefeshGold(); };
+  return lists;
 }
 
 }  // namespace scenes

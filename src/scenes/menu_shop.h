@@ -3,6 +3,8 @@
 // the "Menu" scene is being built.
 #pragma once
 
+#include "scenes/shop_lists.h"
+
 namespace engine {
 class GameObject;
 class World;
@@ -25,7 +27,8 @@ struct ShopMount {
   core::PlayItem& character;      // the menu character's look (on his rig root)
 };
 
-// Builds the shop's lists into `mount.area`.
-void BuildMenuShop(const ShopMount& mount);
+// Builds the shop's lists into `mount.area`; answers them, for the menu to
+// place the buy panel among its layers.
+ShopLists BuildMenuShop(const ShopMount& mount);
 
 }  // namespace scenes

@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/links.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/back_handler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -93,6 +94,7 @@ void BuildDialog(engine::World& w, engine::Transform* canvas, hud::GameMasterUI&
 
 void BuildOffer(engine::World& w, engine::Transform* canvas, hud::GameMasterUI& overlay) {
   GameObject& offer = Holder(w, "Offer", canvas, {0.5f, 0}, {0.5f, 0}, {0, 0}, {720, 440});
+  overlay.panOffer = &offer;
   auto& body = Body(w, offer, "ui/panel_bottom", {720, 440});
   engine::Transform* b = &body.GetTransform();
   // Top edges from the panel's top; the watch button rests on its foot.
@@ -195,7 +197,16 @@ hud::GameMasterUI& BuildOverlay(engine::World& w) {
   auto& overlay = root.AddComponent<hud::GameMasterUI>();
   overlay.anotherGame = OurOtherGames();
   root.AddComponent<engine::Animator>(OverlayController());
+  // Escape and Back close the overlay's panel or dialog first; a press
+  // during its fade is still the overlay's.
+  root.AddComponent<engine::ui::BackHandler>([&overlay] {
+    if (overlay.typeShow == 0) return false;
+    overlay.ShowOffAll();
+    return true;
+  });
 
+  // The banner lies under the backdrop, so a dialog's dim covers it too.
+  BuildBanner(w, canvas, overlay);
   // The backdrop takes every press while it is up.
   GameObject& fade = engine::ui::CreateElement(w, "PanFade", canvas);
   engine::ui::RectOf(fade).Stretch();
@@ -204,7 +215,6 @@ hud::GameMasterUI& BuildOverlay(engine::World& w) {
   fade.SetActive(false);
   overlay.panFade = &backdrop;
 
-  BuildBanner(w, canvas, overlay);
   BuildLeft(w, canvas, overlay);
   BuildOffer(w, canvas, overlay);
   BuildLevel(w, canvas, overlay);
@@ -222,6 +232,13 @@ hud::GameMasterUI& BuildOverlay(engine::World& w) {
                               .Object();
   for (GameObject* more : {overlay.btnMoreGame, overlay.btnMoreGame2})
     more->GetComponent<engine::ui::Button>()->onClick.AddListener([&overlay] { overlay.LeftShow(); });
+  // The curtain the scene opens from, in front of everything; presses pass.
+  GameObject& curtain = engine::ui::CreateElement(w, "Curtain", canvas);
+  engine::ui::RectOf(curtain).Stretch();
+  auto& black = curtain.AddComponent<engine::ui::Image>();
+  black.color = {0, 0, 0, 1};
+  black.raycastTarget = false;
+  overlay.curtain = &black;
   return overlay;
 }
 

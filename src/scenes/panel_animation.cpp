@@ -2,6 +2,8 @@
 
 #include "engine/game_object.h"
 #include "engine/render/material.h"
+#include "engine/ui/back_handler.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "ui/hud/gm_animation.h"
@@ -24,6 +26,14 @@ hud::GM_Animation& BuildPanelAnimation(engine::World& w, engine::Transform& canv
   blur.SetActive(false);
   animation.blur = &blur;
   return animation;
+}
+
+void CloseOnBack(engine::GameObject& panel, engine::ui::Button& close, hud::GM_Animation& panels) {
+  panel.AddComponent<engine::ui::BackHandler>([&panel, &close, &panels] {
+    if (panels.TopPanel() != &panel) return false;
+    close.Press();  // refused while the pop settles: the press is still this panel's
+    return true;
+  });
 }
 
 }  // namespace scenes

@@ -115,7 +115,7 @@ ShopLists BuildShopLists(engine::World& w, GameObject& area, core::PlayItem* cha
   // The tattoos follow the skins with no gap: the skin grid keeps room for
   // their heading under its last row.
   shop.skinContainer =
-      &Section(w, content, "Skins", "Skins", "from Body upgrades", kItemColumns, kItemCell, kHeading + 12);
+      &Section(w, content, "Skins", "Skins", "Body upgrades, daily gift", kItemColumns, kItemCell, kHeading + 12);
   // The tattoo section itself is the container: child 0 its heading, child 1
   // its grid, child 2 the cover over the grid while tattoos are locked.
   GameObject& tattoos = Section(w, content, "Tattoos", "Tattoos", nullptr, kItemColumns, kItemCell).GetTransform().Parent()->Object();

@@ -1,8 +1,11 @@
 #include "scenes/widget_kit.h"
 
+#include <algorithm>
+
 #include "engine/game_object.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/button.h"
+#include "engine/ui/contrast.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
@@ -29,6 +32,11 @@ engine::ui::Image& Picture(engine::World& w, const char* name, engine::Transform
   return image;
 }
 
+engine::ui::Label::Outline EdgeFor(engine::Color color, float fontSize) {
+  if (engine::ui::RelativeLuminance(color) < 0.4f) return {};
+  return {kInk, std::max(2.0f, fontSize / 14)};
+}
+
 engine::ui::Label& Text(engine::World& w, const char* name, engine::Transform* parent, std::string_view text,
                         float fontSize, Vec2 anchor, Vec2 pos, Vec2 size, engine::Color color,
                         engine::ui::Alignment align) {
@@ -37,6 +45,7 @@ engine::ui::Label& Text(engine::World& w, const char* name, engine::Transform* p
   label.SetFontSize(fontSize);
   label.SetAlignment(align);
   label.color = color;
+  label.SetOutline(EdgeFor(color, fontSize));
   label.raycastTarget = false;
   return label;
 }

@@ -9,6 +9,7 @@
 
 #include "engine/math.h"
 #include "engine/ui/alignment.h"
+#include "engine/ui/label.h"
 
 namespace engine {
 class GameObject;
@@ -38,8 +39,13 @@ std::vector<std::string> DigitIds();
 engine::ui::Image& Picture(engine::World& w, const char* name, engine::Transform* parent, const char* sprite,
                            engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size);
 
+// The edge a text of `color` at `fontSize` gets: light text (cream captions
+// on green, orange or red pictures) an ink outline a fourteenth of its size
+// wide (at least 2 units), so it reads on any picture; dark text none.
+engine::ui::Label::Outline EdgeFor(engine::Color color, float fontSize);
+
 // A label that catches no presses, placed as Picture, centred in its box
-// unless `align` says otherwise.
+// unless `align` says otherwise; light text carries its edge (EdgeFor).
 engine::ui::Label& Text(engine::World& w, const char* name, engine::Transform* parent, std::string_view text,
                         float fontSize, engine::Vec2 anchor, engine::Vec2 pos, engine::Vec2 size,
                         engine::Color color = kInk,

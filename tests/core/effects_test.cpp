@@ -1,4 +1,6 @@
 // Camera fit and zoom, the parallax tiling, hit flashes and the attack bar.
+#include <string>
+
 #include "core/bar_script.h"
 #include "core/camera_follow.h"
 #include "core/parallax_background.h"
@@ -14,13 +16,33 @@
 
 namespace {
 
-TEST(ScreenScaleTest, VisibleWidthOfTheReferenceOnEveryAspect) {
+// Phones as tall as the reference or taller keep its visible width; screens
+// wider than it (tablets up to 3:4) keep its visible height instead.
+TEST(ScreenScaleTest, ReferenceWidthOnTallScreensAndReferenceHeightOnWideOnes) {
   core::ScreenScale fit;
   fit.size = 5;
   fit.screensize = {720, 1280};
-  EXPECT_FLOAT_EQ(fit.SizeFor(1080, 1920), 5);
-  EXPECT_FLOAT_EQ(fit.SizeFor(1080, 2340), 6.09375f);
-  EXPECT_FLOAT_EQ(fit.SizeFor(720, 1280), 5);
+  const struct {
+    float w, h, size;
+  } cases[] = {
+      {1080, 1920, 5},         // the reference's shape
+      {720, 1280, 5},
+      {1080, 2340, 6.09375f},  // 9:19.5, taller: the reference's width
+      {900, 2100, 5 * 720.0f * 2100 / (1280.0f * 900)},  // 9:21
+      {480, 800, 5},           // 3:5, wider: the reference's height
+      {768, 1024, 5},          // 3:4
+      {1536, 2048, 5},
+      {1200, 1920, 5},         // 10:16
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.w)) + "x" + std::to_string(static_cast<int>(c.h)));
+    const float size = fit.SizeFor(c.w, c.h);
+    EXPECT_FLOAT_EQ(size, c.size);
+    // What the camera shows, in world units, against the reference's 5.625 x 10.
+    const float visibleW = 2 * size * c.w / c.h, visibleH = 2 * size;
+    EXPECT_GE(visibleW, 2 * 5 * 720.0f / 1280 - 1e-4f);
+    EXPECT_GE(visibleH, 10 - 1e-4f);
+  }
 }
 
 TEST(CameraFollowTest, ZoomInHoldsThenZoomsBackAndResetReturnsToBase) {

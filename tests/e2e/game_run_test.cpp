@@ -110,7 +110,7 @@ TEST_F(GameRun, CoinsPickedUpAreSavedInTheProfile) {
 // of these runs at 60 steps a second with seed 11. The frames of the
 // timeline below come from this seed: the tutorial's two steps, a death
 // from the untouched bar at about frame 880, a continue paid by the local
-// rewarded video (5 s), a pause and its resume, a second death at about
+// rewarded video (5 s) that closes its offer itself, a pause and its resume, a second death at about
 // frame 2350, the free coins paid by a second video, and a retry.
 std::string FirstSession() {
   std::string s;
@@ -119,9 +119,7 @@ std::string FirstSession() {
   for (int f = 200; f <= 800; f += 40) s += std::to_string(f) + " click TutorialTap\n";
   s += "1000 click Continue\n"     // the continue offer, opened by the first death
        "1060 click Watch\n"        // the overlay's gift offer: the rewarded video
-       "1380 click Close\n"        // closed once watched to its end
-       "1420 click DialogOK\n"     // "Thank you for help."
-       "1470 click OfferClose\n"
+       "1380 click Close\n"        // closed once watched to its end: the offer closes itself
        "1600 tap 36 224\n"         // after the resume countdown: play on
        "1650 click Pause\n"
        "1720 click Resume\n"
@@ -173,6 +171,63 @@ TEST_F(GameRun, AFirstSessionGoesThroughTheTutorialAContinueFreeCoinsAndARetry) 
   EXPECT_EQ(settings.value("Tutorial", 0), 1);
   const auto reread = Run("", 5);
   EXPECT_EQ(reread.value("gold", -1), gold);
+}
+
+// A continue paid by the rewarded video gets out of the way: once the video
+// is closed the offer and the thank-you are gone, the resume countdown is on
+// screen, the bar on screen is full again before the first strike, and play
+// comes back; WATCH is not there to press a second time.
+TEST_F(GameRun, APaidContinueClosesTheOfferAndShowsTheCountdownAndAFullBar) {
+  std::string script;
+  for (int f = 200; f <= 800; f += 40) script += std::to_string(f) + " click TutorialTap\n";
+  script +=
+      "1000 click Continue\n"
+      "1060 click Watch\n"
+      "1380 click Close\n"
+      "1440 click Watch\n";  // a second press, where the offer was
+  struct Stage {
+    int frames;
+    const char* status;
+    const char* overlay;
+    bool countdown, barFull;
+    const char* what;
+  };
+  const Stage stages[] = {
+      {1100, "GameOver", "offer", false, false, "the gift offer over the continue panel"},
+      {1430, "GameOver", "none", true, true, "the video paid: offer and thank-you gone, countdown and full bar"},
+      {1500, "GameOver", "none", true, true, "the countdown still runs in the open"},
+      {1580, "GameInProgress", "none", false, true, "the countdown handed play back"},
+  };
+  for (const Stage& st : stages) {
+    SCOPED_TRACE(st.what);
+    fs::remove_all(dir_ / "data");
+    const auto summary = Run(script, st.frames);
+    EXPECT_EQ(summary.value("status", ""), st.status);
+    EXPECT_EQ(summary.value("overlay", ""), st.overlay);
+    EXPECT_EQ(summary.value("countdown", !st.countdown), st.countdown);
+    EXPECT_EQ(summary.value("barFull", !st.barFull), st.barFull);
+  }
+}
+
+// Escape on the keyboard, or a phone's Back key, pauses a run; pressed again
+// on the pause panel, the run resumes after its countdown.
+TEST_F(GameRun, EscapeOrBackPausesARunAndAgainResumesIt) {
+  fs::create_directories(dir_ / "data");
+  std::ofstream(dir_ / "data" / "settings.json") << "{\"Tutorial\": 1}";
+  const struct {
+    const char* script;
+    int frames;
+    const char* status;
+  } cases[] = {
+      {"10 tap 30 220\n60 key Escape\n", 120, "Paused"},
+      {"10 tap 30 220\n60 key Back\n", 120, "Paused"},
+      {"10 tap 30 220\n60 key Escape\n120 key Back\n", 400, "GameInProgress"},
+  };
+  for (const auto& c : cases) {
+    const auto summary = Run(c.script, c.frames);
+    EXPECT_EQ(summary.value("status", ""), c.status) << c.script;
+    EXPECT_EQ(summary.value("frames", 0), c.frames) << "the game went on: " << c.script;
+  }
 }
 
 TEST_F(GameRun, LosingTheFocusPausesPlayButNotAGameOver) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "core/camera_control.h"
 #include "core/camera_follow.h"
 #include "core/coin.h"
+#include "core/gmcore.h"
 #include "core/object_manager.h"
 #include "core/player.h"
 #include "core/run_report.h"
@@ -31,6 +33,7 @@
 #include "engine/random.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/settings_store.h"
 #include "engine/tween/tween_system.h"
 #include "engine/ui/image.h"
@@ -43,7 +46,9 @@
 #include "scenes/scenes.h"
 #include "ui/hud/game_master_ui.h"
 #include "ui/hud/gmui.h"
+#include "support/readable_captions.h"
 #include "support/temp_data_dir.h"
+#include "ui/hud/gm_tutorial.h"
 
 namespace {
 
@@ -181,25 +186,28 @@ TEST_F(MainScene, TheBarOnScreenFollowsTheDrainingBarInFillAndColour) {
 }
 
 TEST_F(MainScene, TheBackgroundsHeightIsAdjustedToTheShadowWhereTheColumnPlacedIt) {
-  // On a 4:3 screen the view is short enough for the adjustment to move the
-  // background; it must measure the shadow where the column put it.
-  engine::screen::SetSize(1536, 2048);
-  ASSERT_TRUE(world_.LoadSceneNow("Main"));
-  world_.RunFrame(kStep);
-  auto* column = On<core::ObjectManager>("ObjectManager");
-  auto* control = On<core::CameraControl>("Background");
-  ASSERT_NE(control, nullptr);
-  ASSERT_EQ(control, column->cmr);
-  const float shadowY = column->shadow->GetTransform().Position().y;
-  EXPECT_FLOAT_EQ(shadowY, column->basePos - column->TheObject->posShadow);
-  const engine::Vec3 start = control->startPoint;
-  const float d = std::fabs(shadowY - start.y);
-  const float size = engine::Camera::Main()->OrthographicSize();
-  float expected = start.y;
-  if (d + control->offSet >= std::fabs(start.y - size))
-    expected = start.y + (size - (d + control->offSet)) * (start.y > shadowY ? 1.0f : -1.0f);
-  EXPECT_NE(expected, start.y);  // this screen does move it
-  EXPECT_FLOAT_EQ(control->GetTransform().Position().y, expected);
+  // The adjustment measures the shadow where the column put it. With a view
+  // at least as tall as the reference's on every screen, the ground is in
+  // view and the background stays where it was built.
+  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1536, 2048}, std::pair{480, 800}}) {
+    engine::screen::SetSize(w, h);
+    ASSERT_TRUE(world_.LoadSceneNow("Main"));
+    world_.RunFrame(kStep);
+    auto* column = On<core::ObjectManager>("ObjectManager");
+    auto* control = On<core::CameraControl>("Background");
+    ASSERT_NE(control, nullptr);
+    ASSERT_EQ(control, column->cmr);
+    const float shadowY = column->shadow->GetTransform().Position().y;
+    EXPECT_FLOAT_EQ(shadowY, column->basePos - column->TheObject->posShadow);
+    const engine::Vec3 start = control->startPoint;
+    const float d = std::fabs(shadowY - start.y);
+    const float size = engine::Camera::Main()->OrthographicSize();
+    float expected = start.y;
+    if (d + control->offSet >= std::fabs(start.y - size))
+      expected = start.y + (size - (d + control->offSet)) * (start.y > shadowY ? 1.0f : -1.0f);
+    EXPECT_FLOAT_EQ(control->GetTransform().Position().y, expected) << w << "x" << h;
+    EXPECT_FLOAT_EQ(expected, start.y) << w << "x" << h;
+  }
   engine::screen::SetSize(720, 1280);
 }
 
@@ -255,6 +263,131 @@ TEST_F(MainScene, TheTopOfTheHudKeepsBadgeFiveDigitsPauseAndBarApartOnEveryScree
     }
   }
   engine::screen::SetSize(720, 1280);
+}
+
+// The canvas rectangle of everything `object` draws in the world: the union
+// of its and its children's active sprites, through the main camera.
+engine::ui::Rect DrawnRect(engine::GameObject& object, const engine::ui::Canvas& canvas) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  const engine::Camera* camera = engine::Camera::Main();
+  std::function<void(engine::GameObject&)> visit = [&](engine::GameObject& o) {
+    if (!o.ActiveInHierarchy()) return;
+    if (const auto* sr = o.GetComponent<engine::SpriteRenderer>(); sr && sr->sprite) {
+      const auto box = sr->Bounds();
+      for (const engine::Vec3 corner : {box.Min(), box.Max()}) {
+        const engine::Vec3 px = camera->WorldToScreenPoint(corner);
+        const engine::Vec2 c = canvas.ScreenToCanvas({px.x, px.y});
+        x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+      }
+    }
+    for (engine::Transform* child : o.GetTransform().Children()) visit(child->Object());
+  };
+  visit(object);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// On every portrait shape from 9:21 to 3:4 the boxer, his shadow, the lowest
+// and the top piece of the column (and the weapons on them) are on screen
+// and clear of the top of the HUD.
+TEST_F(MainScene, TheBoxerAndTheWholeColumnStayInViewAndClearOfTheHudOnEveryScreen) {
+  const std::pair<int, int> screens[] = {{360, 640},  {720, 1280},  {1080, 2340}, {1440, 3200},
+                                         {900, 2100}, {480, 800},   {768, 1024},  {1536, 2048}};
+  for (const auto& [w, h] : screens) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine::screen::SetSize(w, h);
+    ASSERT_TRUE(world_.LoadSceneNow("Main"));
+    for (int frame = 0; frame < 5; ++frame) world_.RunFrame(kStep);
+    auto* canvas = On<engine::ui::Canvas>("Canvas");
+    canvas->Layout();
+    auto* column = On<core::ObjectManager>("ObjectManager");
+    ASSERT_GE(column->listObj.size(), 2u);
+    std::vector<std::pair<std::string, engine::ui::Rect>> world;
+    world.emplace_back("boxer", DrawnRect(*world_.FindWithTag("Player"), *canvas));
+    world.emplace_back("shadow", DrawnRect(*column->shadow, *canvas));
+    world.emplace_back("lowest piece", DrawnRect(*column->listObj.front(), *canvas));
+    world.emplace_back("top piece", DrawnRect(*column->listObj.back(), *canvas));
+    for (std::size_t i = 0; i < column->listWeapon.size(); ++i)
+      world.emplace_back("weapon at slot " + std::to_string(column->listWeaponID[i]),
+                         DrawnRect(*column->listWeapon[i], *canvas));
+    const engine::ui::Rect hud[] = {Extent(*world_.Find("LevelBadge")), Extent(*world_.Find("AttackBar")),
+                                    Extent(On<hud::GMUI>("Canvas")->btnPause->Object())};
+    float hudBottom = 1e9f;
+    for (const auto& r : hud) hudBottom = std::min(hudBottom, r.y);
+    const engine::Vec2 size = canvas->Size();
+    for (const auto& [name, r] : world) {
+      ASSERT_GT(r.width, 0) << name;
+      EXPECT_GE(r.x, 0) << name;
+      EXPECT_LE(r.x + r.width, size.x) << name;
+      EXPECT_GE(r.y, 0) << name;
+      EXPECT_LE(r.y + r.height, hudBottom) << name << " reaches under the HUD";
+    }
+  }
+  engine::screen::SetSize(720, 1280);
+}
+
+// Captions of the HUD, its panels and the overlay read on what is behind
+// them; the tutorial's coloured words keep their colour and stand out from
+// their edge.
+TEST_F(MainScene, EveryLightCaptionIsEdgedAndTheTutorialsColouredWordsStandOut) {
+  EXPECT_GT(testing_support::ExpectLightCaptionsEdged(world_), 10);
+  const auto* tutorial = On<hud::GMTutorial>("Tutorial");
+  ASSERT_NE(tutorial, nullptr);
+  const engine::ui::Label* text = tutorial->textTutorial;
+  ASSERT_NE(text, nullptr);
+  for (const engine::Color word : {engine::Color::Black(), engine::Color::White()}) {
+    const auto edge = text->EdgeFor(word, /*tagged=*/true);
+    EXPECT_TRUE(edge.Shown());
+    EXPECT_GE(engine::ui::ContrastRatio(word, edge.color), engine::ui::kReadableContrast);
+  }
+}
+
+// Escape (or a phone's Back) in a run: a message closes first, then the run
+// pauses, the pause panel resumes, the continue offer is declined and the
+// game-over panel leads to the menu.
+TEST_F(MainScene, EscapeStepsBackThroughTheRunAndItsPanels) {
+  engine::SettingsStore::Get().SetInt("Tutorial", 1);
+  ASSERT_TRUE(world_.LoadSceneNow("Main"));
+  world_.RunFrame(kStep);
+  auto* hud = On<hud::GMUI>("Canvas");
+  auto* overlay = On<hud::GameMasterUI>("Overlay");
+  const core::GMCORE* gc = core::GMCORE::Instance();
+  ASSERT_TRUE(hud && overlay && gc);
+  using Status = core::GMCORE::GameStatus;
+  auto frames = [this](int n) {
+    for (int i = 0; i < n; ++i) world_.RunFrame(kStep);
+  };
+  auto escape = [&](engine::input::Key key = engine::input::Key::Escape) {
+    engine::input::InjectKey(key);
+    frames(40);
+  };
+  frames(10);
+  Tap(true);
+  frames(2);
+  ASSERT_EQ(gc->currentStatus, Status::BeforeGameStart);  // a run under way before its first pause
+  data::PlayerMessages::Show("Progress cannot be saved.");
+  frames(40);
+  ASSERT_EQ(overlay->typeShow, 3);
+  escape();
+  EXPECT_EQ(overlay->typeShow, 0) << "the dialog closes first";
+  EXPECT_EQ(gc->currentStatus, Status::BeforeGameStart) << "and play goes on";
+  escape(engine::input::Key::Back);
+  EXPECT_EQ(gc->currentStatus, Status::Paused);
+  EXPECT_TRUE(hud->panPause->ActiveSelf());
+  escape();
+  EXPECT_TRUE(hud->panCounter->ActiveSelf()) << "resuming counts down";
+  escape();  // during the countdown: nothing
+  frames(150);
+  EXPECT_EQ(gc->currentStatus, Status::GameInProgress);
+  // The untouched bar ends the run: the continue offer.
+  for (int i = 0; i < 1200 && gc->currentStatus != Status::GameOver; ++i) world_.RunFrame(kStep);
+  ASSERT_EQ(gc->currentStatus, Status::GameOver);
+  frames(40);
+  ASSERT_TRUE(hud->panContinues->ActiveSelf());
+  escape();
+  EXPECT_TRUE(hud->gameoverObj->ActiveSelf()) << "declined: game over";
+  escape();
+  frames(2);
+  EXPECT_EQ(world_.ActiveSceneName(), "Menu");
 }
 
 TEST_F(MainScene, TheGamesMessagesAreTypedInTheOverlaysDialog) {

@@ -70,6 +70,15 @@ TEST_F(MenuRun, TheGameStartsInTheMenuAndTheBotStillPlaysWhenAskedForTheRun) {
   EXPECT_GE(bot.value("strikes", 0), 10);  // the first run shows the tutorial
 }
 
+// In the menu with nothing open, Escape and Back do nothing: the game stays
+// in the menu and runs to its last frame (a desktop window closes with its
+// own button).
+TEST_F(MenuRun, EscapeOrBackOnTheMenuWithNothingOpenDoesNothing) {
+  const auto summary = Run("10 key Escape\n20 key Back\n30 key Escape\n", 60);
+  EXPECT_EQ(summary.value("scene", ""), "Menu");
+  EXPECT_EQ(summary.value("frames", 0), 60);
+}
+
 TEST_F(MenuRun, UpgradeClaimSwitchMusicOffPlayDieAndBackShowTheSavedProfile) {
   // Coins first: two minutes of the bot.
   const auto earned = Run("", 60 * 120, "--scene Main --autoplay --date 2026-03-14");

@@ -288,6 +288,63 @@ TEST_F(OverlayTest, WatchingWithNoVideoReadySaysSoAndKeepsTheOffer) {
   EXPECT_EQ(overlay->giftRecived, 1);
 }
 
+// Once its gift is paid the offer goes and offers nothing more: its WATCH
+// would otherwise play a second video for no gift.
+TEST_F(OverlayTest, APaidOfferLeavesAndWatchingAgainOffersNothing) {
+  overlay->BottomShow(ads::GiftCode::FreeCoins);
+  Step(12);
+  ASSERT_TRUE(overlay->panOffer->ActiveSelf());
+  overlay->AdsGift();
+  EXPECT_EQ(giver->codes, std::vector<int>{2});
+  EXPECT_FALSE(overlay->panOffer->ActiveSelf());
+  overlay->DialogShow("Thank you for help.");
+  Step(40);
+  EXPECT_EQ(Dialog(), "Thank you for help.");
+  overlay->DialogShowOff();
+  Step(12);
+  EXPECT_EQ(overlay->typeShow, 0);
+  // A press of WATCH with nothing on offer: no video, no message.
+  overlay->BottomShow(ads::GiftCode::FreeCoins);
+  Step(12);
+  overlay->giftRecived = 0;  // withdrawn, as a video closed early does
+  overlay->ShowAds();
+  Step(40);
+  EXPECT_EQ(Dialog(), "Thank you for help.");  // untouched: nothing was said
+  EXPECT_EQ(overlay->typeShow, 0);
+  EXPECT_TRUE(giver->codes == std::vector<int>{2});
+}
+
+// A scene opens from the black curtain in front of everything: held for its
+// first frames, then lifted step by step and hidden. It takes no press and
+// holds up none of the overlay's panels; PLAY draws it shut again.
+TEST_F(OverlayTest, TheSceneOpensFromTheCurtainWhichHoldsUpNothing) {
+  ASSERT_NE(overlay->curtain, nullptr);
+  engine::Transform& front = overlay->curtain->GetTransform();
+  EXPECT_EQ(front.SiblingIndex() + 1, front.Parent()->ChildCount()) << "the curtain is drawn last";
+  EXPECT_FALSE(overlay->curtain->raycastTarget);
+  EXPECT_FLOAT_EQ(overlay->curtain->color.a, 1);  // the first frame ran: still black
+  overlay->BottomShow(ads::GiftCode::FreeCoins);
+  EXPECT_EQ(overlay->typeShow, 2) << "the offer is not held up by the curtain";
+  std::vector<float> alphas;
+  for (int i = 0; i < 14 && overlay->curtain->Object().ActiveSelf(); ++i) {
+    Step(1);
+    alphas.push_back(overlay->curtain->color.a);
+  }
+  EXPECT_FALSE(overlay->curtain->Object().ActiveSelf());
+  ASSERT_GE(alphas.size(), 10u);
+  EXPECT_FLOAT_EQ(alphas.front(), 1);  // the second frame held black too
+  for (std::size_t i = 1; i < alphas.size(); ++i) EXPECT_LE(alphas[i], alphas[i - 1]);
+  EXPECT_NEAR(alphas.back(), 0, 1e-4f);
+  overlay->CloseCurtain(0.5f);
+  EXPECT_TRUE(overlay->curtain->Object().ActiveSelf());
+  Step(2);
+  EXPECT_GT(overlay->curtain->color.a, 0);
+  EXPECT_LT(overlay->curtain->color.a, 1);
+  Step(12);
+  EXPECT_FLOAT_EQ(overlay->curtain->color.a, 1);
+  EXPECT_TRUE(overlay->curtain->Object().ActiveSelf());
+}
+
 TEST_F(OverlayTest, TheOffersButtonsWatchAndClose) {
   overlay->BottomShow(ads::GiftCode::FreeCoins);
   Step(12);

@@ -204,6 +204,31 @@ TEST_F(PanelAnimationTest, WholeScreenBlurFadesInAndOutAndBlocksPanelsForASecond
   EXPECT_NEAR(Material()->GetFloat("_Size"), 0, 1e-4f);
 }
 
+// A sheet closed and reopened within the second of the fade-out: the new
+// blur-in cancels the pending hide, so the blur stays up and panels open again.
+TEST_F(PanelAnimationTest, WholeScreenBlurReopenedWithinTheSecondStaysUp) {
+  const struct {
+    int framesBeforeReopen;  // 0.1 s frames between Blur(false) and Blur(true)
+  } cases[] = {{1}, {5}, {9}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.framesBeforeReopen);
+    animation->Blur(true);
+    Step(10);
+    animation->Blur(false);
+    Step(c.framesBeforeReopen);
+    animation->Blur(true);
+    Step(15);  // well past the second the old hide waited
+    EXPECT_TRUE(Blur().ActiveSelf());
+    EXPECT_NEAR(Material()->GetFloat("_Size"), 2.5f, 1e-4f);
+    EXPECT_FALSE(animation->isOpen);
+    animation->Blur(false);
+    Step(12);
+    EXPECT_FALSE(Blur().ActiveSelf());
+  }
+  animation->OpenPanel(main, true, 0.4f, true);  // nothing left blocking panels
+  EXPECT_TRUE(main->ActiveSelf());
+}
+
 TEST_F(PanelAnimationTest, OpeningAndClosingAPanelAllocatesNothingAfterTheFirstTime) {
   auto round = [this] {
     animation->OpenPanel(main, true, 0.4f, true);

@@ -280,6 +280,24 @@ TEST_F(DressingRoomTest, BackEscapeAndThePhonesBackKeyLeadToTheMenu) {
   }
 }
 
+// A dialog over the room is closed by Escape before the room is left.
+TEST_F(DressingRoomTest, EscapeClosesADialogOverTheRoomBeforeLeavingIt) {
+  Enter();
+  hud::GameMasterUI* overlay = hud::GameMasterUI::Instance();
+  ASSERT_NE(overlay, nullptr);
+  overlay->DialogShow("A word from the overlay");
+  Frames(40);
+  ASSERT_NE(overlay->typeShow, 0);
+  engine::input::InjectKey(engine::input::Key::Escape);
+  Frames(2);
+  EXPECT_EQ(world->ActiveSceneName(), "Menu_Characters") << "the press was the dialog's";
+  Frames(40);
+  EXPECT_EQ(overlay->typeShow, 0);
+  engine::input::InjectKey(engine::input::Key::Escape);
+  Frames(2);
+  EXPECT_EQ(world->ActiveSceneName(), "Menu");
+}
+
 // Every portrait shape: the boxer stands on the stage's floor with his head
 // inside it, every label of the room lies on the screen and its text fits
 // its box, and the page shows two whole rows of buttons.

@@ -4,11 +4,16 @@
 // tabs and the sliding information sheet, play and the dressing room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "support/readable_captions.h"
 #include "core/boxer/play_item.h"
+#include "data/catalogue.h"
 #include "data/create_status.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
@@ -24,6 +29,7 @@
 #include "engine/ui/rect_transform.h"
 #include "menu/menu_fixture.h"
 #include "scenes/scenes.h"
+#include "ui/hud/game_master_ui.h"
 #include "ui/menu/button_click.h"
 #include "ui/menu/gmui_menu.h"
 #include "ui/menu/ui_daily_reward.h"
@@ -59,6 +65,8 @@ class MenuSceneTest : public menu_test::SceneFixture {
   static std::string Title(const GameObject& track) { return TextOf(&ChildOf(ChildOf(track, 1), 0)); }
   static std::string Effect(const GameObject& track) { return TextOf(&ChildOf(ChildOf(track, 1), 1)); }
   static std::string Cost(const GameObject& track) { return TextOf(&ChildOf(ChildOf(ChildOf(track, 2), 1), 0)); }
+  // The coin beside the price.
+  static bool CostCoinShown(const GameObject& track) { return ChildOf(ChildOf(ChildOf(track, 2), 1), 1).ActiveSelf(); }
   static bool Pressable(const GameObject& track) { return ChildOf(track, 2).GetComponent<Button>()->interactable; }
   static bool CupWon(const engine::ui::Image* cup) { return !ChildOf(cup->Object(), 0).ActiveSelf(); }
   // Presses a button as a player does; false when it cannot be pressed.
@@ -117,6 +125,26 @@ TEST_F(MenuSceneTest, TheSceneWiresEverythingTheMenuReads) {
   for (Button* b : buttons) EXPECT_NE(b->Object().GetComponent<menu::ButtonClick>(), nullptr) << b->Object().Name();
 }
 
+// The menu's captions, prices and counters read on their buttons, plates and
+// the blur of the sheet.
+TEST_F(MenuSceneTest, EveryLightCaptionIsEdged) {
+  Open();
+  EXPECT_GT(testing_support::ExpectLightCaptionsEdged(*world), 20);
+}
+
+// The line under the daily steps says how to claim while a claim waits and
+// when to come back once it is taken.
+TEST_F(MenuSceneTest, TheDailyPanelsLineFollowsTheClaim) {
+  Open();
+  auto* reward = world->Find("DailyReward")->GetComponent<menu::UIDailyReward>();
+  ASSERT_NE(reward->textHint, nullptr);
+  EXPECT_EQ(reward->textHint->Text(), menu::UIDailyReward::kHintClaim);
+  ASSERT_TRUE(Press(menu->btnGift));
+  Seconds(1);
+  ASSERT_TRUE(reward->btnDay[0]->Press());
+  EXPECT_EQ(reward->textHint->Text(), menu::UIDailyReward::kHintClaimed);
+}
+
 TEST_F(MenuSceneTest, OnTallPhonesOneSolidSkyFillsTheViewAboveTheMeadowPicture) {
   for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1080, 2520}}) {
     SCOPED_TRACE(testing::Message() << w << "x" << h);
@@ -149,7 +177,7 @@ TEST_F(MenuSceneTest, CupsAreWonAtTheirScores) {
   };
   const Case cases[] = {{0, false, false, false},  {149, false, false, false}, {150, true, false, false},
                         {249, true, false, false}, {250, true, true, false},   {350, true, true, true},
-                        {5000, true, true, true}};
+                        {5000, true, true, true}, {100000, true, true, true}, {1234567, true, true, true}};
   for (const Case& c : cases) {
     TearDown();
     SetUp();
@@ -171,6 +199,72 @@ TEST_F(MenuSceneTest, TheBalancesShowTheProfile) {
   });
   EXPECT_EQ(menu->textGold->Text(), "1234");
   EXPECT_EQ(menu->textVideo->Text(), "7");
+}
+
+// The text of `label` as drawn: centred in its box at its drawn width.
+engine::ui::Rect DrawnText(engine::ui::Label& label) {
+  const engine::ui::Rect box = engine::ui::RectOf(label.Object()).CanvasRect();
+  const float width = label.DrawnWidth();
+  return {box.x + (box.width - width) / 2, box.y, width, box.height};
+}
+
+bool Inside(const engine::ui::Rect& inner, const engine::ui::Rect& outer) {
+  return inner.x >= outer.x - 0.5f && inner.x + inner.width <= outer.x + outer.width + 0.5f;
+}
+
+bool ApartInX(const engine::ui::Rect& a, const engine::ui::Rect& b) {
+  return a.x + a.width <= b.x || b.x + b.width <= a.x;
+}
+
+// Seven-digit balances and prices stay clear of their icons and inside their
+// plates; a six-digit best score stays in the badge's round middle.
+TEST_F(MenuSceneTest, LongNumbersFitTheirPlatesAndTheBadgeOnEveryScreen) {
+  for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{360, 640}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    TearDown();
+    SetUp();
+    engine::screen::SetSize(w, h);
+    Open([](data::GameManagerData& d) {
+      d.playInfo.MyData.gold = 9999999;
+      d.playInfo.MyData.goldVideo = 8888888;
+      d.GetAchivement().highScore = 999999;
+      d.statusTimer = FourLevels();
+      d.statusTimer.status[0].cost = 9999999;
+    });
+    ASSERT_TRUE(Press(menu->btnStatus));
+    for (GameObject* c : {&menu->textGold->Object(), &menu->textVideo->Object()})
+      c->GetComponentInParent<engine::ui::Canvas>()->Layout();
+    GameObject& costPlate = ChildOf(ChildOf(*menu->objTimer, 2), 1);
+    auto plateOf = [](engine::ui::Label* l) -> GameObject& { return l->GetTransform().Parent()->Object(); };
+    struct Counter {
+      const char* what;
+      engine::ui::Label* value;
+      GameObject* icon;
+      GameObject* plate;
+    };
+    const Counter counters[] = {
+        {"coins", menu->textGold, &ChildOf(plateOf(menu->textGold), 0), &plateOf(menu->textGold)},
+        {"video coins", menu->textVideo, &ChildOf(plateOf(menu->textVideo), 0), &plateOf(menu->textVideo)},
+        {"price", ChildOf(costPlate, 0).GetComponent<engine::ui::Label>(), &ChildOf(costPlate, 1), &costPlate},
+    };
+    for (const Counter& c : counters) {
+      ASSERT_NE(c.value, nullptr) << c.what;
+      EXPECT_EQ(c.value->Text().size(), 7u) << c.what;
+      const engine::ui::Rect text = DrawnText(*c.value);
+      const engine::ui::Rect icon = engine::ui::RectOf(*c.icon).CanvasRect();
+      const engine::ui::Rect plate = engine::ui::RectOf(*c.plate).CanvasRect();
+      EXPECT_GT(text.width, 60) << c.what;  // still a readable size
+      EXPECT_TRUE(ApartInX(text, icon)) << c.what << ": the number touches its icon";
+      EXPECT_TRUE(Inside(text, plate)) << c.what << ": the number leaves its plate";
+    }
+    ASSERT_TRUE(Press(menu->btnHighScore));
+    menu->textHighScore->Object().GetComponentInParent<engine::ui::Canvas>()->Layout();
+    EXPECT_EQ(menu->textHighScore->Text(), "999999");
+    const engine::ui::Rect badge = engine::ui::RectOf(ChildOf(plateOf(menu->textHighScore), 1)).CanvasRect();
+    const engine::ui::Rect middle{badge.x + badge.width * 0.15f, badge.y, badge.width * 0.7f, badge.height};
+    EXPECT_TRUE(Inside(DrawnText(*menu->textHighScore), middle)) << "the best score leaves the badge";
+  }
+  engine::screen::SetSize(720, 1280);
 }
 
 TEST_F(MenuSceneTest, TheVideoGiftFillsUpToTwentyVideoCoins) {
@@ -196,6 +290,34 @@ TEST_F(MenuSceneTest, TrackLinesShowTheLevelItsEffectAndTheCostOfTheNext) {
   EXPECT_TRUE(Pressable(*menu->objTimer));
 }
 
+// The game's own tracks read as whole, true lines at every level: no line
+// ends waiting for a number, and the Body track, which changes the look and
+// not the punch, promises no percentage.
+TEST_F(MenuSceneTest, TheGamesTrackLinesAreCompleteAtEveryLevel) {
+  const int timerLevels = static_cast<int>(data::SharedCatalogue().statusTimer.status.size());
+  const int bodyLevels = static_cast<int>(data::SharedCatalogue().statusBody.status.size());
+  ASSERT_GT(timerLevels, 1);
+  ASSERT_GT(bodyLevels, 1);
+  for (int level = 0; level < std::max(timerLevels, bodyLevels); ++level) {
+    SCOPED_TRACE(level);
+    TearDown();
+    SetUp();
+    Open([level, timerLevels, bodyLevels](data::GameManagerData& d) {
+      d.playInfo.MyData.levelTimer = std::min(level, timerLevels - 1);
+      d.playInfo.MyData.levelBody = std::min(level, bodyLevels - 1);
+    });
+    for (const GameObject* track : {menu->objTimer, menu->objBody}) {
+      const std::string line = Effect(*track);
+      ASSERT_FALSE(line.empty());
+      for (const char* dangling : {" by", " of", " to", ":", " up"})
+        EXPECT_FALSE(line.size() >= std::strlen(dangling) &&
+                     line.compare(line.size() - std::strlen(dangling), std::string::npos, dangling) == 0)
+            << "\"" << line << "\" ends waiting for more";
+    }
+    EXPECT_EQ(Effect(*menu->objBody).find('%'), std::string::npos) << Effect(*menu->objBody);
+  }
+}
+
 TEST_F(MenuSceneTest, AFourLevelTrackSellsThreeLevelsThenShowsMax) {
   Open([](data::GameManagerData& d) {
     d.statusTimer = FourLevels();
@@ -203,6 +325,7 @@ TEST_F(MenuSceneTest, AFourLevelTrackSellsThreeLevelsThenShowsMax) {
   });
   ASSERT_TRUE(Press(menu->btnStatus));  // the upgrade panel
   EXPECT_EQ(Effect(*menu->objTimer), "Slower bar by");  // a level without effect shows the bare text
+  EXPECT_TRUE(CostCoinShown(*menu->objTimer));
   ASSERT_TRUE(Press(menu->btnStatusTimer));
   ASSERT_TRUE(Press(menu->btnStatusTimer));
   EXPECT_EQ(Effect(*menu->objTimer), "Slower bar by 2.5%");
@@ -212,6 +335,7 @@ TEST_F(MenuSceneTest, AFourLevelTrackSellsThreeLevelsThenShowsMax) {
   EXPECT_EQ(menu->textGold->Text(), "40");
   EXPECT_EQ(Title(*menu->objTimer), "Timer [3]");
   EXPECT_EQ(Cost(*menu->objTimer), "Max");
+  EXPECT_FALSE(CostCoinShown(*menu->objTimer));  // "Max" is no price
   EXPECT_FALSE(Pressable(*menu->objTimer));
   EXPECT_TRUE(messages.empty());
   // Reached by code anyway, the last level refuses without spending.
@@ -366,6 +490,38 @@ TEST_F(MenuSceneTest, TheSheetSlidesDownOnlineWithItsTabsAndBackUp) {
   EXPECT_NEAR(rect.AnchoredPosition().y, h * 0.5f, 1e-2f);
 }
 
+// Online, the shop and upgrade tabs pop in at their larger scale and then
+// rest at the size of the others, side by side; the open tab's mark stays
+// under its caption, and the open tab is as large as the idle ones.
+TEST_F(MenuSceneTest, TheTabsRestAtOneSizeApartAndTheMarkStaysUnderTheCaption) {
+  Open();
+  ASSERT_TRUE(Press(menu->btnStatusTemp));
+  Seconds(0.6f);
+  Button* tabs[] = {menu->btnShop, menu->btnStatus, menu->btnSettings, menu->btnHighScore};
+  for (Button* open : tabs) {
+    SCOPED_TRACE(open->Object().Name());
+    ASSERT_TRUE(Press(open));
+    Seconds(0.4f);
+    menu->panInfo->GetComponentInParent<engine::ui::Canvas>()->Layout();
+    const engine::ui::Rect first = engine::ui::RectOf(tabs[0]->Object()).CanvasRect();
+    for (std::size_t i = 0; i < 4; ++i) {
+      const engine::ui::Rect r = engine::ui::RectOf(tabs[i]->Object()).CanvasRect();
+      EXPECT_NEAR(r.width, first.width, 0.5f) << tabs[i]->Object().Name();
+      EXPECT_NEAR(r.height, first.height, 0.5f) << tabs[i]->Object().Name();
+      if (i > 0) {
+        const engine::ui::Rect left = engine::ui::RectOf(tabs[i - 1]->Object()).CanvasRect();
+        EXPECT_LT(left.x + left.width, r.x) << tabs[i - 1]->Object().Name() << " touches " << tabs[i]->Object().Name();
+      }
+    }
+    GameObject& mark = ChildOf(open->Object(), 0);
+    ASSERT_TRUE(mark.ActiveSelf());
+    const engine::ui::Rect drawnMark = engine::ui::RectOf(mark).CanvasRect();
+    const engine::ui::Rect caption = engine::ui::RectOf(ChildOf(open->Object(), 2)).CanvasRect();
+    // The bar and arrow fill the lowest third of the mark's picture.
+    EXPECT_LE(drawnMark.y + drawnMark.height * 0.36f, caption.y) << "the mark covers the caption";
+  }
+}
+
 TEST_F(MenuSceneTest, WithoutANetworkTheSheetShowsTheNoticeWhichStaysAfterClosing) {
   engine::links::PinReachable(0);
   Open();
@@ -381,12 +537,25 @@ TEST_F(MenuSceneTest, WithoutANetworkTheSheetShowsTheNoticeWhichStaysAfterClosin
 
 TEST_F(MenuSceneTest, PlaySetsTheGameTypeAtOnceAndLeavesForTheRunAfterAMoment) {
   Open();
+  Seconds(0.5f);
+  const auto* overlay = hud::GameMasterUI::Instance();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_FALSE(overlay->curtain->Object().ActiveSelf()) << "the menu opened from its curtain";
   ASSERT_TRUE(Press(menu->btnStart));
   EXPECT_EQ(core::GMCORE::Instance()->currentType, core::GMCORE::GameType::Main);
+  Frames(3);
+  EXPECT_GT(overlay->curtain->color.a, 0) << "the press shows at once: the curtain draws shut";
   Seconds(0.5f);
   EXPECT_EQ(world->ActiveSceneName(), "Menu");
+  EXPECT_FLOAT_EQ(overlay->curtain->color.a, 1);
   Seconds(0.2f);
   EXPECT_EQ(world->ActiveSceneName(), "Main");
+  // The run opens from its own curtain, black while its first frames settle.
+  const auto* run = hud::GameMasterUI::Instance();
+  ASSERT_NE(run, nullptr);
+  EXPECT_TRUE(run->curtain->Object().ActiveSelf());
+  Seconds(0.6f);
+  EXPECT_FALSE(run->curtain->Object().ActiveSelf());
 }
 
 TEST_F(MenuSceneTest, TheDressingRoomOpensFromTheMenuAndLeadsBack) {

@@ -17,7 +17,11 @@
 #include "engine/ui/scroll_view.h"
 #include "menu/menu_fixture.h"
 #include "scenes/scenes.h"
+#include "engine/input/input.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "ui/hud/game_master_ui.h"
+#include "ui/hud/gm_animation.h"
 #include "ui/menu/button_buy.h"
 #include "ui/menu/gmui_menu.h"
 #include "ui/menu/item_select_manager.h"
@@ -84,6 +88,62 @@ TEST_F(MenuShopTest, ABuyShowsTheNewBalanceInTheMenu) {
   Frames(5);
   EXPECT_TRUE(store->GetListItemAva("Hat").Contains(4));
   EXPECT_EQ(gmui->textGold->Text(), std::to_string(500 - store->listItem[4].price));
+}
+
+// The buy panel is a modal: the promotion banner waits hidden under it and
+// comes back when it closes, while the balances stay drawn over its blur.
+TEST_F(MenuShopTest, TheBannerWaitsUnderTheBuyPanelAndTheBalancesStayInFront) {
+  hud::GameMasterUI* overlay = hud::GameMasterUI::Instance();
+  ASSERT_NE(overlay, nullptr);
+  ASSERT_NE(overlay->bannerVESK, nullptr);
+  ASSERT_TRUE(overlay->bannerVESK->ActiveInHierarchy());  // shown with the sheet, online
+  ASSERT_TRUE(Press("Hat 4"));
+  Frames(40);
+  ASSERT_TRUE(shop->panelBuy->ActiveInHierarchy());
+  EXPECT_FALSE(overlay->bannerVESK->ActiveInHierarchy()) << "the banner over the buy panel";
+  // The balances lie after the blur, in the same layer: drawn over it.
+  GameObject* blur = hud::GM_Animation::Instance()->blur;
+  GameObject* balances = &gmui->textGold->GetTransform().Parent()->Parent()->Object();  // value, plate, layer
+  ASSERT_EQ(blur->GetTransform().Parent(), balances->GetTransform().Parent());
+  EXPECT_LT(blur->GetTransform().SiblingIndex(), shop->panelBuy->GetTransform().SiblingIndex());
+  EXPECT_LT(shop->panelBuy->GetTransform().SiblingIndex(), balances->GetTransform().SiblingIndex());
+  ASSERT_TRUE(shop->btnClosePanelBuy->Press());
+  Frames(30);
+  EXPECT_TRUE(overlay->bannerVESK->ActiveInHierarchy()) << "the banner is back with the panel closed";
+  // A dialog's dim lies over the banner too.
+  EXPECT_LT(overlay->bannerVESK->GetTransform().SiblingIndex(), overlay->panFade->GetTransform().SiblingIndex());
+}
+
+// Escape (and a phone's Back) close the newest panel first, then the sheet;
+// with nothing open they change nothing.
+TEST_F(MenuShopTest, EscapeClosesTheBuyPanelThenTheSheetThenDoesNothing) {
+  auto escape = [this](engine::input::Key key) {
+    engine::input::InjectKey(key);
+    Frames(45);
+  };
+  hud::GM_Animation* panels = hud::GM_Animation::Instance();
+  ASSERT_TRUE(Press("Hat 4"));
+  Frames(40);
+  ASSERT_EQ(panels->TopPanel(), shop->panelBuy);
+  escape(engine::input::Key::Escape);
+  EXPECT_EQ(panels->TopPanel(), nullptr);
+  EXPECT_NEAR(shop->panelBuy->GetTransform().LocalScale().x, 0, 1e-3f);  // shrunk away
+  EXPECT_TRUE(gmui->panStatusOpen) << "the sheet stays under the closed buy panel";
+  escape(engine::input::Key::Back);
+  EXPECT_FALSE(gmui->panStatusOpen);
+  Frames(30);
+  // Nothing open: the menu stays as it is.
+  const auto before = engine::ui::RectOf(*gmui->panInfo).AnchoredPosition();
+  escape(engine::input::Key::Escape);
+  EXPECT_FALSE(gmui->panStatusOpen);
+  EXPECT_EQ(engine::ui::RectOf(*gmui->panInfo).AnchoredPosition().y, before.y);
+  EXPECT_EQ(world->ActiveSceneName(), "Menu");
+  // The gift panel closes the same way.
+  ASSERT_TRUE(gmui->btnGift->Press());
+  Frames(50);
+  ASSERT_EQ(panels->TopPanel(), gmui->panGift);
+  escape(engine::input::Key::Escape);
+  EXPECT_FALSE(gmui->panGift->ActiveSelf());
 }
 
 TEST_F(MenuShopTest, AColourVideoPaysOutThroughTheOverlay) {

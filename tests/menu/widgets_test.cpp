@@ -12,6 +12,7 @@
 #include "engine/ui/rect_transform.h"
 #include "menu/menu_fixture.h"
 #include "ui/menu/button_click.h"
+#include "ui/menu/float_text.h"
 #include "ui/menu/toggle_controller.h"
 #include "ui/menu/ui_button_url.h"
 #include "ui/menu/ui_verticle_scale.h"
@@ -44,6 +45,16 @@ class WidgetTest : public menu_test::MenuFixture {
 
   GameObject* canvas = nullptr;
 };
+
+TEST(FloatTextTest, WholeNumbersPrintEveryDigitAndOthersTheirShortestForm) {
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {{0, "0"},          {10, "10"},         {150, "150"},   {100000, "100000"},
+               {1234567, "1234567"}, {-5, "-5"},     {2.5f, "2.5"},  {0.1f, "0.1"},
+               {12.75f, "12.75"}};
+  for (const auto& c : cases) EXPECT_EQ(menu::FloatText(c.value), c.text) << c.value;
+}
 
 TEST_F(WidgetTest, AClickPlaysTheChosenSound) {
   GameObject& one = ButtonObject("one");

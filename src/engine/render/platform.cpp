@@ -53,6 +53,9 @@ bool Platform::Start(const PlatformConfig& config) {
   // Sprites are rasterised near their drawn size, so the small remaining
   // scale is filtered linearly.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // A phone's Back key reaches the game (its interface goes back a step)
+  // instead of closing the app.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
   if (headless_) {
     const auto [w, h] = config.size.value_or(std::pair{screen::kReferenceWidth, screen::kReferenceHeight});
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

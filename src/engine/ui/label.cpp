@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/render/fonts.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/contrast.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine::ui {
@@ -54,7 +56,32 @@ Label::Label(std::string_view text) : Label() { text_ = text; }
 
 Label::Label(const Label& other)
     : Graphic(other), text_(other.text_), fontSize_(other.fontSize_), alignment_(other.alignment_),
-      wrap_(other.wrap_), bold_(other.bold_), spriteSet_(other.spriteSet_) {}
+      wrap_(other.wrap_), shrinkToFit_(other.shrinkToFit_), bold_(other.bold_), outline_(other.outline_), tagLight_(other.tagLight_),
+      tagDark_(other.tagDark_), tagEdge_(other.tagEdge_), spriteSet_(other.spriteSet_) {}
+
+void Label::SetTagEdges(Color light, Color dark, float width) {
+  tagLight_ = light;
+  tagDark_ = dark;
+  tagEdge_ = width;
+}
+
+Label::Outline Label::EdgeFor(Color runColor, bool tagged) const {
+  if (tagged && tagEdge_ > 0) return {MoreContrasting(runColor, tagLight_, tagDark_), tagEdge_};
+  return outline_;
+}
+
+void Label::DrawEdge(const DrawContext& context, SDL_Texture* texture, const Rect& rect, const Outline& edge,
+                     float alpha) const {
+  // Eight stamps on a circle: round enough at the widths captions use.
+  static constexpr float kRing[8][2] = {{1, 0},  {0.7071f, 0.7071f},  {0, 1},  {-0.7071f, 0.7071f},
+                                        {-1, 0}, {-0.7071f, -0.7071f}, {0, -1}, {0.7071f, -0.7071f}};
+  for (const auto& d : kRing) {
+    Quad quad = context.QuadOf({rect.x + d[0] * edge.width, rect.y + d[1] * edge.width, rect.width, rect.height});
+    quad.tint = {edge.color.r, edge.color.g, edge.color.b, edge.color.a * alpha};
+    quad.material = material.get();
+    context.graphics->DrawTexture(texture, quad);
+  }
+}
 
 Component* Label::CloneTo(GameObject& target) const { return &target.AddComponent<Label>(*this); }
 
@@ -75,6 +102,19 @@ void Label::SetAlignment(Alignment alignment) {
 }
 
 void Label::SetWrap(bool wrap) { wrap_ = wrap; }
+
+void Label::SetShrinkToFit(bool shrink) {
+  if (shrink == shrinkToFit_) return;
+  shrinkToFit_ = shrink;
+  Changed();
+}
+
+float Label::DrawnWidth() {
+  const float scale = CanvasScale();
+  const auto* rect = Object().GetComponent<RectTransform>();
+  EnsureLayout(scale, (rect ? rect->Size() : Vec2{}) * scale);
+  return layout_.width / scale;
+}
 
 void Label::SetBold(bool bold) {
   if (bold == bold_) return;
@@ -119,8 +159,21 @@ void Label::EnsureLayout(float scale, Vec2 boxPx) {
   const Key key{version_, PixelSizeOf(fontSize_, scale), boxPx.x, boxPx.y, wrap_, alignment_};
   if (key == laidOut_) return;
   const std::vector<TextSpan>& spans = Spans();
-  const FontMetrics metrics(key.pixelSize, spriteSet_);
-  LayOutText(text_, spans, metrics, wrap_ ? boxPx.x : 0, alignment_, boxPx.x, boxPx.y, layout_);
+  int pixelSize = key.pixelSize;
+  if (shrinkToFit_) {
+    // One line, made smaller until it is no wider than the box.
+    const FontMetrics metrics(pixelSize, spriteSet_);
+    LayOutText(text_, spans, metrics, 0, alignment_, boxPx.x, boxPx.y, layout_);
+    if (boxPx.x > 0 && layout_.width > boxPx.x) {
+      pixelSize = std::max(1, static_cast<int>(static_cast<float>(pixelSize) * boxPx.x / layout_.width));
+      const FontMetrics smaller(pixelSize, spriteSet_);
+      LayOutText(text_, spans, smaller, 0, alignment_, boxPx.x, boxPx.y, layout_);
+    }
+  } else {
+    const FontMetrics metrics(pixelSize, spriteSet_);
+    LayOutText(text_, spans, metrics, wrap_ ? boxPx.x : 0, alignment_, boxPx.x, boxPx.y, layout_);
+  }
+  drawnPixelSize_ = pixelSize;
   laidOut_ = key;
   ++layouts_;
 }
@@ -153,7 +206,7 @@ void Label::Draw(const DrawContext& context) {
   const float scale = context.scale;
   EnsureLayout(scale, context.rect.Size() * scale);
   if (layout_.pieces.empty()) return;
-  const int pixelSize = laidOut_.pixelSize;
+  const int pixelSize = drawnPixelSize_;
   TTF_Font* regular = Fonts::Get(pixelSize, FontStyle::Regular);
   TTF_Font* boldFont = Fonts::Get(pixelSize, FontStyle::Bold);
   const Color base = DrawnColor();
@@ -182,6 +235,8 @@ void Label::Draw(const DrawContext& context) {
     // The run's texture may be a pixel taller than the line; draw it at its
     // own size, top-aligned in the line.
     const Rect runRect{local.x, top - piece.y / scale - run.height / scale, run.width / scale, run.height / scale};
+    if (const Outline edge = EdgeFor(c, span.color.has_value()); edge.Shown())
+      DrawEdge(context, run.texture, runRect, edge, c.a);
     quad = context.QuadOf(runRect);
     quad.tint = c;
     quad.material = material.get();

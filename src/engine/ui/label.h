@@ -9,9 +9,17 @@
 // rasterised at font size × canvas scale; the element's own scale (a panel
 // popping open) stretches the cached runs rather than re-rendering them.
 //
+// An outline (a ring of the same glyphs in another colour, drawn under them)
+// keeps a caption readable on any picture: `SetOutline` edges every text run;
+// `SetTagEdges` edges the runs a <color> tag paints, each in whichever of two
+// colours stands out more against its own, so a black word and a white word
+// on the same plate both read. Sprites are never edged.
+//
 // Unlike images, labels catch no presses unless `raycastTarget` is set: a
 // score or a caption over the tap area must not swallow the player's taps.
 #pragma once
+
+struct SDL_Texture;
 
 #include <cstdint>
 #include <string>
@@ -42,9 +50,29 @@ class Label : public Graphic {
   void SetAlignment(Alignment alignment);
   bool Wrap() const { return wrap_; }
   void SetWrap(bool wrap);
+  // One line that never grows out of its box: a text wider than the box is
+  // drawn at the font size that makes it fit (a counter's many digits).
+  bool ShrinkToFit() const { return shrinkToFit_; }
+  void SetShrinkToFit(bool shrink);
+  // The width of the text as drawn in the present rectangle, in canvas units.
+  float DrawnWidth();
   // Draws the whole text bold (as if inside <b>).
   bool Bold() const { return bold_; }
   void SetBold(bool bold);
+
+  // An edge of `width` canvas units in `color`; width 0 draws none.
+  struct Outline {
+    Color color = Color::Clear();
+    float width = 0;
+    bool Shown() const { return width > 0 && color.a > 0; }
+  };
+  const Outline& GetOutline() const { return outline_; }
+  void SetOutline(Outline outline) { outline_ = outline; }
+  // Runs with a colour of their own: edged `width` wide in `light` or `dark`,
+  // whichever contrasts more with that colour (instead of the outline).
+  void SetTagEdges(Color light, Color dark, float width);
+  // The edge drawn around a run painted `runColor` (tagged: by a <color> tag).
+  Outline EdgeFor(Color runColor, bool tagged) const;
 
   const std::vector<const Sprite*>& SpriteSet() const { return spriteSet_; }
   void SetSpriteSet(std::vector<const Sprite*> sprites);
@@ -74,6 +102,9 @@ class Label : public Graphic {
     friend bool operator==(const Key&, const Key&) = default;
   };
   float CanvasScale() const;
+  // Draws `texture` at the eight points `edge.width` around `rect`, tinted.
+  void DrawEdge(const DrawContext& context, SDL_Texture* texture, const Rect& rect, const Outline& edge,
+                float alpha) const;
   // Lays out for a box of `boxPx` pixels at `scale` px per canvas unit.
   void EnsureLayout(float scale, Vec2 boxPx);
   void Changed() { ++version_; }
@@ -82,7 +113,12 @@ class Label : public Graphic {
   float fontSize_ = 36;
   Alignment alignment_ = Alignment::MiddleCenter;
   bool wrap_ = true;
+  bool shrinkToFit_ = false;
+  int drawnPixelSize_ = 0;
   bool bold_ = false;
+  Outline outline_;
+  Color tagLight_ = Color::White(), tagDark_ = Color::Black();
+  float tagEdge_ = 0;
   std::vector<const Sprite*> spriteSet_;
 
   std::uint64_t version_ = 0;

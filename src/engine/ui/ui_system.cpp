@@ -9,6 +9,7 @@
 #include "engine/log.h"
 #include "engine/quit_signal.h"
 #include "engine/time.h"
+#include "engine/ui/back_handler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -102,6 +103,7 @@ void UiSystem::Input(World& world) {
   }
   for (const input::WheelEvent& e : input::WheelEvents()) Wheel(world, e.position, e.amount);
   ScriptedClicks(world);
+  if (input::KeyDown(input::Key::Escape) || input::KeyDown(input::Key::Back)) BackHandler::Offer(world);
 }
 
 void UiSystem::Down(World& world, std::int64_t pointer, Vec2 position) {

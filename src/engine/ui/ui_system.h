@@ -12,7 +12,9 @@
 // The pointer's moves are watched for a drag (pointer.h): past the
 // threshold the dragged object hears the drag and the pressed one its up,
 // with no click after. A wheel turn goes to the first object at or above the
-// raycast target under it that has a scroll handler.
+// raycast target under it that has a scroll handler. Escape and Back, after
+// the frame's presses and clicks, go to the interface's BackHandlers
+// (back_handler.h).
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "ui/hud/gm_animation.h"
 
 namespace hud {
 namespace {
@@ -54,6 +55,7 @@ void GameMasterUI::FirstFrame() {
   Hide(btnMoreGame2);
   Hide(bannerVESK);
   if (panFade) panFade->color = {0, 0, 0, 0};
+  if (curtain) curtainMove_ = StartSequence(Curtain(false, kCurtainOpen));
   anim = Object().GetComponent<engine::Animator>();
   // Once the dialog can show: a message held for the overlay comes up now.
   if (Instance() == this) data::PlayerMessages::Register(*this, *this);
@@ -117,6 +119,31 @@ engine::Sequence GameMasterUI::Fade(bool fadeIn, bool fadeHalf) {
     co_await engine::WaitSeconds{kStep};
     a -= kStep;
   }
+}
+
+void GameMasterUI::CloseCurtain(float seconds) {
+  if (!curtain) return;
+  curtainMove_.Stop();
+  curtainMove_ = StartSequence(Curtain(true, seconds));
+}
+
+engine::Sequence GameMasterUI::Curtain(bool closing, float seconds) {
+  constexpr int kSteps = 10;
+  curtain->Object().SetActive(true);
+  if (!closing) {
+    // The scene's first frames (the background settling on the camera's
+    // first move) are never seen.
+    curtain->color = {0, 0, 0, 1};
+    co_await engine::NextFrame{};
+    co_await engine::NextFrame{};
+  }
+  const float from = closing ? curtain->color.a : 1.0f;
+  for (int step = 1; step <= kSteps; ++step) {
+    const float t = static_cast<float>(step) / kSteps;
+    curtain->color.a = closing ? from + (1 - from) * t : 1 - t;
+    co_await engine::WaitSeconds{seconds / kSteps};
+  }
+  if (!closing) curtain->Object().SetActive(false);
 }
 
 // ------------------------------------------------------------------ panels
@@ -215,6 +242,12 @@ engine::Sequence GameMasterUI::TypeSentence() {
 // ------------------------------------------------------------------- gifts
 
 void GameMasterUI::ShowAds() {
+  // An offer already paid (or withdrawn) offers nothing more: a second
+  // video would play for no gift.
+  if (giftRecived == 0) {
+    if (typeShow == 2) BottomShowOff();
+    return;
+  }
   ads::AdsManagers* ads = ads::AdsManagers::Instance();
   if (ads && ads->CheckAdsAlive(1)) {
     ads->ShowVideoRewarded();
@@ -236,6 +269,9 @@ void GameMasterUI::AdsGift() {
       engine::log::Warning("GameMasterUI: gift " + std::to_string(code) + " was paid out but nothing in this scene grants it");
   }
   giftRecived = 0;
+  // A giver that handed play back has closed the overlay already (its fade
+  // runs); otherwise the paid offer leaves the screen to the thank-you.
+  if (typeShow == 2 && !inProgress && panOffer) panOffer->SetActive(false);
   if (store) store->WriteData();
 }
 
@@ -258,9 +294,21 @@ void GameMasterUI::ShowBanner() {
       button->onClick.AddListener([url = game.url] { engine::links::Open(url); });
     }
   }
+  bannerWanted_ = true;
   bannerVESK->SetActive(true);
+  LateTick();  // hidden again at once under an open panel
 }
 
-void GameMasterUI::HideBanner() { Hide(bannerVESK); }
+void GameMasterUI::HideBanner() {
+  bannerWanted_ = false;
+  Hide(bannerVESK);
+}
+
+void GameMasterUI::LateTick() {
+  if (!bannerVESK || !bannerWanted_) return;
+  const GM_Animation* panels = GM_Animation::Instance();
+  const bool under = panels && panels->PanelOpen();
+  if (bannerVESK->ActiveSelf() == under) bannerVESK->SetActive(!under);
+}
 
 }  // namespace hud

@@ -20,6 +20,10 @@
 // each code (SetGiftGiver); AdsGift grants the code on offer through it,
 // clears it and saves the profile.
 //
+// Scene changes are not cuts: every scene opens from the black curtain in
+// front of everything, which no press waits for and which no busy flag
+// knows of, so the overlay's own panels are free from the first frame.
+//
 // One per scene (a second copy stays unregistered). The registered overlay is
 // the advertising layer's gift sink and, from its first frame, the data
 // layer's way to tell the player something (data::PlayerMessages).
@@ -55,7 +59,11 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
  public:
   engine::ui::Label* textDialog = nullptr;   // the dialog's text
   engine::ui::Label* textOffer = nullptr;    // the offer's line: what the video gives
+  engine::GameObject* panOffer = nullptr;    // the gift offer; hidden once its gift is paid
   engine::ui::Image* panFade = nullptr;      // full-screen black backdrop; only its alpha changes
+  // A full-screen black picture in front of everything, catching no
+  // presses: the scene opens from it, and PLAY closes it before the run.
+  engine::ui::Image* curtain = nullptr;
   engine::GameObject* loading = nullptr;     // busy mark; hidden when the overlay starts
   engine::GameObject* btnMoreGame = nullptr;
   engine::GameObject* btnMoreGame2 = nullptr;
@@ -79,13 +87,18 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
   static constexpr std::string_view kNoAds = "No ads exists, please wait a few minutes";
 
   // Shows the promotion banner for a game of `anotherGame` picked at random
-  // (nothing with an empty list); its button opens that game's link.
+  // (nothing with an empty list); its button opens that game's link. The
+  // banner stays under every modal: it is drawn below the overlay's dim, and
+  // while a panel of the shared blur is open (a buy panel, the gift panel)
+  // it waits hidden and comes back when the panel closes.
   virtual void ShowBanner();
   virtual void HideBanner();
   // The offer's watch control: shows a rewarded video when one is ready,
-  // else tells the player there is none (the gift stays on offer).
+  // else tells the player there is none (the gift stays on offer). With no
+  // gift on offer (paid or withdrawn) it only closes the offer.
   virtual void ShowAds();
-  // Grants the gift on offer through its giver, clears the code, saves.
+  // Grants the gift on offer through its giver, clears the code, saves. The
+  // offer, paid, goes: a thank-you comes over the backdrop alone.
   void AdsGift() override;
   virtual void LeftShow();
   virtual void LeftShowOff();
@@ -98,7 +111,12 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
   // message still being typed. Refused while a fade runs.
   void DialogShow(const std::string& text) override;
   virtual void DialogShowOff();
-  // Fades the backdrop in or out: true half (alpha 0.4), false full (1.0).
+  // Seconds the curtain takes to open when a scene starts, in ten steps,
+  // after two frames held black while the scene's first moves settle.
+  static constexpr float kCurtainOpen = 0.3f;
+  // Draws the curtain shut in ten steps over `seconds` (a scene change
+  // follows); it opens again with the next scene.
+  void CloseCurtain(float seconds);
   virtual void FadeIn(bool fadeHalforFull);
   virtual void FadeOut(bool fadeHalforFull);
   virtual void NextLevelShow();
@@ -121,9 +139,11 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
   void Wake() override;
   void FirstFrame() override;
   void Destroyed() override;
+  void LateTick() override;
 
  private:
   engine::Sequence Fade(bool fadeIn, bool fadeHalf);
+  engine::Sequence Curtain(bool closing, float seconds);
   engine::Sequence TypeSentence();
   void Trigger(const char* name);
   void ShowBackdrop();
@@ -131,7 +151,9 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
 
   std::array<engine::InterfaceSlot<GiftGiver>, 5> givers_;
   engine::SequenceHandle typing_;
+  engine::SequenceHandle curtainMove_;
   std::string sentence_;  // the text being typed; its capacity is kept between dialogs
+  bool bannerWanted_ = false;  // shown by ShowBanner, not yet hidden by HideBanner
 };
 
 }  // namespace hud

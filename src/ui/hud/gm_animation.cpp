@@ -1,6 +1,7 @@
 #include "ui/hud/gm_animation.h"
 
 #include <cstdio>
+#include <iterator>
 
 #include "engine/game_object.h"
 #include "engine/log.h"
@@ -26,6 +27,7 @@ void GM_Animation::Wake() {
   // Room for any nesting the interface has, so pushes never allocate.
   oldIndex.reserve(8);
   oldTrans.reserve(8);
+  panels_.reserve(8);
 }
 
 void GM_Animation::FirstFrame() {
@@ -42,6 +44,13 @@ void GM_Animation::ResetStacks() {
   oldTrans.clear();
   oldIndex.push_back(0);
   oldTrans.push_back(&GetTransform());
+  panels_.clear();
+}
+
+engine::GameObject* GM_Animation::TopPanel() const {
+  for (auto it = panels_.rbegin(); it != panels_.rend(); ++it)
+    if (engine::GameObject* p = it->Get(); p && p->ActiveInHierarchy()) return p;
+  return nullptr;
 }
 
 engine::MaterialRef GM_Animation::BlurMaterial() const {
@@ -84,6 +93,7 @@ void GM_Animation::OpenPanel(engine::GameObject* panel, bool open, float time, b
   if (open) {
     oldIndex.push_back(currentIndex);
     oldTrans.push_back(blur->GetTransform().Parent());
+    panels_.emplace_back(panel);
     MoveBlur(p.Parent(), static_cast<int>(p.SiblingIndex()));
     LogIndex("Blur", blur->GetTransform().SiblingIndex());
     p.SetSiblingIndex(blur->GetTransform().SiblingIndex() + 1);
@@ -105,6 +115,11 @@ void GM_Animation::OpenPanel(engine::GameObject* panel, bool open, float time, b
   }
 
   engine::tween::Kill(*panel);  // a close replaces a pop under way
+  for (auto it = panels_.rbegin(); it != panels_.rend(); ++it)
+    if (it->Get() == panel) {
+      panels_.erase(std::next(it).base());
+      break;
+    }
   p.SetLocalScale({1, 1, 0});
   engine::tween::LocalScale(*panel, {0, 0, 1}, time);
   // The base entry stays: a close without a matching open puts the blur back
@@ -134,12 +149,16 @@ engine::Sequence GM_Animation::Active(engine::GameObject* obj, bool active, floa
 void GM_Animation::Blur(bool active) {
   if (!blur) return;
   if (active) {
+    if (blurHide_.IsRunning()) {
+      blurHide_.Stop();
+      isOpen = false;
+    }
     blur->SetActive(true);
     FadeBlur(engine::kFullBlur, colorDark, 1);
     return;
   }
   FadeBlur(0, engine::Color::White(), 1);
-  StartSequence(Active(nullptr, false, 1));
+  if (!isOpen) blurHide_ = StartSequence(Active(nullptr, false, 1));
 }
 
 }  // namespace hud

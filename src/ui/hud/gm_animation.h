@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/handle.h"
 #include "engine/math.h"
 #include "engine/render/material.h"
 #include "engine/sequence.h"
@@ -50,7 +51,16 @@ class GM_Animation : public engine::Component, public engine::SingleInstance<GM_
   // Seconds a panel's settle takes after its grow.
   static constexpr float kSettleTime = 0.3f;
 
+  // Whether a panel opened through OpenPanel is open (a main panel not yet
+  // closed, or a sub panel).
+  bool PanelOpen() const { return oldIndex.size() > 1; }
+  // The newest panel still open (the one Back closes), or null; a panel
+  // counts as closed from the moment its close starts.
+  engine::GameObject* TopPanel() const;
+
   // Whole-screen blur in or out over one second, without moving the backdrop.
+  // Blur(true) cancels the hiding a Blur(false) left pending, so a sheet
+  // closed and reopened within the second keeps its blur.
   virtual void Blur(bool active);
   // Opens (pop over the blur) or closes (shrink) `panel` over `time` seconds;
   // `main` for a top-level panel, false for one opened over another open
@@ -68,6 +78,11 @@ class GM_Animation : public engine::Component, public engine::SingleInstance<GM_
   // Moves the blur under `parent` at `index`, keeping its rectangle on screen.
   void MoveBlur(engine::Transform* parent, int index);
   void ResetStacks();
+
+  // The hiding a Blur(false) started, while it waits.
+  engine::SequenceHandle blurHide_;
+  // The panels open, oldest first.
+  std::vector<engine::Ref<engine::GameObject>> panels_;
 };
 
 }  // namespace hud

@@ -14,6 +14,7 @@
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/summary.h"
 #include "engine/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -72,7 +73,17 @@ void GMUI::FocusChanged(bool focused) {
   if (!focused) LateTick();
 }
 
+void GMUI::ReportPanels() {
+  static constexpr const char* kPanels[] = {"none", "left", "offer", "dialog", "level"};
+  const GameMasterUI* overlay = GameMasterUI::Instance();
+  const int up = overlay && overlay->typeShow >= 0 && overlay->typeShow <= 4 ? overlay->typeShow : 0;
+  if (up != reportedOverlay_) engine::summary::Set("overlay", kPanels[reportedOverlay_ = up]);
+  const int counting = panCounter && panCounter->ActiveInHierarchy() ? 1 : 0;
+  if (counting != reportedCountdown_) engine::summary::SetBool("countdown", (reportedCountdown_ = counting) == 1);
+}
+
 void GMUI::LateTick() {
+  ReportPanels();
   // While the app is away, a run that is (or comes back) under way pauses;
   // a resume countdown that ends meanwhile pauses it again at once.
   if (!unfocused_ || pause) return;
@@ -136,6 +147,29 @@ void GMUI::PauseGame() {
   if (gc) gc->PauseGame();
 }
 
+bool GMUI::Back() {
+  GMCORE* gc = GMCORE::Instance();
+  if (!gc) return false;
+  switch (gc->currentStatus) {
+    case GMCORE::GameStatus::BeforeGameStart:
+    case GMCORE::GameStatus::GameInProgress:
+      PauseGame();
+      return true;
+    case GMCORE::GameStatus::Paused:
+      // Only the pause panel resumes; the tutorial halts play without it.
+      if (!pause && panPause && panPause->ActiveInHierarchy()) PauseGame();
+      return true;
+    case GMCORE::GameStatus::GameOver:
+      if (counter_.IsRunning()) {
+        BtnGiveUp();  // the offer's own "no thanks"
+      } else if (gameoverObj && gameoverObj->ActiveInHierarchy()) {
+        if (auto* scenes = core::GM_Scene::Instance()) scenes->menuScene();
+      }
+      return true;
+  }
+  return false;
+}
+
 void GMUI::ResetPaused() {
   if (panCounter) panCounter->SetActive(false);
   pause = false;
@@ -174,6 +208,11 @@ void GMUI::BtnGiveUp() {
 void GMUI::Continues() {
   ShowCounter();
   OpenPanel(panContinues, false, 0.5f);
+  // The paid offer closes itself, so play resumes in the open: the overlay
+  // fades out, and the thank-you that the video's reward would type next is
+  // refused while that fade runs, so the countdown is seen from its first
+  // number.
+  if (GameMasterUI* overlay = GameMasterUI::Instance()) overlay->ShowOffAll();
   if (auto* boxer = core::Player::Instance()) boxer->Reborn();
   if (auto* column = core::ObjectManager::Instance()) column->Reborn();
 }

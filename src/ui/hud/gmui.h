@@ -86,6 +86,11 @@ class GMUI : public engine::Component,
   int CoinsEarned() const override { return coinEarn; }
   void PauseGame();
   void ResetPaused();
+  // Escape or Back in a run: pauses play, resumes from the pause panel,
+  // declines the continue offer and leaves the game-over panel for the menu;
+  // otherwise (the resume countdown, the tutorial's halt) does nothing. True
+  // when the press was the HUD's to take.
+  bool Back();
   void BtnContinues();
   void BtnGiveUp();
 
@@ -108,12 +113,16 @@ class GMUI : public engine::Component,
   void OpenPanel(engine::GameObject* panel, bool open, float time);
   void Offer(ads::GiftCode gift);
   void FocusChanged(bool focused);
+  // Keeps "overlay" (the overlay panel up) and "countdown" (the resume
+  // countdown shown) of the --summary line up to date; writes only changes.
+  void ReportPanels();
   // Shows the resume countdown, popping it open when panels are animated.
   void ShowCounter();
   static constexpr float kCounterPop = 0.25f;
   engine::SequenceHandle counter_;
   int focusListener_ = -1;
   bool unfocused_ = false;  // the app is in the background
+  int reportedOverlay_ = -1, reportedCountdown_ = -1;
 };
 
 }  // namespace hud

@@ -9,7 +9,6 @@
 #include "core/gm_scene.h"
 #include "data/game_manager_data.h"
 #include "engine/game_object.h"
-#include "engine/input/input.h"
 #include "engine/template.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -89,13 +88,6 @@ void DressingRoom::FirstFrame() {
   Show(tryOnMark, false);
   RefreshBalances();
   OpenPage(kHats);
-}
-
-void DressingRoom::Tick() {
-  // The room's own answer to Escape and the phone's Back key: the same as
-  // its BACK button.
-  if (engine::input::KeyDown(engine::input::Key::Escape) || engine::input::KeyDown(engine::input::Key::Back))
-    BackPressed();
 }
 
 void DressingRoom::BuildPage(WardrobePage& page) {

@@ -111,7 +111,6 @@ class DressingRoom : public engine::Component, public hud::GiftGiver {
 
  protected:
   void FirstFrame() override;
-  void Tick() override;
 
  private:
   void BuildPage(WardrobePage& page);

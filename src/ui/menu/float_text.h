@@ -1,6 +1,5 @@
-// Numbers as the menu shows them: a float in its shortest general decimal
-// form, so whole numbers print without a decimal point (150, 10) and others
-// with the digits they need (2.5).
+// Numbers as the menu shows them: whole numbers with all their digits and no
+// decimal point (150, 100000), others in their shortest decimal form (2.5).
 #pragma once
 
 #include <string>

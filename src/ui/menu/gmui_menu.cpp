@@ -82,6 +82,8 @@ void GMUI_Menu::FirstFrame() {
   for (std::size_t i = 0; i < pulses_.size(); ++i) pulses_[i].panel = panels[i];
 
   Wire(btnStart, [] {
+    // The press shows at once: the curtain draws shut while the run loads.
+    if (auto* overlay = hud::GameMasterUI::Instance()) overlay->CloseCurtain(kPlayCurtain);
     if (auto* scenes = core::GM_Scene::Instance()) scenes->startScene();
   });
   Wire(btnShop, [this] { SwitchPannel(panShop, btnShop); });
@@ -128,7 +130,7 @@ void GMUI_Menu::HighScorePannel() {
   auto* store = data::GameManagerData::Instance();
   if (!store) return;
   const int high = store->GetHighScore();
-  SetText(textHighScore, FloatText(static_cast<float>(high)));
+  SetText(textHighScore, std::to_string(high));
   engine::ui::Image* cups[] = {cup1, cup2, cup3};
   for (std::size_t i = 0; i < kCupScores.size(); ++i) {
     if (!cups[i] || high < kCupScores[i]) continue;
@@ -144,12 +146,15 @@ void GMUI_Menu::StatusPannel(std::string_view name) {
   GameObject* lines = ChildOf(panel, 1);
   GameObject* upgrade = ChildOf(panel, 2);
   Label* cost = LabelAt(ChildOf(ChildOf(upgrade, 1), 0));
+  // The coin beside the price; a track at its end costs nothing more.
+  GameObject* coin = ChildOf(ChildOf(upgrade, 1), 1);
   Button* button = upgrade ? upgrade->GetComponent<Button>() : nullptr;
   const int count = static_cast<int>(track->status.size());
   if (count == 0) {
     SetText(LabelAt(ChildOf(lines, 0)), track->title);
     SetText(LabelAt(ChildOf(lines, 1)), track->description);
     SetText(cost, "Max");
+    SetActive(coin, false);
     if (button) button->interactable = false;
     return;
   }
@@ -161,6 +166,7 @@ void GMUI_Menu::StatusPannel(std::string_view name) {
   SetText(LabelAt(ChildOf(lines, 1)),
           entry.status != 0 ? track->description + " " + FloatText(entry.status) + "%" : track->description);
   SetText(cost, std::to_string(entry.cost));
+  SetActive(coin, level != count - 1);
   if (level == count - 1) {
     SetText(cost, "Max");
     if (button) button->interactable = false;
@@ -241,8 +247,8 @@ void GMUI_Menu::PanStatusOpen() {
     engine::tween::AnchoredPosition(rect, {0, h * -0.5f}, 0.5f);
     if (engine::links::IsReachable()) {
       SetActive(panConnect, false);
-      ScaleAtOnce(btnShop, {1.2f, 1.2f, 0});
-      ScaleAtOnce(btnStatus, {1.2f, 1.2f, 0});
+      ScaleAtOnce(btnShop, {kOnlineTabScale, kOnlineTabScale, 0});
+      ScaleAtOnce(btnStatus, {kOnlineTabScale, kOnlineTabScale, 0});
       Banner(true);
     } else {
       SetActive(panConnect, true);

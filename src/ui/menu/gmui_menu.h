@@ -99,6 +99,10 @@ class GMUI_Menu : public engine::Component, public engine::SingleInstance<GMUI_M
 
   // High scores that win cup1, cup2 and cup3.
   static constexpr std::array<int, 3> kCupScores{150, 250, 350};
+  // Seconds the curtain takes to shut after PLAY, within the run's loading wait.
+  static constexpr float kPlayCurtain = 0.5f;
+  // The scale the shop and upgrade tabs pop in at when the sheet opens online.
+  static constexpr float kOnlineTabScale = 1.2f;
   // Most video coins the video gift fills up to.
   static constexpr int kMaxVideoCoins = 20;
 

@@ -6,6 +6,7 @@
 #include "engine/local_clock.h"
 #include "engine/settings_store.h"
 #include "engine/ui/button.h"
+#include "engine/ui/label.h"
 #include "ui/menu/gmui_menu.h"
 
 namespace menu {
@@ -44,6 +45,7 @@ void UIDailyReward::ShowClaimed(int day, bool claimed) {
     const int index = static_cast<int>(i);
     if (claimedMark[i]) claimedMark[i]->SetActive(index < day || (index == day && claimed));
   }
+  if (textHint) textHint->SetText(claimed ? kHintClaimed : kHintClaim);
 }
 
 void UIDailyReward::BtnClick(int gold) {

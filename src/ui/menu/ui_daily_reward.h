@@ -21,7 +21,8 @@ namespace engine {
 class GameObject;
 namespace ui {
 class Button;
-}
+class Label;
+}  // namespace ui
 }  // namespace engine
 
 namespace menu {
@@ -34,6 +35,11 @@ class UIDailyReward : public engine::Component {
   // Optional stamps over the day buttons, same indexing: shown on every step
   // already claimed, and on the current one once it is.
   std::vector<engine::GameObject*> claimedMark;
+  // Optional line under the steps: how to claim while a claim waits, when
+  // to come back once it is taken.
+  engine::ui::Label* textHint = nullptr;
+  static constexpr const char* kHintClaim = "One prize a day: tap today's to take it";
+  static constexpr const char* kHintClaimed = "Taken for today: come back tomorrow";
 
   // The step whose reward is items instead of coins, and those items.
   static constexpr int kItemStep = 7;
