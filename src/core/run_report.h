@@ -1,6 +1,8 @@
 // Keeps the run's facts for the --summary line up to date: scene, status,
 // strikes, score, coins picked up, gold, the target kind and the boxer's
-// state. Writes only what changed, so a steady frame allocates nothing.
+// state. Writes only what changed, so a steady frame allocates nothing. In
+// the browser it also keeps the phone's screen on while a run is played
+// (not while it waits, is paused or is over, nor once the scene is gone).
 #pragma once
 
 #include "engine/component.h"
@@ -16,6 +18,7 @@ class RunReport : public engine::Component {
  protected:
   void LateTick() override;
   void FirstFrame() override { LateTick(); }
+  void Destroyed() override;
 
  private:
   int status_ = -1, strikes_ = -1, score_ = -1, coins_ = -1, gold_ = -1, boxer_ = -1;

@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/save_status.h"
 #include "engine/settings_store.h"
+#include "engine/summary.h"
 
 namespace data {
 namespace fs = std::filesystem;
@@ -41,6 +42,9 @@ constexpr std::string_view kCannotOpenText =
     "Your saved progress cannot be opened, so it is left untouched. This game starts fresh and is not saved.";
 constexpr std::string_view kDamagedText =
     "Your saved progress was damaged and could not be loaded. A copy is kept; the game starts fresh.";
+constexpr std::string_view kNotKeptText =
+    "Your progress cannot be kept in this browser: its storage is off, full or refused. You can play, but the "
+    "coins are gone when the page closes.";
 constexpr std::string_view kDamagedNotKeptText =
     "Your saved progress is damaged and cannot be set aside, so this game is not saved over it.";
 
@@ -102,6 +106,13 @@ void GameManagerData::Wake() {
   ReadData();
   playInfo.MyData.Init();
   DailyRollOver();
+  TellIfNotKept();
+}
+
+void GameManagerData::TellIfNotKept() {
+  if (engine::save_status::StorageKept()) return;
+  PlayerMessages::TellOnce(std::string(kNotKeptText));
+  engine::summary::SetBool("notKeptTold", true);
 }
 
 void GameManagerData::LoadCatalogue() {
@@ -242,6 +253,7 @@ void GameManagerData::WriteData() {
     return;
   }
   ReportSave(true);
+  TellIfNotKept();
 }
 
 void GameManagerData::ReportSave(bool saved) {

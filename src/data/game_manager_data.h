@@ -142,6 +142,8 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
   // is left at the save file's place.
   bool KeepDamaged();
   void ReportSave(bool saved);
+  // Tells the player once when the browser's storage does not keep the save.
+  void TellIfNotKept();
 
   std::vector<std::uint8_t> encoded_;  // reused by every write
   Disk disk_ = Disk::Ours;

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include "engine/audio/ogg_vorbis.h"
+#include "engine/files.h"
+
 #include <cassert>
 #include <cstring>
 #include <map>
@@ -19,8 +22,28 @@ void Fail(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
 
+// The largest compressed sound file read: the theme is about 150 KB.
+constexpr std::size_t kMaxCompressedSoundBytes = std::size_t{8} << 20;
+
+// Reads an Ogg Vorbis file (the music) and decodes it whole.
+std::shared_ptr<const AudioClip> ReadOggVorbis(const std::filesystem::path& path, std::string* error) {
+  const std::string where = path.string();
+  const files::FileBytes file = files::ReadFile(path, kMaxCompressedSoundBytes);
+  if (!file) {
+    Fail(error, "Ogg Vorbis file " + file.message);
+    return nullptr;
+  }
+  DecodedSound sound = DecodeOggVorbis(file.bytes);
+  if (!sound.error.empty()) {
+    Fail(error, "Ogg Vorbis file " + where + " cannot be decoded: " + sound.error);
+    return nullptr;
+  }
+  return std::make_shared<const AudioClip>(path.filename().string(), std::move(sound.samples), sound.channels,
+                                           sound.sampleRate);
+}
+
 // Reads a WAV file and converts it to 16-bit samples with one or two channels.
-std::shared_ptr<const AudioClip> Read(const std::filesystem::path& path, std::string* error) {
+std::shared_ptr<const AudioClip> ReadWav(const std::filesystem::path& path, std::string* error) {
   const std::string where = path.string();
   SDL_AudioSpec layout;
   Uint8* data = nullptr;
@@ -71,7 +94,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& pa
   const std::string key = path.lexically_normal().string();
   auto it = Cache().find(key);
   if (it != Cache().end()) return it->second;
-  std::shared_ptr<const AudioClip> clip = Read(path, error);
+  std::shared_ptr<const AudioClip> clip = path.extension() == ".ogg" ? ReadOggVorbis(path, error) : ReadWav(path, error);
   if (clip) Cache().emplace(key, clip);
   return clip;
 }

@@ -12,6 +12,18 @@ inline constexpr const char* kStorageFolder = "/persistent";
 // each change to a file there (on the desktop the file is on disk already).
 void FlushStorage();
 
+// False once the page found its storage failing (no IndexedDB, a refused
+// open or a refused write); true on the desktop.
+bool StorageKept();
+
+// Asks the page to keep the phone's screen on (a screen wake lock) while
+// `on`, for as long as the page is visible.
+void KeepScreenOn(bool on);
+
+// A vibration of `milliseconds` through the browser's navigator.vibrate,
+// where it has one.
+void Vibrate(int milliseconds);
+
 // Counts a frame shown and keeps its script time (milliseconds); tells the
 // page when the first frame is drawn, so it takes its loading bar away.
 void FrameShown(double scriptMilliseconds);

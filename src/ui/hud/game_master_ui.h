@@ -131,6 +131,7 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
 
   std::array<engine::InterfaceSlot<GiftGiver>, 5> givers_;
   engine::SequenceHandle typing_;
+  long long dialogsShown_ = 0;  // the summary's "dialogs"
   std::string sentence_;  // the text being typed; its capacity is kept between dialogs
 };
 
