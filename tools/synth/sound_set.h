@@ -15,15 +15,18 @@
 
 namespace synth {
 
-// How a sound is stored: short effects as WAV, long sounds (the music, the
-// second-long coin fanfare) as compressed Ogg Vorbis, which would otherwise
-// be most of the browser's download.
-enum class SoundFormat { Wav, OggVorbis };
+// How a sound is stored: the button clicks (a few kilobytes) as WAV, every
+// longer sound (the music, the coins, the punches) as compressed Ogg Vorbis:
+// as WAV they were most of the browser's download.
+// A looping sound is encoded exactly as rendered, so its seam stays whole; a
+// one-shot gets a moment of silence on each side (kEffectPadSamples).
+enum class SoundFormat { Wav, OggVorbis, OggVorbisLoop };
 
 struct SoundRecipe {
   std::string_view name;  // also the file name, "<name>.wav" or "<name>.ogg"
   Clip (*render)();
   SoundFormat format = SoundFormat::Wav;
+  float quality = 0.0f;  // Vorbis's quality, for OggVorbis
 };
 
 // "<name>.wav" or "<name>.ogg", as the catalogue names the clip.

@@ -68,7 +68,10 @@ def precompress(root, names):
             data = f.read()
         packed = gzip.compress(data, compresslevel=9, mtime=0)
         if len(packed) < 0.9 * len(data):
-            write_if_changed(os.path.join(root, name + ".gz"), packed)
+            # Written each time, so it is never older than the file it packs
+            # (the server sends a .gz only when it is not).
+            with open(os.path.join(root, name + ".gz"), "wb") as f:
+                f.write(packed)
             wanted.add(name + ".gz")
     for name in os.listdir(root):
         if name.endswith(".gz") and name not in wanted:

@@ -28,10 +28,11 @@ FrameTimes& Times() {
 
 }  // namespace
 
-void FlushStorage() {
+void FlushStorage(const char* written) {
   EM_ASM({
+    if ($0 && Module['koStoreNow']) Module['koStoreNow'](UTF8ToString($0));
     if (Module['koFlushStorage']) Module['koFlushStorage']();
-  });
+  }, written);
 }
 
 bool StorageKept() {
@@ -102,7 +103,7 @@ EMSCRIPTEN_KEEPALIVE void ko_frame_stats_reset() {
 
 namespace engine::web {
 
-void FlushStorage() {}
+void FlushStorage(const char*) {}
 bool StorageKept() { return true; }
 void KeepScreenOn(bool) {}
 void Vibrate(int) {}

@@ -10,7 +10,10 @@ inline constexpr const char* kStorageFolder = "/persistent";
 
 // Writes the persistent-data folder to the browser's storage; called after
 // each change to a file there (on the desktop the file is on disk already).
-void FlushStorage();
+// `written`, the file just written, is stored at once, in the same turn of
+// the page's event loop, so closing the page right after loses nothing; the
+// whole folder (removed and renamed files) follows.
+void FlushStorage(const char* written = nullptr);
 
 // False once the page found its storage failing (no IndexedDB, a refused
 // open or a refused write); true on the desktop.

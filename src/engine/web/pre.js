@@ -143,6 +143,32 @@ Module['koFlushStorage'] = function () {
   start();
   return done;
 };
+// Stores one file just written, in a transaction of its own begun now: the
+// browser holds the write even when the page is closed a moment later, while
+// the folder's full flush (which reads the stored list first) may not be
+// finished. Module.koStoredAt: when the latest such write was committed.
+Module['koStoreNow'] = function (path) {
+  var db = !Module['koStorageLost'] && typeof IDBFS !== 'undefined' && IDBFS.dbs[koStorageFolder];
+  if (!db || path.indexOf(koStorageFolder + '/') !== 0) return;
+  var asked = performance.now();
+  try {
+    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    transaction.oncomplete = function () {
+      Module['koStoredAt'] = performance.now();
+      Module['koStoreNowMs'] = Module['koStoredAt'] - asked;
+    };
+    transaction.onabort = function () {
+      koLoseStorage('the browser refused to store the save: ' + (transaction.error ? transaction.error.message : 'aborted'));
+    };
+    IDBFS.loadLocalEntry(path, function (error, entry) {
+      if (error) return;  // gone again already: the full flush settles it
+      IDBFS.storeRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), path, entry, function () {});
+    });
+  } catch (error) {
+    koLoseStorage('the browser refused to store the save: ' + error.message);
+  }
+};
+
 // Resolves once no flush is running or waiting.
 Module['koStorageIdle'] = function () {
   if (!koFlush.running) return Promise.resolve(true);
