@@ -43,8 +43,7 @@ constexpr std::string_view kCannotOpenText =
 constexpr std::string_view kDamagedText =
     "Your saved progress was damaged and could not be loaded. A copy is kept; the game starts fresh.";
 constexpr std::string_view kNotKeptText =
-    "Your progress cannot be kept in this browser: its storage is off, full or refused. You can play, but the "
-    "coins are gone when the page closes.";
+    "This browser cannot keep your progress. Play on, but your coins are lost when the page closes.";
 constexpr std::string_view kDamagedNotKeptText =
     "Your saved progress is damaged and cannot be set aside, so this game is not saved over it.";
 

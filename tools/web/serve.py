@@ -14,7 +14,8 @@ served. HTTP/1.1 with keep-alive, and what the README asks of any host:
   once), except for files whose names carry a content hash
   ("name.0123abcd.ext"), which may be kept for a year;
 - the pre-compressed NAME.gz (tools/web/stamp.py) to browsers that accept
-  gzip, compressed on the fly where there is none, with Vary: Accept-Encoding;
+  gzip when it unpacks to the file's bytes, compressed on the fly where there
+  is none (or a stale one), with Vary: Accept-Encoding;
 - single byte ranges (Range: bytes=a-b) of the uncompressed file, answered
   206 Partial Content, or 416 when outside the file.
 
@@ -84,13 +85,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if cached and cached[0] == stat.st_mtime_ns and cached[1] == stat.st_size:
                 return cached[2]
         if packed:
+            with open(path, "rb") as f:
+                plain = f.read()
+            body = None
             ready = path + ".gz"
-            if os.path.isfile(ready) and os.stat(ready).st_mtime_ns >= stat.st_mtime_ns:
+            if os.path.isfile(ready):
+                # Sent only when it holds exactly the file's bytes: a .gz left
+                # from an older build (or copied in any order) is not trusted.
                 with open(ready, "rb") as f:
                     body = f.read()
-            else:
-                with open(path, "rb") as f:
-                    body = gzip.compress(f.read(), compresslevel=6, mtime=0)
+                try:
+                    if gzip.decompress(body) != plain:
+                        body = None
+                except (OSError, EOFError):
+                    body = None
+            if body is None:
+                body = gzip.compress(plain, compresslevel=6, mtime=0)
             made = Variant(body, "gzip")
         else:
             with open(path, "rb") as f:

@@ -68,10 +68,7 @@ def precompress(root, names):
             data = f.read()
         packed = gzip.compress(data, compresslevel=9, mtime=0)
         if len(packed) < 0.9 * len(data):
-            # Written each time, so it is never older than the file it packs
-            # (the server sends a .gz only when it is not).
-            with open(os.path.join(root, name + ".gz"), "wb") as f:
-                f.write(packed)
+            write_if_changed(os.path.join(root, name + ".gz"), packed)
             wanted.add(name + ".gz")
     for name in os.listdir(root):
         if name.endswith(".gz") and name not in wanted:

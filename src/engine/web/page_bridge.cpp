@@ -30,8 +30,12 @@ FrameTimes& Times() {
 
 void FlushStorage(const char* written) {
   EM_ASM({
-    if ($0 && Module['koStoreNow']) Module['koStoreNow'](UTF8ToString($0));
-    if (Module['koFlushStorage']) Module['koFlushStorage']();
+    if ($0 && Module['koStoreNow']) {
+      Module['koStoreNow'](UTF8ToString($0));
+      Module['koFlushSoon']();
+    } else if (Module['koFlushStorage']) {
+      Module['koFlushStorage']();
+    }
   }, written);
 }
 

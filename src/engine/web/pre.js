@@ -2,9 +2,9 @@
 // starts (linked in with --pre-js, so it sees emscripten's FS and IDBFS).
 //
 // - The persistent-data folder /persistent is IndexedDB, loaded before main()
-//   runs; Module.koFlushStorage() writes it back (the engine calls it after
-//   each file it writes), and the page flushes once more when it is hidden or
-//   closed. Where IndexedDB is missing, refuses to open, does not answer or
+//   runs. Each file the engine writes is stored at once (Module.koStoreNow),
+//   the whole folder a moment later (Module.koFlushStorage), and at once when
+//   the page is hidden or closed. Where IndexedDB is missing, refuses to open, does not answer or
 //   refuses a write, the game plays on from memory and is told
 //   (Module.koStorageLost), never held on "Starting…".
 // - Browsers start sound only after a gesture: every audio context the game
@@ -146,7 +146,8 @@ Module['koFlushStorage'] = function () {
 // Stores one file just written, in a transaction of its own begun now: the
 // browser holds the write even when the page is closed a moment later, while
 // the folder's full flush (which reads the stored list first) may not be
-// finished. Module.koStoredAt: when the latest such write was committed.
+// finished.
+Module['koStoreTimes'] = [];  // milliseconds from the write to its commit, the latest 100
 Module['koStoreNow'] = function (path) {
   var db = !Module['koStorageLost'] && typeof IDBFS !== 'undefined' && IDBFS.dbs[koStorageFolder];
   if (!db || path.indexOf(koStorageFolder + '/') !== 0) return;
@@ -155,7 +156,8 @@ Module['koStoreNow'] = function (path) {
     var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
     transaction.oncomplete = function () {
       Module['koStoredAt'] = performance.now();
-      Module['koStoreNowMs'] = Module['koStoredAt'] - asked;
+      Module['koStoreTimes'].push(Module['koStoredAt'] - asked);
+      if (Module['koStoreTimes'].length > 100) Module['koStoreTimes'].shift();
     };
     transaction.onabort = function () {
       koLoseStorage('the browser refused to store the save: ' + (transaction.error ? transaction.error.message : 'aborted'));
@@ -169,8 +171,29 @@ Module['koStoreNow'] = function (path) {
   }
 };
 
-// Resolves once no flush is running or waiting.
+// After files are stored one by one, the whole folder follows a moment
+// later (the temporary files of replacements gone, a kept-aside copy's
+// rename): one full flush for a burst of writes, not one for each coin.
+var koFullFlushDelayMs = 1000;
+var koFullFlushTimer = null;
+Module['koFlushSoon'] = function () {
+  if (koFullFlushTimer) clearTimeout(koFullFlushTimer);
+  koFullFlushTimer = setTimeout(function () {
+    koFullFlushTimer = null;
+    Module['koFlushStorage']();
+  }, koFullFlushDelayMs);
+};
+var koFlushPendingNow = function () {
+  if (!koFullFlushTimer) return false;
+  clearTimeout(koFullFlushTimer);
+  koFullFlushTimer = null;
+  Module['koFlushStorage']();
+  return true;
+};
+
+// Resolves once no flush is running or waiting (a flush due soon runs now).
 Module['koStorageIdle'] = function () {
+  koFlushPendingNow();
   if (!koFlush.running) return Promise.resolve(true);
   return Module['koFlushStorage']();
 };
@@ -242,7 +265,7 @@ Module['koVibrate'] = function (milliseconds) {
 // what is pending is stored now, the sound is suspended, the screen may dim.
 if (typeof document !== 'undefined') {
   var koPageHidden = function () {
-    if (Module['calledRun']) Module['koFlushStorage']();
+    if (Module['calledRun'] && !koFlushPendingNow()) Module['koFlushStorage']();
     koAudioContexts.forEach(function (context) {
       if (context.state === 'running') context.suspend();
     });
