@@ -43,7 +43,7 @@ void RunReport::LateTick() {
   namespace summary = engine::summary;
   if (const GMCORE* gc = GMCORE::Instance(); gc && Changed(status_, static_cast<int>(gc->currentStatus))) {
     summary::Set("status", StatusName(status_));
-    engine::web::KeepScreenOn(status_ == 1);  // GameInProgress
+    engine::web::KeepScreenOn(status_ == 0 || status_ == 1);  // BeforeGameStart, GameInProgress
   }
   if (const Player* boxer = Player::Instance()) {
     if (Changed(strikes_, boxer->countAttack)) summary::Set("strikes", static_cast<long long>(strikes_));

@@ -1,8 +1,8 @@
 // Keeps the run's facts for the --summary line up to date: scene, status,
 // strikes, score, coins picked up, gold, the target kind and the boxer's
 // state. Writes only what changed, so a steady frame allocates nothing. In
-// the browser it also keeps the phone's screen on while a run is played
-// (not while it waits, is paused or is over, nor once the scene is gone).
+// the browser it also keeps the phone's screen on while a run is on (ready
+// or played; not while it is paused or over, nor once the scene is gone).
 #pragma once
 
 #include "engine/component.h"

@@ -153,7 +153,9 @@ Module['koStoreNow'] = function (path) {
   if (!db || path.indexOf(koStorageFolder + '/') !== 0) return;
   var asked = performance.now();
   try {
-    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+    // Relaxed: committed to the browser's own store at once, which outlives
+    // the page; the full flush that follows is the default, flushed to disk.
+    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite', { durability: 'relaxed' });
     transaction.oncomplete = function () {
       Module['koStoredAt'] = performance.now();
       Module['koStoreTimes'].push(Module['koStoredAt'] - asked);
