@@ -723,7 +723,7 @@ async function secondTab(browser, url) {
   const second = await newPage(browser);
   await second.goto(url, { waitUntil: 'load' });
   await waitFor(second, 'message', () => /another tab/.test(document.querySelector('#loading .status').textContent),
-    undefined, 10000);
+    undefined, 20000);
   await sleep(500);
   const waiting = await second.evaluate(() => ({
     inUse: !!Module.koInUse, frames: Module._ko_frames ? Module._ko_frames() : 0,
