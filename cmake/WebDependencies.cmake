@@ -1,5 +1,5 @@
 # The libraries of the browser build. scripts/web builds SDL2, SDL2_image,
-# SDL2_ttf, FreeType and Box2D for WebAssembly from Debian's source packages
+# SDL2_ttf, FreeType, Box2D, libogg and libvorbis for WebAssembly from Debian's source packages
 # into KO_WEB_DEPS (build/web-deps/prefix) and copies nlohmann-json's headers
 # there; OpenAL is emscripten's own (Web Audio). The targets get the same names
 # as on the desktop, so the libraries of the game link them unchanged.
@@ -40,6 +40,17 @@ foreach(lib SDL2_image SDL2_ttf)
     target_link_libraries(${lib}::${lib} INTERFACE ${lib}::${lib}-static)
   endif()
 endforeach()
+
+# Ogg Vorbis: the static libraries scripts/web built, under the desktop's
+# target names.
+add_library(Vorbis::vorbisfile INTERFACE IMPORTED)
+target_include_directories(Vorbis::vorbisfile INTERFACE "${KO_WEB_DEPS}/include")
+target_link_libraries(Vorbis::vorbisfile INTERFACE
+  "${KO_WEB_DEPS}/lib/libvorbisfile.a" "${KO_WEB_DEPS}/lib/libvorbis.a" "${KO_WEB_DEPS}/lib/libogg.a")
+add_library(Vorbis::vorbisenc INTERFACE IMPORTED)
+target_include_directories(Vorbis::vorbisenc INTERFACE "${KO_WEB_DEPS}/include")
+target_link_libraries(Vorbis::vorbisenc INTERFACE
+  "${KO_WEB_DEPS}/lib/libvorbisenc.a" "${KO_WEB_DEPS}/lib/libvorbis.a" "${KO_WEB_DEPS}/lib/libogg.a")
 
 add_library(OpenAL::OpenAL INTERFACE IMPORTED)
 target_link_options(OpenAL::OpenAL INTERFACE "-lopenal")

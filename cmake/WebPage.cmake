@@ -1,5 +1,6 @@
 # The browser page: knockout.js, knockout.wasm and knockout.data (the packed
-# assets) beside index.html and the page icon in KO_WEB_OUT (build/web).
+# assets) beside index.html, the web app manifest, the icons and the service
+# worker (sw.js) in KO_WEB_OUT (build/web). Target ko_web_page finishes it.
 
 set(KO_WEB_OUT "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Folder of the served page")
 set(web_src ${PROJECT_SOURCE_DIR}/src/engine/web)
@@ -41,9 +42,37 @@ target_link_options(knockout PRIVATE
   "SHELL:--preload-file \"${built_assets}@/assets\""
   ${font_preload})
 
-# The page itself and its icon.
+# The page itself, its manifest and its icon.
 configure_file(${web_src}/index.html ${KO_WEB_OUT}/index.html COPYONLY)
-configure_file(${PROJECT_SOURCE_DIR}/assets/art/ui/icons/glove.svg ${KO_WEB_OUT}/icon.svg COPYONLY)
+configure_file(${web_src}/manifest.webmanifest ${KO_WEB_OUT}/manifest.webmanifest COPYONLY)
+set(icon_art ${PROJECT_SOURCE_DIR}/assets/art/ui/icons/glove.svg)
+configure_file(${icon_art} ${KO_WEB_OUT}/icon.svg COPYONLY)
+
+# The home-screen icons, drawn from the same art on the page's colour:
+# 192 and 512 px for the manifest, 180 px for iOS's apple-touch-icon.
+set(icon_files "")
+foreach(icon "icon-192.png:192" "icon-512.png:512" "apple-touch-icon.png:180")
+  string(REPLACE ":" ";" icon "${icon}")
+  list(GET icon 0 icon_name)
+  list(GET icon 1 icon_size)
+  add_custom_command(
+    OUTPUT ${KO_WEB_OUT}/${icon_name}
+    COMMAND ${KO_ICON_COMMAND} ${icon_art} ${KO_WEB_OUT}/${icon_name} ${icon_size} "#2b1d2e"
+    DEPENDS ko_icon_tool ${icon_art}
+    COMMENT "Drawing the page icon ${icon_name}"
+    VERBATIM)
+  list(APPEND icon_files ${KO_WEB_OUT}/${icon_name})
+endforeach()
+
+# The service worker and the pre-compressed copies, made last from every
+# file of the page (tools/web/stamp.py).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_custom_target(ko_web_page ALL
+  COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/tools/web/stamp.py
+          --root ${KO_WEB_OUT} --worker ${web_src}/service_worker.js
+  DEPENDS knockout ${icon_files} ${web_src}/service_worker.js ${PROJECT_SOURCE_DIR}/tools/web/stamp.py
+  COMMENT "Stamping the page with its service worker"
+  VERBATIM)
 
 # The floating-point charconv functions the browser build adds to
 # emscripten's C++ library, checked under node (scripts/web runs it).

@@ -7,6 +7,7 @@
 #include "core/run_display.h"
 #include "data/game_manager_data.h"
 #include "engine/summary.h"
+#include "engine/web/page_bridge.h"
 
 namespace core {
 namespace {
@@ -41,8 +42,10 @@ bool Changed(T& last, T now) {
 
 void RunReport::LateTick() {
   namespace summary = engine::summary;
-  if (const GMCORE* gc = GMCORE::Instance(); gc && Changed(status_, static_cast<int>(gc->currentStatus)))
+  if (const GMCORE* gc = GMCORE::Instance(); gc && Changed(status_, static_cast<int>(gc->currentStatus))) {
     summary::Set("status", StatusName(status_));
+    engine::web::KeepScreenOn(status_ == 0 || status_ == 1);  // BeforeGameStart, GameInProgress
+  }
   if (const Player* boxer = Player::Instance()) {
     if (Changed(strikes_, boxer->countAttack)) summary::Set("strikes", static_cast<long long>(strikes_));
     if (Changed(boxer_, static_cast<int>(boxer->currentStatus))) summary::Set("boxer", BoxerName(boxer_));
@@ -60,5 +63,7 @@ void RunReport::LateTick() {
     if (column->TheObject && Changed(kind_, static_cast<const void*>(column->TheObject)))
       summary::Set("target", column->TheObject->name);
 }
+
+void RunReport::Destroyed() { engine::web::KeepScreenOn(false); }
 
 }  // namespace core

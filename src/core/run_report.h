@@ -1,6 +1,9 @@
 // Keeps the run's facts for the --summary line up to date: scene, status,
 // strikes, score, coins picked up, gold, the target kind, the boxer's state
-// and whether the attack bar on screen is full. Writes only what changed, so a steady frame allocates nothing.
+// and whether the attack bar on screen is full. Writes only what changed, so a
+// steady frame allocates nothing. In the browser it also keeps the phone's
+// screen on while a run is on (ready or played; not while it is paused or
+// over, nor once the scene is gone).
 #pragma once
 
 #include "engine/component.h"
@@ -16,6 +19,7 @@ class RunReport : public engine::Component {
  protected:
   void LateTick() override;
   void FirstFrame() override { LateTick(); }
+  void Destroyed() override;
 
  private:
   int status_ = -1, strikes_ = -1, score_ = -1, coins_ = -1, gold_ = -1, boxer_ = -1, barFull_ = -1;

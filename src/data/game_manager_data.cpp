@@ -17,6 +17,7 @@
 #include "engine/log.h"
 #include "engine/save_status.h"
 #include "engine/settings_store.h"
+#include "engine/summary.h"
 
 namespace data {
 namespace fs = std::filesystem;
@@ -69,6 +70,8 @@ constexpr std::string_view kNotRememberedText =
     "Today's reward cannot be claimed now: the claim cannot be saved. Nothing was paid.";
 constexpr std::string_view kFolderGoneText =
     "The game's data folder was removed, so your progress is no longer saved. Restart the game.";
+constexpr std::string_view kNotKeptText =
+    "This browser cannot keep your progress. Play on, but your coins are lost when the page closes.";
 constexpr std::string_view kDamagedNotKeptText =
     "Your saved progress is damaged and cannot be set aside, so this game is not saved over it.";
 
@@ -139,6 +142,13 @@ void GameManagerData::Wake() {
   playInfo.MyData.Init();
   FinishClaim();
   DailyRollOver();
+  TellIfNotKept();
+}
+
+void GameManagerData::TellIfNotKept() {
+  if (engine::save_status::StorageKept()) return;
+  PlayerMessages::TellOnce(std::string(kNotKeptText));
+  engine::summary::SetBool("notKeptTold", true);
 }
 
 void GameManagerData::LoadCatalogue() {
@@ -299,6 +309,7 @@ void GameManagerData::WriteData() {
   }
   ReportSave(true);
   if (claimOpen_) CloseClaim();
+  TellIfNotKept();
 }
 
 bool GameManagerData::ClampRanges(std::string& what) {

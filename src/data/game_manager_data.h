@@ -190,6 +190,8 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
   // Clamps the step and the track levels of a profile just read into their
   // ranges; true when anything was out of range.
   bool ClampRanges(std::string& what);
+  // Tells the player once when the browser's storage does not keep the save.
+  void TellIfNotKept();
 
   std::vector<std::uint8_t> encoded_;  // reused by every write
   Disk disk_ = Disk::Ours;

@@ -394,7 +394,7 @@ bool WriteAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, std:
     ::fsync(dfd);
     ::close(dfd);
   }
-  web::FlushStorage();
+  web::FlushStorage(path.c_str());
   return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/web/page_bridge.h"
+
 namespace engine::haptics {
 namespace {
 
@@ -44,6 +46,7 @@ void Pulse(float strength, int milliseconds) {
   if (!d.tried) Open(d);
   const float s = std::clamp(strength, 0.0f, 1.0f);
   const auto ms = static_cast<Uint32>(std::max(milliseconds, 0));
+  web::Vibrate(static_cast<int>(ms));  // a phone's browser: its own vibrator
   if (d.haptic) {
     SDL_HapticRumblePlay(d.haptic, s, ms);
   } else if (d.joystick) {

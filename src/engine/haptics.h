@@ -1,5 +1,6 @@
 // Short vibrations of the device: the phone's vibrator or a game pad's
-// rumble, through SDL's haptic or joystick rumble, whichever the device has.
+// rumble, through SDL's haptic or joystick rumble, whichever the device has;
+// in the browser, navigator.vibrate.
 // A device with neither (a desktop, a headless run) feels nothing and no
 // error is reported: vibration is a courtesy, never a requirement.
 #pragma once

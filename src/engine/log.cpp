@@ -7,6 +7,14 @@
 namespace engine::log {
 namespace {
 
+// In the browser the console is the player's own (a phone's remote
+// debugger): information lines stay out of it, warnings and errors go in.
+#ifdef __EMSCRIPTEN__
+constexpr bool kInfoLines = false;
+#else
+constexpr bool kInfoLines = true;
+#endif
+
 struct HookState {
   Hook hook;
   bool quiet = false;
@@ -28,6 +36,7 @@ void Write(Level level, std::string_view text) {
   const int length = static_cast<int>(text.size());
   switch (level) {
     case Level::Info:
+      if (!kInfoLines) break;
       SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%.*s", length, text.data());
       break;
     case Level::Warning:

@@ -1,5 +1,6 @@
 // Diagnostics in three levels, written through SDL's log (logcat on Android,
-// standard error on desktops). Tests install a capture hook to read what the
+// standard error on desktops; in the browser's console warnings and errors
+// only). Tests install a capture hook to read what the
 // game reported.
 #pragma once
 

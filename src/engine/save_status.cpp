@@ -1,5 +1,7 @@
 #include "engine/save_status.h"
 
+#include "engine/web/page_bridge.h"
+
 namespace engine::save_status {
 namespace {
 
@@ -18,7 +20,8 @@ void Report(Store store, bool saved) {
   State().saved[static_cast<int>(store)] = saved;
 }
 
-bool AllSaved() { return State().saved[0] && State().saved[1]; }
+bool AllSaved() { return State().saved[0] && State().saved[1] && StorageKept(); }
+bool StorageKept() { return web::StorageKept(); }
 void Reset() { State() = {}; }
 
 }  // namespace engine::save_status

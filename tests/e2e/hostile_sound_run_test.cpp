@@ -56,14 +56,14 @@ TEST(HostileSoundRun, ASoundThatCannotBeLoadedIsSilentAndTheGamePlaysOn) {
     SCOPED_TRACE(c.what);
     fs::remove_all(temp.Path() / "assets");
     fs::create_directories(sounds);
-    const fs::path coin = sounds / "GetCoin.wav";
-    std::ofstream(coin, std::ios::binary) << Header(c.size ? static_cast<std::uint32_t>(c.size - 44) : 1u << 30);
-    if (c.size) fs::resize_file(coin, c.size);  // sparse: no disk is filled
+    const fs::path click = sounds / "ButtonSound1.wav";
+    std::ofstream(click, std::ios::binary) << Header(c.size ? static_cast<std::uint32_t>(c.size - 44) : 1u << 30);
+    if (c.size) fs::resize_file(click, c.size);  // sparse: no disk is filled
     e2e::Game game(temp.Path(), temp.Path() / "data",
                    {"--assets", (temp.Path() / "assets").string(), "--scene", "Main", "--autoplay", "--frames", "240"});
     EXPECT_EQ(game.Wait(std::chrono::seconds(60)), 0) << game.Err();
     const std::string err = game.Err();
-    EXPECT_NE(err.find("clip \"sounds/GetCoin.wav\" cannot be loaded"), std::string::npos) << err;
+    EXPECT_NE(err.find("clip \"sounds/ButtonSound1.wav\" cannot be loaded"), std::string::npos) << err;
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
     EXPECT_NE(err.find("the sound is silent"), std::string::npos);
     EXPECT_GT(game.Summary().value("strikes", 0), 0) << "the game plays on";

@@ -1,7 +1,7 @@
-// The sound files the build wrote: valid 16-bit mono PCM, audible, never at
-// full scale, one-shots starting and ending in silence, and byte for byte
-// what the synthesiser renders now (so the build is deterministic and not
-// stale).
+// The sound files the build wrote: valid 16-bit mono PCM (the music Ogg
+// Vorbis, decoded by the game), audible, never at full scale, one-shots
+// starting and ending in silence, and byte for byte what the synthesiser
+// renders now (so the build is deterministic and not stale).
 
 #include <gtest/gtest.h>
 
@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
+#include "built_sound.h"
 #include "rendered_sounds.h"
 #include "synth/wav.h"
 #include "wav_reader.h"
 
 namespace {
 
-using synth_test::ParseWav;
+using synth_test::BuiltPath;
 using synth_test::ReadFileBytes;
 
 struct Expected {
@@ -39,22 +40,20 @@ constexpr Expected kSounds[] = {
     {"ThemeSound", 22050, 30.0, 40.0, false},
 };
 
-std::filesystem::path BuiltPath(const std::string& name) {
-  return std::filesystem::path(KO_BINARY_DIR) / "assets" / "sounds" / (name + ".wav");
-}
-
 class BuiltSound : public ::testing::TestWithParam<Expected> {
  protected:
   void SetUp() override {
     const auto path = BuiltPath(GetParam().name);
     ASSERT_TRUE(std::filesystem::exists(path)) << path << " was not built";
     bytes_ = ReadFileBytes(path);
-    wav_ = ParseWav(bytes_);
+    wav_ = synth_test::ReadSoundBytes(bytes_);
+    compressed_ = engine::LooksLikeOgg(bytes_);
     ASSERT_EQ(wav_.error, "") << path;
   }
 
   std::vector<std::uint8_t> bytes_;
   synth_test::WavFile wav_;
+  bool compressed_ = false;
 };
 
 TEST_P(BuiltSound, HasTheRateAndLengthOfItsKind) {
@@ -75,21 +74,48 @@ TEST_P(BuiltSound, IsAudibleAndPeaksJustBelowFullScale) {
   const double rms = std::sqrt(sumSquares / static_cast<double>(wav_.samples.size())) / 32767.0;
   EXPECT_GT(rms, 0.05) << "too quiet to hear over the music";
   EXPECT_FALSE(fullScale) << "a sample sits at full scale: the clip clipped";
-  // Normalised to -1 dBFS: the loudest sample is that peak, within rounding.
-  EXPECT_NEAR(peak, synth::kPeakLevel * 32767.0, 1.0);
+  // Normalised to -1 dBFS: the loudest sample is that peak, within rounding
+  // (within the codec's error when compressed).
+  EXPECT_NEAR(peak, synth::kPeakLevel * 32767.0, compressed_ ? 0.06 * 32767.0 : 1.0);
 }
 
 TEST_P(BuiltSound, MatchesAFreshRenderByteForByte) {
-  const auto& rendered = synth_test::RenderedWav(GetParam().name);
+  const auto& rendered = synth_test::RenderedFile(GetParam().name);
   EXPECT_TRUE(bytes_ == rendered) << "the built file differs from what the synthesiser renders";
+}
+
+// Long music is compressed: as WAV the theme alone was half the browser's
+// download. What the player hears stays close to what was rendered: same
+// length to the sample, and a signal-to-noise ratio of at least 20 dB.
+TEST(BuiltMusic, ThemeIsOggVorbisAnEighthOfItsWavAndSoundsAsRendered) {
+  const auto bytes = ReadFileBytes(BuiltPath("ThemeSound"));
+  ASSERT_TRUE(engine::LooksLikeOgg(bytes)) << "the theme is not Ogg Vorbis";
+  const synth::SoundRecipe* theme = synth_test::FindRecipe("ThemeSound");
+  ASSERT_NE(theme, nullptr);
+  const synth::Pcm16 rendered = synth::Quantise(theme->render());
+  const std::size_t wavBytes = synth::EncodeWav(rendered).size();
+  EXPECT_LE(bytes.size() * 8, wavBytes) << bytes.size() << " bytes against " << wavBytes << " as WAV";
+  const auto decoded = synth_test::ReadSoundBytes(bytes);
+  ASSERT_EQ(decoded.error, "");
+  EXPECT_EQ(decoded.channels, 1);
+  ASSERT_EQ(decoded.samples.size(), rendered.samples.size());
+  double signal = 0.0, noise = 0.0;
+  for (std::size_t i = 0; i < rendered.samples.size(); ++i) {
+    const double s = rendered.samples[i], d = decoded.samples[i];
+    signal += s * s;
+    noise += (s - d) * (s - d);
+  }
+  EXPECT_GE(10.0 * std::log10(signal / std::max(noise, 1.0)), 20.0) << "the decoded theme strays from the rendered one";
 }
 
 // The one-shot effects; the theme's seam is checked by the theme tests.
 class BuiltEffect : public BuiltSound {};
 
 TEST_P(BuiltEffect, StartsAndEndsInSilence) {
-  EXPECT_EQ(wav_.samples.front(), 0) << "a step at the start is heard as a click";
-  EXPECT_EQ(wav_.samples.back(), 0) << "a step at the end is heard as a click";
+  // Exactly silent as WAV; within the codec's error (-50 dBFS) compressed.
+  const int quiet = compressed_ ? 100 : 0;
+  EXPECT_LE(std::abs(wav_.samples.front()), quiet) << "a step at the start is heard as a click";
+  EXPECT_LE(std::abs(wav_.samples.back()), quiet) << "a step at the end is heard as a click";
 }
 
 std::vector<Expected> OneShots() {

@@ -14,8 +14,8 @@ namespace {
 TEST(Determinism, RenderingTwiceGivesIdenticalBytes) {
   for (const synth::SoundRecipe& sound : synth::AllSounds()) {
     SCOPED_TRACE(std::string(sound.name));
-    const auto again = synth::EncodeWav(synth::Quantise(sound.render()));
-    EXPECT_TRUE(again == synth_test::RenderedWav(std::string(sound.name)));
+    const auto again = synth::EncodeFile(sound, synth::Quantise(sound.render()));
+    EXPECT_TRUE(again == synth_test::RenderedFile(std::string(sound.name)));
   }
 }
 
@@ -24,8 +24,8 @@ TEST(Determinism, SoundsDifferFromEachOther) {
   const auto sounds = synth::AllSounds();
   for (std::size_t a = 0; a < sounds.size(); ++a) {
     for (std::size_t b = a + 1; b < sounds.size(); ++b) {
-      EXPECT_FALSE(synth_test::RenderedWav(std::string(sounds[a].name)) ==
-                   synth_test::RenderedWav(std::string(sounds[b].name)))
+      EXPECT_FALSE(synth_test::RenderedFile(std::string(sounds[a].name)) ==
+                   synth_test::RenderedFile(std::string(sounds[b].name)))
           << sounds[a].name << " and " << sounds[b].name << " are the same file";
     }
   }

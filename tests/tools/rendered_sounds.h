@@ -12,16 +12,17 @@
 
 namespace synth_test {
 
-// WAV bytes of the named sound, as the build tool writes them; rendered on
-// first use. Empty for a name the synthesiser does not know.
-inline const std::vector<std::uint8_t>& RenderedWav(const std::string& name) {
+// The file bytes of the named sound (WAV, or Ogg Vorbis for the music), as
+// the build tool writes them; rendered on first use. Empty for a name the
+// synthesiser does not know.
+inline const std::vector<std::uint8_t>& RenderedFile(const std::string& name) {
   static std::map<std::string, std::vector<std::uint8_t>> cache;
   auto it = cache.find(name);
   if (it == cache.end()) {
     std::vector<std::uint8_t> bytes;
     for (const synth::SoundRecipe& sound : synth::AllSounds()) {
       if (sound.name == name) {
-        bytes = synth::EncodeWav(synth::Quantise(sound.render()));
+        bytes = synth::EncodeFile(sound, synth::Quantise(sound.render()));
       }
     }
     it = cache.emplace(name, std::move(bytes)).first;

@@ -87,7 +87,7 @@ TEST(SoundCatalogue, ListsEverySynthesisedSoundWithItsBuiltClip) {
   ASSERT_EQ(records.size(), sounds.size());
   for (std::size_t i = 0; i < records.size(); ++i) {
     EXPECT_EQ(records[i].name, sounds[i].name) << "record " << i;
-    EXPECT_EQ(records[i].clip, "sounds/" + records[i].name + ".wav");
+    EXPECT_EQ(records[i].clip, "sounds/" + synth::FileName(sounds[i]));
     EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(KO_BINARY_DIR) / "assets" / records[i].clip))
         << records[i].clip << " was not built";
   }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "built_sound.h"
 #include "synth/theme.h"
 #include "wav_reader.h"
 
@@ -15,10 +16,8 @@ namespace {
 
 using synth_test::MeasureSeam;
 
-synth_test::WavFile BuiltTheme() {
-  return synth_test::ParseWav(
-      synth_test::ReadFileBytes(std::filesystem::path(KO_BINARY_DIR) / "assets" / "sounds" / "ThemeSound.wav"));
-}
+// The shipped theme as the game decodes it.
+synth_test::WavFile BuiltTheme() { return synth_test::ReadBuiltSound("ThemeSound"); }
 
 TEST(Theme, LastsAtLeastThirtySecondsOfWholeBars) {
   const auto wav = BuiltTheme();

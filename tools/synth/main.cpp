@@ -1,4 +1,5 @@
-// ko_synth_tool: writes every sound of the game as "<name>.wav" into the
+// ko_synth_tool: writes every sound of the game as "<name>.wav" (the music
+// as "<name>.ogg") into the
 // folder given on the command line. Run by the build (target ko_assets).
 // Fails, naming the sound, when a clip would clip or cannot be written.
 
@@ -8,7 +9,6 @@
 #include <string>
 
 #include "synth/sound_set.h"
-#include "synth/wav.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -29,8 +29,17 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "ko_synth_tool: sound %s is empty or clips\n", name.c_str());
       return 1;
     }
-    const auto bytes = synth::EncodeWav(pcm);
-    const std::filesystem::path path = folder / (name + ".wav");
+    std::string why;
+    const auto bytes = synth::EncodeFile(sound, pcm, &why);
+    if (bytes.empty()) {
+      std::fprintf(stderr, "ko_synth_tool: sound %s cannot be encoded: %s\n", name.c_str(), why.c_str());
+      return 1;
+    }
+    const std::filesystem::path path = folder / synth::FileName(sound);
+    // A copy in the other format, left by an earlier build, would be packed
+    // into the browser's download beside this one.
+    for (const char* other : {".wav", ".ogg"})
+      if (path.extension() != other) std::filesystem::remove(folder / (name + other), error);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     out.close();

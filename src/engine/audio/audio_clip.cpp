@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include "engine/audio/ogg_vorbis.h"
+#include "engine/files.h"
+
 #include <cassert>
 #include <climits>
 #include <cstdint>
@@ -23,10 +26,30 @@ void Fail(std::string* error, const std::string& text) {
   if (error) *error = text;
 }
 
+// The largest compressed sound file read: the theme is about 150 KB.
+constexpr std::size_t kMaxCompressedSoundBytes = std::size_t{8} << 20;
+
+// Reads an Ogg Vorbis file (the music) and decodes it whole.
+std::shared_ptr<const AudioClip> ReadOggVorbis(const std::filesystem::path& path, std::string* error) {
+  const std::string where = path.string();
+  const files::FileBytes file = files::ReadFile(path, kMaxCompressedSoundBytes);
+  if (!file) {
+    Fail(error, "Ogg Vorbis file " + file.message);
+    return nullptr;
+  }
+  DecodedSound sound = DecodeOggVorbis(file.bytes);
+  if (!sound.error.empty()) {
+    Fail(error, "Ogg Vorbis file " + where + " cannot be decoded: " + sound.error);
+    return nullptr;
+  }
+  return std::make_shared<const AudioClip>(path.filename().string(), std::move(sound.samples), sound.channels,
+                                           sound.sampleRate);
+}
+
 // Reads a WAV file and converts it to 16-bit samples with one or two channels.
 // The file is read whole through the bounded reader first, so a huge file, a
 // FIFO or a device is refused before SDL sees a byte, and SDL parses memory.
-std::shared_ptr<const AudioClip> Read(const std::filesystem::path& path, std::string* error) {
+std::shared_ptr<const AudioClip> ReadWav(const std::filesystem::path& path, std::string* error) {
   const std::string where = path.string();
   files::FileBytes file = files::ReadFile(path, AudioClip::kMaxFileBytes);
   if (!file) {
@@ -95,7 +118,7 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& pa
   const std::string key = path.lexically_normal().string();
   auto it = Cache().find(key);
   if (it != Cache().end()) return it->second;
-  std::shared_ptr<const AudioClip> clip = Read(path, error);
+  std::shared_ptr<const AudioClip> clip = path.extension() == ".ogg" ? ReadOggVorbis(path, error) : ReadWav(path, error);
   if (clip) Cache().emplace(key, clip);
   return clip;
 }

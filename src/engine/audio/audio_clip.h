@@ -1,5 +1,6 @@
 // A sound's samples: 16-bit PCM, mono or stereo, read from a WAV file (other
-// PCM layouts are converted on load). Clips are immutable and shared; loads
+// PCM layouts are converted on load) or decoded whole from an Ogg Vorbis file
+// (".ogg", the music). Clips are immutable and shared; loads
 // of one path share one clip. The output device's copy of the samples is made
 // by the AudioSystem on first play.
 #pragma once
@@ -14,7 +15,7 @@ namespace engine {
 
 class AudioClip {
  public:
-  // The clip of the WAV file at `path`, loaded on first use and cached by
+  // The clip of the WAV or Ogg Vorbis file at `path`, loaded on first use and cached by
   // path; null, with `error` naming the file and the fault, when the file
   // cannot be read or holds no sound. A file above `kMaxFileBytes`, or one
   // that is no regular file, is refused unread.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/save_status.h"
 #include "engine/summary.h"
 
 namespace engine::web {
@@ -27,10 +28,27 @@ FrameTimes& Times() {
 
 }  // namespace
 
-void FlushStorage() {
+void FlushStorage(const char* written) {
   EM_ASM({
-    if (Module['koFlushStorage']) Module['koFlushStorage']();
-  });
+    if ($0 && Module['koStoreNow']) {
+      Module['koStoreNow'](UTF8ToString($0));
+      Module['koFlushSoon']();
+    } else if (Module['koFlushStorage']) {
+      Module['koFlushStorage']();
+    }
+  }, written);
+}
+
+bool StorageKept() {
+  return EM_ASM_INT({ return Module['koStorageLost'] ? 0 : 1; }) != 0;
+}
+
+void KeepScreenOn(bool on) {
+  EM_ASM({ if (Module['koKeepScreenOn']) Module['koKeepScreenOn']($0 !== 0); }, on ? 1 : 0);
+}
+
+void Vibrate(int milliseconds) {
+  EM_ASM({ if (Module['koVibrate']) Module['koVibrate']($0); }, milliseconds);
 }
 
 void FrameShown(double scriptMilliseconds) {
@@ -55,6 +73,7 @@ EMSCRIPTEN_KEEPALIVE double ko_frames() { return static_cast<double>(engine::web
 // The run's summary line (the desktop's --summary) as it stands now.
 EMSCRIPTEN_KEEPALIVE const char* ko_summary() {
   static std::string json;
+  engine::summary::SetBool("saved", engine::save_status::AllSaved());
   json = engine::summary::Json();
   return json.c_str();
 }
@@ -88,7 +107,10 @@ EMSCRIPTEN_KEEPALIVE void ko_frame_stats_reset() {
 
 namespace engine::web {
 
-void FlushStorage() {}
+void FlushStorage(const char*) {}
+bool StorageKept() { return true; }
+void KeepScreenOn(bool) {}
+void Vibrate(int) {}
 void FrameShown(double) {}
 
 }  // namespace engine::web

@@ -10,7 +10,23 @@ inline constexpr const char* kStorageFolder = "/persistent";
 
 // Writes the persistent-data folder to the browser's storage; called after
 // each change to a file there (on the desktop the file is on disk already).
-void FlushStorage();
+// `written`, the file just written, is stored at once, in the same turn of
+// the page's event loop, so closing the page right after loses nothing; the
+// whole folder (removed and renamed files) follows a moment later. Without
+// `written` the whole folder is written now.
+void FlushStorage(const char* written = nullptr);
+
+// False once the page found its storage failing (no IndexedDB, a refused
+// open or a refused write); true on the desktop.
+bool StorageKept();
+
+// Asks the page to keep the phone's screen on (a screen wake lock) while
+// `on`, for as long as the page is visible.
+void KeepScreenOn(bool on);
+
+// A vibration of `milliseconds` through the browser's navigator.vibrate,
+// where it has one.
+void Vibrate(int milliseconds);
 
 // Counts a frame shown and keeps its script time (milliseconds); tells the
 // page when the first frame is drawn, so it takes its loading bar away.

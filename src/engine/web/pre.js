@@ -2,13 +2,20 @@
 // starts (linked in with --pre-js, so it sees emscripten's FS and IDBFS).
 //
 // - The persistent-data folder /persistent is IndexedDB, loaded before main()
-//   runs; Module.koFlushStorage() writes it back (the engine calls it after
-//   each file it writes), and the page flushes once more when it is hidden.
+//   runs. Each file the engine writes is stored at once (Module.koStoreNow),
+//   the whole folder a moment later (Module.koFlushStorage), and at once when
+//   the page is hidden or closed. Where IndexedDB is missing, refuses to open, does not answer or
+//   refuses a write, the game plays on from memory and is told
+//   (Module.koStorageLost), never held on "Starting…".
 // - Browsers start sound only after a gesture: every audio context the game
 //   opens is resumed on the first tap, click or key, and again after any
 //   gesture while it is still suspended (a touchstart alone does not count as
-//   a gesture, so the first touch's own end resumes it).
-// - Only one tab of a browser runs the game at a time (Web Locks).
+//   a gesture, so the first touch's own end resumes it). A hidden page's
+//   sound is suspended and resumed when the page is shown again.
+// - The screen is kept on while the game asks (a run is played) and the page
+//   is visible; vibrations go to navigator.vibrate.
+// - Only one tab of a browser runs the game at a time (Web Locks); a second
+//   tab waits and starts by itself when the first one closes.
 
 var koStorageFolder = '/persistent';
 
@@ -30,39 +37,81 @@ var koStorageFolder = '/persistent';
 // One copy of the game per browser profile, as one per data folder on the
 // desktop: two tabs would each keep their own copy of the save and the last
 // to write would undo the other's progress. The lock is held while the page
-// lives; a second tab says so and does not start.
+// lives; a second tab says so, waits for it and then starts by itself.
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
   if (typeof navigator === 'undefined' || !navigator.locks) return;  // old browsers: no guard
   addRunDependency('ko-single-copy');
-  navigator.locks.request('knockout-tower-data', { ifAvailable: true }, function (lock) {
-    if (!lock) {
-      Module['koInUse'] = true;
-      if (Module['koShowMessage'])
-        Module['koShowMessage']('Knockout Tower is already open in another tab. Close it there, then reload this page.');
-      return undefined;
-    }
+  var granted = function (lock) {
+    Module['koInUse'] = false;
+    if (Module['koHideMessage']) Module['koHideMessage']();
     removeRunDependency('ko-single-copy');
     return new Promise(function () {});  // held until the page goes away
+  };
+  navigator.locks.request('knockout-tower-data', { ifAvailable: true }, function (lock) {
+    if (lock) return granted(lock);
+    Module['koInUse'] = true;
+    if (Module['koShowMessage'])
+      Module['koShowMessage']('Knockout Tower is open in another tab. It starts here by itself when you close it there.');
+    navigator.locks.request('knockout-tower-data', granted);
+    return undefined;
   });
 });
 
+// The storage failing: the game is told (engine::save_status::StorageKept)
+// and plays on from memory; the console says why, once.
+Module['koStorageLost'] = null;
+var koLoseStorage = function (reason) {
+  if (Module['koStorageLost']) return;
+  Module['koStorageLost'] = reason;
+  console.warn('knockout: progress cannot be kept in this browser (' + reason + '); the game plays on without it');
+};
+// IndexedDB answers within this time or the game starts without it.
+var koStorageWaitMs = 5000;
+
 Module['preRun'].push(function () {
   FS.mkdir(koStorageFolder);
+  var database = null;
+  try {
+    database = typeof indexedDB !== 'undefined' ? indexedDB : null;
+  } catch (error) {  // a browser that forbids storage throws on the name itself
+    koLoseStorage('IndexedDB is forbidden here: ' + error.message);
+    return;
+  }
+  if (!database) {
+    koLoseStorage('this browser has no IndexedDB');
+    return;
+  }
   FS.mount(IDBFS, {}, koStorageFolder);
   addRunDependency('ko-storage');
-  FS.syncfs(true, function (error) {
-    if (error) console.error('knockout: the stored saves cannot be read (' + error + '); this run starts without them');
+  var settled = false;
+  var loaded = function (error) {
+    if (settled) return;
+    settled = true;
+    clearTimeout(timer);
+    if (error) {
+      koLoseStorage('the stored saves cannot be read: ' + (error.message || error));
+      try { FS.unmount(koStorageFolder); } catch (ignored) {}  // a plain folder in memory again
+    }
     Module['koStorageLoaded'] = !error;
     removeRunDependency('ko-storage');
-  });
+  };
+  var timer = setTimeout(function () { loaded(new Error('IndexedDB did not answer in ' + koStorageWaitMs + ' ms')); },
+    koStorageWaitMs);
+  try {
+    FS.syncfs(true, loaded);
+  } catch (error) {
+    loaded(error);
+  }
 });
 
 // Writes the persistent-data folder to IndexedDB. A flush asked for while one
 // runs follows it, so the last write always reaches storage. The returned
-// promise resolves once storage holds every write made before the call.
+// promise resolves (true when stored) once storage holds every write made
+// before the call; at once, with false, when the storage is lost.
 var koFlush = { running: null, again: false, waiting: [] };
 Module['koFlushStorage'] = function () {
+  if (Module['koStorageLost']) return Promise.resolve(false);
   var done = new Promise(function (resolve) { koFlush.waiting.push(resolve); });
   if (koFlush.running) {
     koFlush.again = true;
@@ -72,31 +121,84 @@ Module['koFlushStorage'] = function () {
     var resolvers = koFlush.waiting;
     koFlush.waiting = [];
     koFlush.running = true;
-    FS.syncfs(false, function (error) {
-      if (error) console.error('knockout: the save cannot be stored in the browser (' + error + ')');
+    koFlush.started = performance.now();
+    var finished = function (error) {
+      if (error) koLoseStorage('the browser refused to store the save: ' + (error.message || error));
       Module['koStoredFlushes'] = (Module['koStoredFlushes'] || 0) + (error ? 0 : 1);
+      Module['koLastFlushMs'] = performance.now() - koFlush.started;
       resolvers.forEach(function (resolve) { resolve(!error); });
       koFlush.running = null;
       if (koFlush.again) {
         koFlush.again = false;
-        start();
+        if (Module['koStorageLost']) koFlush.waiting.splice(0).forEach(function (resolve) { resolve(false); });
+        else start();
       }
-    });
+    };
+    try {
+      FS.syncfs(false, finished);
+    } catch (error) {
+      finished(error);
+    }
   };
   start();
   return done;
 };
-// Resolves once no flush is running or waiting.
+// Stores one file just written, in a transaction of its own begun now: the
+// browser holds the write even when the page is closed a moment later, while
+// the folder's full flush (which reads the stored list first) may not be
+// finished.
+Module['koStoreTimes'] = [];  // milliseconds from the write to its commit, the latest 100
+Module['koStoreNow'] = function (path) {
+  var db = !Module['koStorageLost'] && typeof IDBFS !== 'undefined' && IDBFS.dbs[koStorageFolder];
+  if (!db || path.indexOf(koStorageFolder + '/') !== 0) return;
+  var asked = performance.now();
+  try {
+    // Relaxed: committed to the browser's own store at once, which outlives
+    // the page; the full flush that follows is the default, flushed to disk.
+    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite', { durability: 'relaxed' });
+    transaction.oncomplete = function () {
+      Module['koStoredAt'] = performance.now();
+      Module['koStoreTimes'].push(Module['koStoredAt'] - asked);
+      if (Module['koStoreTimes'].length > 100) Module['koStoreTimes'].shift();
+    };
+    transaction.onabort = function () {
+      koLoseStorage('the browser refused to store the save: ' + (transaction.error ? transaction.error.message : 'aborted'));
+    };
+    IDBFS.loadLocalEntry(path, function (error, entry) {
+      if (error) return;  // gone again already: the full flush settles it
+      IDBFS.storeRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), path, entry, function () {});
+    });
+  } catch (error) {
+    koLoseStorage('the browser refused to store the save: ' + error.message);
+  }
+};
+
+// After files are stored one by one, the whole folder follows a moment
+// later (the temporary files of replacements gone, a kept-aside copy's
+// rename): one full flush for a burst of writes, not one for each coin.
+var koFullFlushDelayMs = 1000;
+var koFullFlushTimer = null;
+Module['koFlushSoon'] = function () {
+  if (koFullFlushTimer) clearTimeout(koFullFlushTimer);
+  koFullFlushTimer = setTimeout(function () {
+    koFullFlushTimer = null;
+    Module['koFlushStorage']();
+  }, koFullFlushDelayMs);
+};
+var koFlushPendingNow = function () {
+  if (!koFullFlushTimer) return false;
+  clearTimeout(koFullFlushTimer);
+  koFullFlushTimer = null;
+  Module['koFlushStorage']();
+  return true;
+};
+
+// Resolves once no flush is running or waiting (a flush due soon runs now).
 Module['koStorageIdle'] = function () {
+  koFlushPendingNow();
   if (!koFlush.running) return Promise.resolve(true);
   return Module['koFlushStorage']();
 };
-
-if (typeof document !== 'undefined') {
-  document.addEventListener('visibilitychange', function () {
-    if (document.visibilityState === 'hidden' && Module['calledRun']) Module['koFlushStorage']();
-  });
-}
 
 // Audio contexts: remembered as the game makes them, resumed on gestures.
 var koAudioContexts = [];
@@ -114,14 +216,73 @@ var koAudioContexts = [];
     window[name] = Tracked;
   });
   var resume = function () {
+    if (typeof document !== 'undefined' && document.visibilityState === 'hidden') return;
     koAudioContexts.forEach(function (context) {
-      if (context.state === 'suspended') context.resume();
+      if (context.state === 'suspended') context.resume().catch(function () {});  // the next gesture tries again
     });
   };
   ['pointerdown', 'pointerup', 'mousedown', 'touchend', 'keydown', 'click'].forEach(function (type) {
     window.addEventListener(type, resume, { capture: true, passive: true });
   });
+  Module['koResumeAudio'] = resume;
 })();
+
+// The screen wake lock: wanted by the game during a run, held while the page
+// is visible; the browser drops it when the page is hidden, and it is asked
+// for again when the page comes back while a run still wants it.
+var koWake = { wanted: false, lock: null, asking: false };
+var koWakeUpdate = function () {
+  if (typeof navigator === 'undefined' || !navigator.wakeLock) return;
+  var visible = document.visibilityState !== 'hidden';
+  if (koWake.wanted && visible && !koWake.lock && !koWake.asking) {
+    koWake.asking = true;
+    Module['koWakeRequests'] = (Module['koWakeRequests'] || 0) + 1;
+    navigator.wakeLock.request('screen').then(function (lock) {
+      koWake.asking = false;
+      koWake.lock = lock;
+      lock.addEventListener('release', function () { if (koWake.lock === lock) koWake.lock = null; });
+      if (!koWake.wanted || document.visibilityState === 'hidden') koWakeUpdate();
+    }, function () { koWake.asking = false; });  // refused (battery saver): the screen may dim
+  } else if ((!koWake.wanted || !visible) && koWake.lock) {
+    var lock = koWake.lock;
+    koWake.lock = null;
+    lock.release().catch(function () {});
+  }
+};
+Module['koKeepScreenOn'] = function (on) {
+  koWake.wanted = on;
+  koWakeUpdate();
+};
+Module['koScreenKeptOn'] = function () { return !!koWake.lock; };
+
+// Vibrations, where the browser has them (not in iOS's Safari).
+Module['koVibrations'] = 0;
+Module['koVibrate'] = function (milliseconds) {
+  if (typeof navigator === 'undefined' || typeof navigator.vibrate !== 'function') return;
+  Module['koVibrations']++;
+  try { navigator.vibrate(Math.max(1, Math.min(1000, milliseconds))); } catch (ignored) {}
+};
+
+// The page hidden (another app, the home screen, a locked phone) or closed:
+// what is pending is stored now, the sound is suspended, the screen may dim.
+if (typeof document !== 'undefined') {
+  var koPageHidden = function () {
+    if (Module['calledRun'] && !koFlushPendingNow()) Module['koFlushStorage']();
+    koAudioContexts.forEach(function (context) {
+      if (context.state === 'running') context.suspend();
+    });
+    koWakeUpdate();
+  };
+  document.addEventListener('visibilitychange', function () {
+    if (document.visibilityState === 'hidden') koPageHidden();
+    else {
+      Module['koResumeAudio']();  // where the browser allows it without a new gesture
+      koWakeUpdate();
+    }
+  });
+  window.addEventListener('pagehide', koPageHidden);
+}
+
 // The state of the game's sound ("running", "suspended", or "none").
 Module['koAudioState'] = function () {
   return koAudioContexts.length ? koAudioContexts[0].state : 'none';

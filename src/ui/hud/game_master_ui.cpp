@@ -10,6 +10,7 @@
 #include "engine/links.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/summary.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
@@ -169,6 +170,7 @@ void GameMasterUI::BottomShow(ads::GiftCode index) {
 
 void GameMasterUI::DialogShow(const std::string& text) {
   if (inProgress) return;
+  engine::summary::Set("dialogs", ++dialogsShown_);  // a short key and a number: nothing allocated
   if (!isFading) FadeIn(true);
   typeShow = 3;
   ShowBackdrop();

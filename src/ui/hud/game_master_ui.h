@@ -152,6 +152,7 @@ class GameMasterUI : public engine::Component, public engine::SingleInstance<Gam
   std::array<engine::InterfaceSlot<GiftGiver>, 5> givers_;
   engine::SequenceHandle typing_;
   engine::SequenceHandle curtainMove_;
+  long long dialogsShown_ = 0;  // the summary's "dialogs"
   std::string sentence_;  // the text being typed; its capacity is kept between dialogs
   bool bannerWanted_ = false;  // shown by ShowBanner, not yet hidden by HideBanner
 };
