@@ -10,7 +10,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_system.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include "core/object_manager.h"
 #include "core/player.h"
 #include "engine/anim/animator_system.h"
-#include "engine/files.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_system.h"
+#include "engine/platform/files.h"
+#include "engine/platform/settings_store.h"
 #include "engine/random.h"
-#include "engine/settings_store.h"
+#include "engine/scene/world.h"
 #include "engine/ui/ui_system.h"
-#include "engine/world.h"
 #include "scenes/main_scene.h"
 
 namespace {

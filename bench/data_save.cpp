@@ -10,8 +10,8 @@
 #include "data/game_manager_data.h"
 #include "data/save_reader.h"
 #include "data/save_writer.h"
-#include "engine/files.h"
-#include "engine/log.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
 
 namespace {
 

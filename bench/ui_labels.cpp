@@ -14,10 +14,10 @@
 #include "engine/render/fonts.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
+#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/world.h"
 
 namespace {
 

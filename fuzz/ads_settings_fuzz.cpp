@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "ads/ads_settings.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::log::SetHook([](engine::log::Level, std::string_view) {}, /*quiet=*/true);

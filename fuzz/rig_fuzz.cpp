@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/boxer/rig_file.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::log::SetHook([](engine::log::Level, std::string_view) {}, /*quiet=*/true);

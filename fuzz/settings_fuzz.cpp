@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/settings_store.h"
+#include "engine/platform/settings_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(bytes), size);

@@ -10,7 +10,7 @@
 
 #include "audio/sound_catalogue.h"
 #include "audio/sound_lookup.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::log::SetHook([](engine::log::Level, std::string_view) {}, /*quiet=*/true);

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "ads/main_thread_queue.h"
-#include "engine/handle.h"
+#include "engine/scene/handle.h"
 
 namespace ads {
 

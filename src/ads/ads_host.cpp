@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "ads/main_thread_queue.h"
-#include "engine/game_object.h"
-#include "engine/sequence.h"
-#include "engine/world.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/sequence.h"
+#include "engine/scene/world.h"
 
 namespace ads {
 

@@ -6,8 +6,8 @@
 
 #include <functional>
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
 
 namespace ads {
 

@@ -8,7 +8,7 @@
 #include "ads/ads_settings.h"
 #include "ads/gift_sink.h"
 #include "ads/main_thread_queue.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
 
 namespace ads {
 

@@ -28,8 +28,8 @@
 
 #include "ads/primary_ads_client.h"
 #include "ads/video_ads_client.h"
-#include "engine/component.h"
-#include "engine/single_instance.h"
+#include "engine/scene/component.h"
+#include "engine/scene/single_instance.h"
 
 namespace ads {
 

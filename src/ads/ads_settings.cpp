@@ -7,9 +7,9 @@
 #include <optional>
 #include <utility>
 
-#include "engine/files.h"
 #include "engine/json_text.h"
-#include "engine/log.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
 
 namespace ads {
 

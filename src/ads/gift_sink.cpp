@@ -1,6 +1,6 @@
 #include "ads/gift_sink.h"
 
-#include "engine/interface_slot.h"
+#include "engine/scene/interface_slot.h"
 
 namespace ads {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "ads/gift_code.h"
-#include "engine/handle.h"
+#include "engine/scene/handle.h"
 
 namespace ads {
 

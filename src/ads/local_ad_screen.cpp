@@ -4,12 +4,12 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/game_object.h"
-#include "engine/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/world.h"
 
 namespace ads {
 

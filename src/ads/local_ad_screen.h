@@ -10,8 +10,8 @@
 #include <functional>
 #include <string>
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 

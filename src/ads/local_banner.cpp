@@ -3,12 +3,12 @@
 #include <cassert>
 
 #include "ads/local_ad_screen.h"
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/world.h"
 
 namespace ads {
 

@@ -4,7 +4,7 @@
 // visible (loaded and asked to show); this is only its picture.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace ads {
 

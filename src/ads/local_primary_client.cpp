@@ -7,8 +7,8 @@
 #include "ads/ads_host.h"
 #include "ads/local_ad_screen.h"
 #include "ads/local_banner.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
+#include "engine/scene/game_object.h"
 
 namespace ads {
 

@@ -12,7 +12,7 @@
 
 #include "ads/ads_settings.h"
 #include "ads/primary_ads_client.h"
-#include "engine/handle.h"
+#include "engine/scene/handle.h"
 
 namespace ads {
 

@@ -5,8 +5,8 @@
 
 #include "ads/ads_host.h"
 #include "ads/local_ad_screen.h"
-#include "engine/handle.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
+#include "engine/scene/handle.h"
 
 namespace ads {
 

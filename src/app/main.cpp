@@ -9,16 +9,16 @@
 
 #include "app/game_loop.h"
 #include "app/options.h"
-#include "engine/data_dir_lock.h"
-#include "engine/files.h"
 #include "engine/input/input_script.h"
-#include "engine/local_clock.h"
-#include "engine/log.h"
-#include "engine/quit_signal.h"
+#include "engine/platform/data_dir_lock.h"
+#include "engine/platform/files.h"
+#include "engine/platform/local_clock.h"
+#include "engine/platform/log.h"
+#include "engine/platform/platform_session.h"
+#include "engine/platform/quit_signal.h"
+#include "engine/platform/save_status.h"
+#include "engine/platform/summary.h"
 #include "engine/random.h"
-#include "engine/render/platform_session.h"
-#include "engine/save_status.h"
-#include "engine/summary.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

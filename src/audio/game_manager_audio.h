@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "audio/sound.h"
-#include "engine/component.h"
-#include "engine/single_instance.h"
+#include "engine/scene/component.h"
+#include "engine/scene/single_instance.h"
 
 namespace audio {
 

@@ -3,9 +3,9 @@
 #include <cassert>
 
 #include "audio/sound_lookup.h"
-#include "engine/game_object.h"
-#include "engine/settings_store.h"
-#include "engine/world.h"
+#include "engine/platform/settings_store.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 namespace audio {
 

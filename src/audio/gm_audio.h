@@ -19,9 +19,9 @@
 #include "audio/audio_loop.h"
 #include "audio/sound.h"
 #include "engine/audio/audio_source.h"
-#include "engine/component.h"
-#include "engine/handle.h"
-#include "engine/single_instance.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/single_instance.h"
 
 namespace audio {
 

@@ -8,7 +8,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/handle.h"
+#include "engine/scene/handle.h"
 
 namespace audio {
 

@@ -1,6 +1,6 @@
 #include "core/back_to_master.h"
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 namespace core {
 

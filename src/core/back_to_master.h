@@ -2,7 +2,7 @@
 // place, plays, and returns under its owner inactive (the coin's sparkle).
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace core {
 

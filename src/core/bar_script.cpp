@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/time.h"
+#include "engine/scene/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 

@@ -3,8 +3,8 @@
 // `lowColor` once the target is at 30 % or less.
 #pragma once
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 namespace engine::ui {
 class Image;

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
 
 namespace core {
 

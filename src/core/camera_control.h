@@ -2,8 +2,8 @@
 // its target sits within the camera's view with a margin.
 #pragma once
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 namespace core {
 

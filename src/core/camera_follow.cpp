@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/game_object.h"
 #include "engine/render/camera.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
 
 namespace core {
 

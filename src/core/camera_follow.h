@@ -3,8 +3,8 @@
 // 3 game-over zoom, 4 reset. Size changes are per frame, not scaled by time.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/single_instance.h"
+#include "engine/scene/component.h"
+#include "engine/scene/single_instance.h"
 
 namespace engine {
 class Camera;

@@ -6,7 +6,7 @@
 #include "core/run_display.h"
 #include "core/vibration.h"
 #include "data/game_manager_data.h"
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 
 namespace core {
 

@@ -1,7 +1,7 @@
 // A coin riding on the column; the boxer collects it on contact.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace core {
 

@@ -2,7 +2,7 @@
 
 #include "ads/ads_managers.h"
 #include "core/gmcore.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace core {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "engine/component.h"
-#include "engine/sequence.h"
-#include "engine/single_instance.h"
+#include "engine/scene/component.h"
+#include "engine/scene/sequence.h"
+#include "engine/scene/single_instance.h"
 
 namespace core {
 

@@ -4,8 +4,8 @@
 // the time scale; input and the boxer refuse to act while the status says so.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/single_instance.h"
+#include "engine/scene/component.h"
+#include "engine/scene/single_instance.h"
 
 namespace core {
 

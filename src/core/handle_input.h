@@ -3,7 +3,7 @@
 // Every finger that goes down is one tap.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 #include "engine/ui/pointer.h"
 
 namespace core {

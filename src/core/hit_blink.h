@@ -2,8 +2,8 @@
 // "blink" material of the data manager and then its default material again.
 #pragma once
 
-#include "engine/component.h"
 #include "engine/render/material.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 class SpriteRenderer;

@@ -2,8 +2,8 @@
 // for a tenth of a second, then `matDefault`; called on every burst.
 #pragma once
 
-#include "engine/component.h"
 #include "engine/render/material.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 class ParticleRenderer;

@@ -1,8 +1,8 @@
 #include "core/object_force.h"
 
 #include "core/object_manager.h"
-#include "engine/game_object.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/scene/game_object.h"
 
 namespace core {
 

@@ -2,8 +2,8 @@
 // half a second.
 #pragma once
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 class Rigidbody2D;

@@ -11,12 +11,12 @@
 #include "core/object_pool.h"
 #include "core/smart_pool.h"
 #include "data/game_manager_data.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/platform/log.h"
 #include "engine/random.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace core {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "data/create_object.h"
-#include "engine/component.h"
 #include "engine/math.h"
-#include "engine/single_instance.h"
-#include "engine/template.h"
+#include "engine/scene/component.h"
+#include "engine/scene/single_instance.h"
+#include "engine/scene/template.h"
 
 namespace engine {
 class GameObject;

@@ -2,7 +2,7 @@
 // DestroySelf.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace core {
 

@@ -4,8 +4,8 @@
 
 #include "core/parallax_camera.h"
 #include "core/parallax_layer.h"
-#include "engine/game_object.h"
 #include "engine/render/camera.h"
+#include "engine/scene/game_object.h"
 
 namespace core {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace core {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/world.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 namespace core {
 

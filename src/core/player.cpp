@@ -14,11 +14,11 @@
 #include "core/smart_pool.h"
 #include "data/game_manager_data.h"
 #include "engine/anim/animator.h"
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "engine/input/input.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/random.h"
-#include "engine/time.h"
+#include "engine/scene/time.h"
 
 namespace core {
 

@@ -8,10 +8,10 @@
 
 #include "core/hp_bar.h"
 #include "data/animation_info.h"
-#include "engine/component.h"
 #include "engine/math.h"
-#include "engine/single_instance.h"
-#include "engine/template.h"
+#include "engine/scene/component.h"
+#include "engine/scene/single_instance.h"
+#include "engine/scene/template.h"
 
 namespace engine {
 class Animator;

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/handle.h"
 #include "engine/math.h"
-#include "engine/template.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/template.h"
 
 namespace engine {
 class GameObject;

@@ -2,7 +2,7 @@
 // pool from the copy alone.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace core {
 

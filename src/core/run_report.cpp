@@ -6,7 +6,7 @@
 #include "core/player.h"
 #include "core/run_display.h"
 #include "data/game_manager_data.h"
-#include "engine/summary.h"
+#include "engine/platform/summary.h"
 #include "engine/web/page_bridge.h"
 
 namespace core {

@@ -6,7 +6,7 @@
 // over, nor once the scene is gone).
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace core {
 

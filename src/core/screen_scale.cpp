@@ -1,8 +1,8 @@
 #include "core/screen_scale.h"
 
-#include "engine/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/scene/game_object.h"
 
 namespace core {
 

@@ -6,8 +6,8 @@
 // reference's instead, and the extra width shows more of the scenery.
 #pragma once
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 namespace core {
 

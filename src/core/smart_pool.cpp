@@ -4,8 +4,8 @@
 
 #include "core/pool.h"
 #include "core/pool_identify.h"
-#include "engine/game_object.h"
-#include "engine/world.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 namespace core {
 

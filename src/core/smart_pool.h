@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "core/pool.h"
-#include "engine/component.h"
-#include "engine/handle.h"
 #include "engine/math.h"
-#include "engine/single_instance.h"
-#include "engine/template.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/single_instance.h"
+#include "engine/scene/template.h"
 
 namespace engine {
 class GameObject;

@@ -1,7 +1,7 @@
 #include "core/vibration.h"
 
-#include "engine/haptics.h"
-#include "engine/settings_store.h"
+#include "engine/platform/haptics.h"
+#include "engine/platform/settings_store.h"
 
 namespace core {
 namespace {

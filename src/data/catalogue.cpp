@@ -11,9 +11,9 @@
 #include <string>
 
 #include "data/record_fields.h"
-#include "engine/files.h"
 #include "engine/json_text.h"
-#include "engine/log.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
 
 namespace data {
 namespace {

@@ -11,13 +11,13 @@
 #include "data/save_layout.h"
 #include "data/save_reader.h"
 #include "data/save_writer.h"
-#include "engine/files.h"
-#include "engine/keep_aside.h"
-#include "engine/local_clock.h"
-#include "engine/log.h"
-#include "engine/save_status.h"
-#include "engine/settings_store.h"
-#include "engine/summary.h"
+#include "engine/platform/files.h"
+#include "engine/platform/keep_aside.h"
+#include "engine/platform/local_clock.h"
+#include "engine/platform/log.h"
+#include "engine/platform/save_status.h"
+#include "engine/platform/settings_store.h"
+#include "engine/platform/summary.h"
 
 namespace data {
 namespace fs = std::filesystem;

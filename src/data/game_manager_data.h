@@ -21,9 +21,9 @@
 #include "data/catalogue.h"
 #include "data/coin_kind.h"
 #include "data/play_info.h"
-#include "engine/component.h"
 #include "engine/render/material.h"
-#include "engine/single_instance.h"
+#include "engine/scene/component.h"
+#include "engine/scene/single_instance.h"
 
 namespace data {
 

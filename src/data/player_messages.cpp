@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/log.h"
-#include "engine/interface_slot.h"
+#include "engine/platform/log.h"
+#include "engine/scene/interface_slot.h"
 
 namespace data {
 namespace {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/handle.h"
+#include "engine/scene/handle.h"
 
 namespace data {
 

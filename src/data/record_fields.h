@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "data/asset_ref.h"
-#include "engine/log.h"
 #include "engine/math.h"
+#include "engine/platform/log.h"
 
 namespace data {
 

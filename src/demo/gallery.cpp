@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/fonts.h"
 #include "engine/render/graphics.h"
@@ -25,7 +25,7 @@
 #include "engine/render/screen_layer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "demo/gallery_widgets.h"
 
 namespace demo {

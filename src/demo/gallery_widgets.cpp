@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "engine/render/sprite.h"
-#include "engine/sequence.h"
+#include "engine/scene/sequence.h"
+#include "engine/scene/world.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_system.h"
 #include "engine/tween/ui_tweens.h"
@@ -23,7 +24,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
-#include "engine/world.h"
 
 namespace demo {
 namespace {

@@ -3,8 +3,9 @@
 #include <string>
 
 #include "core/boxer/play_item.h"
-#include "engine/game_object.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "engine/ui/back_handler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -13,7 +14,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
-#include "engine/world.h"
 #include "scenes/managers.h"
 #include "scenes/menu_ring.h"
 #include "scenes/overlay.h"

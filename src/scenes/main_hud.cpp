@@ -16,7 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "scenes/panel_animation.h"
 #include "scenes/widget_kit.h"
 #include "ui/hud/gmui.h"

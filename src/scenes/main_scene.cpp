@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/auto_player.h"
+#include "bot/auto_player.h"
 #include "core/camera_control.h"
 #include "core/camera_follow.h"
 #include "core/back_to_master.h"
@@ -25,14 +25,14 @@
 #include "engine/render/particle_renderer.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "core/boxer/boxer_animation.h"
 #include "core/boxer/boxer_rig.h"
 #include "scenes/main_hud.h"
 #include "scenes/main_tutorial.h"
 #include "scenes/managers.h"
 #include "scenes/overlay.h"
-#include "ui/hud/game_master_ui.h"
+#include "ui/common/game_master_ui.h"
 #include "ui/hud/gmui.h"
 
 namespace scenes {

@@ -2,7 +2,7 @@
 // parallax background, and the HUD.
 #pragma once
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace scenes {
 

@@ -1,14 +1,14 @@
 #include "scenes/main_tutorial.h"
 
-#include "engine/game_object.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/world.h"
 #include "scenes/widget_kit.h"
 #include "ui/hud/gm_tutorial.h"
 

@@ -8,7 +8,7 @@
 #include "core/gm_scene.h"
 #include "core/gmcore.h"
 #include "data/game_manager_data.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace scenes {
 

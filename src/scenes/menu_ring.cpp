@@ -8,11 +8,11 @@
 #include "core/screen_scale.h"
 #include "data/catalogue.h"
 #include "engine/anim/animator.h"
-#include "engine/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/world.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 namespace scenes {
 namespace {

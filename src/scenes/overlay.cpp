@@ -5,18 +5,18 @@
 
 #include "engine/anim/animation_clip.h"
 #include "engine/anim/animator.h"
-#include "engine/game_object.h"
-#include "engine/links.h"
+#include "engine/platform/links.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "engine/ui/back_handler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/world.h"
 #include "scenes/widget_kit.h"
-#include "ui/hud/game_master_ui.h"
+#include "ui/common/game_master_ui.h"
 
 namespace scenes {
 namespace {

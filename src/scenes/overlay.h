@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "ui/hud/another_game.h"
+#include "ui/common/another_game.h"
 
 namespace engine {
 class World;

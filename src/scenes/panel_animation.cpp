@@ -1,12 +1,12 @@
 #include "scenes/panel_animation.h"
 
-#include "engine/game_object.h"
 #include "engine/render/material.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/back_handler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "ui/hud/gm_animation.h"
+#include "ui/common/gm_animation.h"
 
 namespace scenes {
 

@@ -1,6 +1,6 @@
 #include "scenes/scenes.h"
 
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "scenes/dressing_room.h"
 #include "scenes/menu_scene.h"
 

@@ -1,7 +1,8 @@
 #include "scenes/shop_lists.h"
 
-#include "engine/game_object.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/grid_layout.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
-#include "engine/world.h"
 #include "scenes/shop_widgets.h"
 #include "scenes/widget_kit.h"
 #include "ui/menu/item_select_manager.h"

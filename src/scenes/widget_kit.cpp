@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/game_object.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/contrast.h"
 #include "engine/ui/image.h"

@@ -14,8 +14,8 @@
 #include "engine/render/graphics.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/world.h"
 
 namespace ads_test {
 namespace {

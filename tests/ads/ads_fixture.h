@@ -10,8 +10,8 @@
 #include "ads/ads_managers.h"
 #include "ads/ads_settings.h"
 #include "ads/gift_sink.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/platform/log.h"
+#include "engine/scene/world.h"
 #include "scripted_clients.h"
 
 namespace ads_test {

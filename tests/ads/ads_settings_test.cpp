@@ -11,9 +11,9 @@
 #include "ads/ads_managers.h"
 #include "ads/ads_settings.h"
 #include "ads/local_ad_screen.h"
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/world.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+#include "engine/scene/world.h"
 #include "support/hostile_asset.h"
 #include "support/temp_data_dir.h"
 

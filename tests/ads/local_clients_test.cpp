@@ -11,11 +11,11 @@
 #include "ads/ads_settings.h"
 #include "ads/gift_sink.h"
 #include "ads/local_ad_screen.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
+#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/world.h"
 #include "scripted_clients.h"
 
 namespace ads_test {

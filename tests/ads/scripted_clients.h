@@ -14,7 +14,7 @@
 #include "ads/gift_sink.h"
 #include "ads/primary_ads_client.h"
 #include "ads/video_ads_client.h"
-#include "engine/handle.h"
+#include "engine/scene/handle.h"
 
 namespace ads_test {
 

@@ -11,8 +11,8 @@
 
 #include "app/game_loop.h"
 #include "app/options.h"
-#include "engine/render/platform_session.h"
-#include "engine/summary.h"
+#include "engine/platform/platform_session.h"
+#include "engine/platform/summary.h"
 #include "support/temp_data_dir.h"
 
 namespace {

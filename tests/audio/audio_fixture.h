@@ -17,10 +17,10 @@
 #include "audio/gm_audio.h"
 #include "audio/sound.h"
 #include "engine/audio/audio_clip.h"
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/settings_store.h"
-#include "engine/world.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+#include "engine/platform/settings_store.h"
+#include "engine/scene/world.h"
 #include "support/temp_data_dir.h"
 
 namespace audio_test {

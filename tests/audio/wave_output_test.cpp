@@ -20,9 +20,9 @@
 #include "audio/gm_audio.h"
 #include "audio/sound_catalogue.h"
 #include "engine/audio/audio_system.h"
-#include "engine/files.h"
-#include "engine/settings_store.h"
-#include "engine/world.h"
+#include "engine/platform/files.h"
+#include "engine/platform/settings_store.h"
+#include "engine/scene/world.h"
 #include "support/temp_data_dir.h"
 
 namespace audio_test {

@@ -9,8 +9,8 @@
 
 #include "audio/sound_catalogue.h"
 #include "data/catalogue.h"
-#include "engine/files.h"
-#include "engine/template.h"
+#include "engine/platform/files.h"
+#include "engine/scene/template.h"
 #include "scenes/main_scene.h"
 
 namespace {

@@ -13,11 +13,11 @@
 #include "engine/anim/animator.h"
 #include "engine/anim/animator_controller.h"
 #include "engine/anim/animator_system.h"
-#include "engine/files.h"
+#include "engine/platform/files.h"
+#include "engine/platform/settings_store.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/settings_store.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 #include "support/temp_data_dir.h"
 
 namespace {

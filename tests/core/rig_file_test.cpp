@@ -11,7 +11,7 @@
 
 #include "core/boxer/boxer_rig.h"
 #include "core/boxer/rig_file.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
 #include "support/hostile_asset.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "core/gm_scene.h"
 #include "core/gmcore.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // player's "vibrate" setting is 1, none while it is 0 (counted whether or
 // not the machine has a device to feel them).
 #include "core_fixture.h"
-#include "engine/haptics.h"
+#include "engine/platform/haptics.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "data/catalogue.h"
 #include "data_fixture.h"
-#include "engine/files.h"
-#include "engine/log.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
 #include "support/hostile_asset.h"
 
 namespace {

@@ -13,12 +13,12 @@
 
 #include "data/player_messages.h"
 #include "data/save_reader.h"
-#include "engine/files.h"
-#include "engine/keep_aside.h"
-#include "engine/local_clock.h"
-#include "engine/log.h"
-#include "engine/save_status.h"
-#include "engine/settings_store.h"
+#include "engine/platform/files.h"
+#include "engine/platform/keep_aside.h"
+#include "engine/platform/local_clock.h"
+#include "engine/platform/log.h"
+#include "engine/platform/save_status.h"
+#include "engine/platform/settings_store.h"
 #include "support/temp_data_dir.h"
 
 namespace data_test {

@@ -12,7 +12,7 @@
 #include "data/save_writer.h"
 #include "data_damage.h"
 #include "data_fixture.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "data/game_manager_data.h"
 #include "data/save_writer.h"
 #include "data_fixture.h"
-#include "engine/save_status.h"
-#include "engine/world.h"
+#include "engine/platform/save_status.h"
+#include "engine/scene/world.h"
 #include "support/stand_in_case.h"
 
 namespace {

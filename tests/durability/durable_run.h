@@ -19,7 +19,7 @@
 #include "data/save_reader.h"
 #include "data/save_writer.h"
 #include "e2e/game_process.h"
-#include "engine/files.h"
+#include "engine/platform/files.h"
 
 namespace durability {
 

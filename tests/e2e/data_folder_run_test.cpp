@@ -24,8 +24,8 @@
 
 #include "data/save_reader.h"
 #include "data/save_writer.h"
-#include "engine/files.h"
-#include "engine/keep_aside.h"
+#include "engine/platform/files.h"
+#include "engine/platform/keep_aside.h"
 #include "game_process.h"
 #include "support/temp_data_dir.h"
 

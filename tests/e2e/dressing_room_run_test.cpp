@@ -15,9 +15,9 @@
 #include "data/game_manager_data.h"
 #include "data/save_reader.h"
 #include "e2e/game_binary.h"
-#include "engine/files.h"
-#include "engine/settings_store.h"
-#include "engine/world.h"
+#include "engine/platform/files.h"
+#include "engine/platform/settings_store.h"
+#include "engine/scene/world.h"
 #include "support/temp_data_dir.h"
 
 namespace {

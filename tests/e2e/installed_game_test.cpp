@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/files.h"
-#include "engine/log.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
 #include "engine/render/fonts.h"
 #include "support/temp_data_dir.h"
 

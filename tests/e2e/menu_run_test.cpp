@@ -12,8 +12,8 @@
 
 #include "data/game_manager_data.h"
 #include "e2e/game_binary.h"
-#include "engine/files.h"
-#include "engine/settings_store.h"
+#include "engine/platform/files.h"
+#include "engine/platform/settings_store.h"
 #include "support/shell_words.h"
 #include "support/temp_data_dir.h"
 

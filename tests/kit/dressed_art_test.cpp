@@ -13,8 +13,8 @@
 #include "core/boxer/boxer_rig.h"
 #include "core/boxer/play_item.h"
 #include "data/catalogue.h"
+#include "engine/render/render_fixture.h"
 #include "engine/render/sprite_renderer.h"
-#include "render/render_fixture.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "data/catalogue.h"
-#include "engine/files.h"
+#include "engine/platform/files.h"
 #include "demo/kit_scene.h"
 #include "support/shell_words.h"
 #include "support/temp_data_dir.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/files.h"
+#include "engine/platform/files.h"
 #include "support/temp_data_dir.h"
 
 namespace testing_support {

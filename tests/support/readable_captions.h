@@ -7,10 +7,10 @@
 
 #include <string>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "engine/ui/contrast.h"
 #include "engine/ui/label.h"
-#include "engine/world.h"
 
 namespace testing_support {
 

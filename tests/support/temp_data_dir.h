@@ -16,8 +16,8 @@
 #include <string>
 #include <system_error>
 
-#include "engine/files.h"
-#include "engine/settings_store.h"
+#include "engine/platform/files.h"
+#include "engine/platform/settings_store.h"
 
 namespace testing_support {
 

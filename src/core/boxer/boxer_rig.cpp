@@ -2,7 +2,7 @@
 
 #include "core/boxer/play_item.h"
 #include "core/boxer/rig_file.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "data/create_skin.h"
-#include "engine/world.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 class SpriteRenderer;

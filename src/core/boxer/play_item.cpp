@@ -2,9 +2,9 @@
 
 #include "core/gmcore.h"
 #include "engine/anim/animator.h"
-#include "engine/game_object.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/game_object.h"
 
 namespace core {
 namespace {

@@ -21,7 +21,7 @@
 #include <array>
 
 #include "core/boxer/look_lists.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 class Animator;

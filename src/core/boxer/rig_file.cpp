@@ -3,9 +3,9 @@
 #include <optional>
 
 #include "data/record_fields.h"
-#include "engine/files.h"
 #include "engine/json_text.h"
-#include "engine/log.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
 
 namespace core {
 namespace {

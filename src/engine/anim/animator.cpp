@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "engine/anim/animator_system.h"
-#include "engine/game_object.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
-#include "engine/world.h"
 
 namespace engine {
 namespace {

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "engine/anim/animator_controller.h"
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/log.h"
+#include "engine/platform/log.h"
 
 namespace engine {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/anim/animator.h"
-#include "engine/time.h"
+#include "engine/scene/time.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/system.h"
+#include "engine/scene/system.h"
 
 namespace engine {
 

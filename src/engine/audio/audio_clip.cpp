@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "engine/audio/ogg_vorbis.h"
-#include "engine/files.h"
+#include "engine/platform/files.h"
 
 #include <cassert>
 #include <climits>
@@ -12,7 +12,7 @@
 #include <map>
 #include <utility>
 
-#include "engine/files.h"
+#include "engine/platform/files.h"
 
 namespace engine {
 namespace {

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
-#include "engine/game_object.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 namespace {

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "engine/audio/audio_clip.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

@@ -11,7 +11,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
 
 namespace engine {
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/system.h"
+#include "engine/scene/system.h"
 
 namespace engine {
 

@@ -7,8 +7,8 @@
 #include <initializer_list>
 #include <utility>
 
-#include "engine/files.h"
-#include "engine/quit_signal.h"
+#include "engine/platform/files.h"
+#include "engine/platform/quit_signal.h"
 
 namespace engine::input {
 namespace detail {

@@ -1,7 +1,7 @@
 #include "engine/input/input_system.h"
 
 #include "engine/input/input.h"
-#include "engine/time.h"
+#include "engine/scene/time.h"
 
 namespace engine::input {
 

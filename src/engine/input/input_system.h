@@ -3,7 +3,7 @@
 // interface system does so itself, see ui/ui_system.h).
 #pragma once
 
-#include "engine/system.h"
+#include "engine/scene/system.h"
 
 namespace engine::input {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/game_object.h"
-#include "engine/log.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "engine/world.h"
+#include "engine/platform/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 

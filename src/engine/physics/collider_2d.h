@@ -6,8 +6,8 @@
 // and tag; see physics_system.h for when contacts are seen.
 #pragma once
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 class b2Body;
 class b2Fixture;

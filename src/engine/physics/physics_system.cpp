@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "engine/game_object.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
+#include "engine/scene/game_object.h"
 
 namespace engine {
 namespace {

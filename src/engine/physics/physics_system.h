@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "engine/math.h"
-#include "engine/system.h"
+#include "engine/scene/system.h"
 
 namespace engine {
 

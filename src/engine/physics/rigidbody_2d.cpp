@@ -2,10 +2,10 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/game_object.h"
-#include "engine/log.h"
 #include "engine/physics/physics_system.h"
-#include "engine/world.h"
+#include "engine/platform/log.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 

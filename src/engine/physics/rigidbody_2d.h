@@ -5,8 +5,8 @@
 // object move with it.
 #pragma once
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 class b2Body;
 

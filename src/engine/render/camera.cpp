@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/game_object.h"
 #include "engine/render/screen.h"
-#include "engine/world.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 namespace {

@@ -3,8 +3,8 @@
 // coordinates are pixels from the top-left, y down; world y is up.
 #pragma once
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

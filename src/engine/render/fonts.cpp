@@ -4,9 +4,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/files.h"
 #include "engine/json_text.h"
-#include "engine/log.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
 
 namespace engine {
 namespace {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/log.h"
+#include "engine/platform/log.h"
 #include "engine/render/screen.h"
 #include "engine/render/soft_blur.h"
 #include "engine/render/svg_rasteriser.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/game_object.h"
-#include "engine/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/time.h"
 
 namespace engine {
 namespace {

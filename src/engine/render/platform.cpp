@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/files.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+#include "engine/platform/files.h"
 #include "engine/render/graphics.h"
 #include "engine/render/raster_store.h"
 #include "engine/render/screen.h"

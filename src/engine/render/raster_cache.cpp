@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/log.h"
+#include "engine/platform/log.h"
 #include "engine/render/raster_store.h"
 #include "engine/render/sprite.h"
 #include "engine/render/svg_rasteriser.h"

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/files.h"
-#include "engine/log.h"
-#include "engine/quit_signal.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
+#include "engine/platform/quit_signal.h"
 #include "engine/render/sprite.h"
 
 namespace engine {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/particle_renderer.h"
 #include "engine/render/screen_layer.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/world.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 namespace {

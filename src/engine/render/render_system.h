@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/math.h"
-#include "engine/system.h"
+#include "engine/scene/system.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 // then), so drawing must not change what a layer shows.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

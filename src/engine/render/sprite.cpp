@@ -5,8 +5,8 @@
 #include <map>
 #include <memory>
 
-#include "engine/files.h"
-#include "engine/log.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
 
 namespace engine {
 namespace {

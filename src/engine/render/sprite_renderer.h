@@ -6,10 +6,10 @@
 #include <optional>
 #include <vector>
 
-#include "engine/component.h"
 #include "engine/math.h"
 #include "engine/render/material.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 

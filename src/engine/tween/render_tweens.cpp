@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/log.h"
+#include "engine/platform/log.h"
 #include "engine/tween/tween.h"
 
 namespace engine::tween {

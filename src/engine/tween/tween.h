@@ -9,7 +9,7 @@
 // error and answers a handle that does nothing.
 #pragma once
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "engine/tween/tween_system.h"
 
 namespace engine::tween {

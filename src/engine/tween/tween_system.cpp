@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/log.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/platform/log.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
 
 namespace engine {
 namespace {

@@ -23,9 +23,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/handle.h"
 #include "engine/math.h"
-#include "engine/system.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/system.h"
 #include "engine/tween/easing.h"
 #include "engine/tween/inline_function.h"
 

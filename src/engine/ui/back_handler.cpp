@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "engine/game_object.h"
-#include "engine/world.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 
 namespace engine::ui {
 

@@ -13,7 +13,7 @@
 
 #include <functional>
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 class World;

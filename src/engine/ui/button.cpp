@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/press_gate.h"
 
 namespace engine::ui {

@@ -9,8 +9,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/component.h"
-#include "engine/handle.h"
+#include "engine/scene/component.h"
+#include "engine/scene/handle.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer.h"
 

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/game_object.h"
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/press_gate.h"

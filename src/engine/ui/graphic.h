@@ -3,10 +3,10 @@
 // RectTransform's rectangle by the Canvas.
 #pragma once
 
-#include "engine/component.h"
 #include "engine/math.h"
 #include "engine/render/graphics.h"
 #include "engine/render/material.h"
+#include "engine/scene/component.h"
 #include "engine/ui/rect.h"
 
 namespace engine::ui {

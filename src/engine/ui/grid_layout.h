@@ -8,8 +8,8 @@
 // A placed child keeps its pivot, so a scale on it grows it about its pivot.
 #pragma once
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 #include "engine/ui/alignment.h"
 
 namespace engine::ui {

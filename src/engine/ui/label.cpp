@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/game_object.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
 #include "engine/render/fonts.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/contrast.h"
 #include "engine/ui/rect_transform.h"

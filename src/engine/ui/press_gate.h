@@ -4,8 +4,8 @@
 // buttons; a press held back goes to whatever lies behind the element.
 #pragma once
 
-#include "engine/component.h"
-#include "engine/time.h"
+#include "engine/scene/component.h"
+#include "engine/scene/time.h"
 
 namespace engine::ui {
 

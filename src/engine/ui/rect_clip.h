@@ -8,7 +8,7 @@
 // element clips to that box.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace engine::ui {
 

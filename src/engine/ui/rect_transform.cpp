@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
-#include "engine/world.h"
 
 namespace engine::ui {
 

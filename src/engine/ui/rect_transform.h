@@ -15,8 +15,8 @@
 // parent's anchors, the next time the element is read or laid out.
 #pragma once
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 #include "engine/ui/rect.h"
 
 namespace engine::ui {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/game_object.h"
-#include "engine/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_clip.h"
 #include "engine/ui/rect_transform.h"

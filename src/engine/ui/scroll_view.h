@@ -15,8 +15,8 @@
 // Scrolling allocates nothing.
 #pragma once
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 #include "engine/ui/pointer.h"
 
 namespace engine::ui {

@@ -6,16 +6,16 @@
 #include "engine/input/input.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_system.h"
-#include "engine/log.h"
-#include "engine/quit_signal.h"
-#include "engine/time.h"
+#include "engine/platform/log.h"
+#include "engine/platform/quit_signal.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
 #include "engine/ui/back_handler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/world.h"
 
 namespace engine::ui {
 namespace {

@@ -20,9 +20,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/handle.h"
 #include "engine/math.h"
-#include "engine/system.h"
+#include "engine/scene/handle.h"
+#include "engine/scene/system.h"
 
 namespace engine {
 class GameObject;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/save_status.h"
-#include "engine/summary.h"
+#include "engine/platform/save_status.h"
+#include "engine/platform/summary.h"
 
 namespace engine::web {
 namespace {

@@ -1,20 +1,20 @@
 #include "ui/hud/gm_tutorial.h"
 
-#include "core/auto_player.h"
 #include "core/gmcore.h"
 #include "core/object_manager.h"
 #include "core/player.h"
-#include "engine/game_object.h"
+#include "core/safe_side.h"
+#include "engine/platform/settings_store.h"
+#include "engine/platform/summary.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
-#include "engine/settings_store.h"
-#include "engine/summary.h"
-#include "engine/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "ui/hud/blur_steps.h"
+#include "ui/common/blur_steps.h"
 
 namespace hud {
 namespace {
@@ -113,8 +113,8 @@ void GMTutorial::Tick() {
   const core::ObjectManager* column = core::ObjectManager::Instance();
   if (!column) return;
   // Only when a strike from the right hits no weapon: the lesson must not kill.
-  if (danger_.empty()) danger_ = core::AutoPlayer::DangerSlots(*column);
-  if (core::AutoPlayer::SafeSide(*column, danger_, +1) != +1) return;
+  if (danger_.empty()) danger_ = core::DangerSlots(*column);
+  if (core::SafeSide(*column, danger_, +1) != +1) return;
   strikesAtStep_ = boxer->countAttack;
   CheckStep(2, HintPoint(+1));
 }

@@ -20,10 +20,10 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/component.h"
 #include "engine/math.h"
-#include "engine/sequence.h"
-#include "engine/single_instance.h"
+#include "engine/scene/component.h"
+#include "engine/scene/sequence.h"
+#include "engine/scene/single_instance.h"
 
 namespace engine {
 class GameObject;

@@ -10,17 +10,17 @@
 #include "core/player.h"
 #include "data/game_manager_data.h"
 #include "engine/anim/animator.h"
-#include "engine/game_object.h"
 #include "engine/input/input.h"
-#include "engine/log.h"
+#include "engine/platform/log.h"
+#include "engine/platform/summary.h"
 #include "engine/random.h"
-#include "engine/summary.h"
-#include "engine/time.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
-#include "ui/hud/game_master_ui.h"
-#include "ui/hud/gm_animation.h"
+#include "ui/common/game_master_ui.h"
+#include "ui/common/gm_animation.h"
 
 namespace hud {
 namespace {

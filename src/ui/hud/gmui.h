@@ -19,10 +19,10 @@
 
 #include "core/run_display.h"
 #include "data/my_achievement.h"
-#include "engine/component.h"
-#include "engine/sequence.h"
-#include "engine/single_instance.h"
-#include "ui/hud/gift_giver.h"
+#include "engine/scene/component.h"
+#include "engine/scene/sequence.h"
+#include "engine/scene/single_instance.h"
+#include "ui/common/gift_giver.h"
 
 namespace engine {
 class GameObject;

@@ -1,8 +1,8 @@
 #include "ui/menu/button_buy.h"
 
 #include "data/game_manager_data.h"
-#include "engine/game_object.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "data/create_items.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 class GameObject;

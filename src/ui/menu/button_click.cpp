@@ -1,7 +1,7 @@
 #include "ui/menu/button_click.h"
 
 #include "audio/gm_audio.h"
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 

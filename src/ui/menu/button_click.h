@@ -9,8 +9,8 @@
 // and a scale the game gives the button between presses is kept.
 #pragma once
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 #include "engine/tween/tween_system.h"
 
 namespace menu {

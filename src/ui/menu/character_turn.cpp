@@ -1,6 +1,6 @@
 #include "ui/menu/character_turn.h"
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "engine/tween/tween.h"
 
 namespace menu {

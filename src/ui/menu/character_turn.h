@@ -3,7 +3,7 @@
 // his sides are shown (the dressing room).
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace menu {
 

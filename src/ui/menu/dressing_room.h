@@ -25,9 +25,9 @@
 #include <string_view>
 
 #include "data/create_items.h"
-#include "engine/component.h"
 #include "engine/math.h"
-#include "ui/hud/gift_giver.h"
+#include "engine/scene/component.h"
+#include "ui/common/gift_giver.h"
 
 namespace engine {
 class GameObject;

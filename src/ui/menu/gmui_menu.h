@@ -29,11 +29,11 @@
 #include <string>
 #include <string_view>
 
-#include "engine/component.h"
 #include "engine/math.h"
-#include "engine/single_instance.h"
+#include "engine/scene/component.h"
+#include "engine/scene/single_instance.h"
 #include "engine/tween/tween_system.h"
-#include "ui/hud/gift_giver.h"
+#include "ui/common/gift_giver.h"
 
 namespace engine {
 class GameObject;

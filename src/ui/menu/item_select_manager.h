@@ -29,9 +29,9 @@
 
 #include "data/create_color.h"
 #include "data/create_items.h"
-#include "engine/component.h"
-#include "engine/single_instance.h"
-#include "ui/hud/gift_giver.h"
+#include "engine/scene/component.h"
+#include "engine/scene/single_instance.h"
+#include "ui/common/gift_giver.h"
 #include "ui/menu/wardrobe_rules.h"
 
 namespace engine {

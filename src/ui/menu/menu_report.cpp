@@ -1,7 +1,7 @@
 #include "ui/menu/menu_report.h"
 
 #include "data/game_manager_data.h"
-#include "engine/summary.h"
+#include "engine/platform/summary.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "ui/menu/gmui_menu.h"

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "data/game_manager_data.h"
-#include "engine/game_object.h"
 #include "engine/render/sprite.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
 #include "engine/ui/rect_transform.h"
-#include "ui/hud/gm_animation.h"
+#include "ui/common/gm_animation.h"
 #include "ui/menu/shop_messages.h"
 
 namespace menu {

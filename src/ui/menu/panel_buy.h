@@ -22,7 +22,7 @@
 
 #include "data/coin_kind.h"
 #include "data/create_items.h"
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace engine::ui {
 class Button;

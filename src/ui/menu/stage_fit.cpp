@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/game_object.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
 
 namespace menu {

@@ -10,8 +10,8 @@
 // it has room for, on the ground of the ring.
 #pragma once
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 #include "engine/ui/rect.h"
 
 namespace engine {

@@ -1,9 +1,9 @@
 #include "ui/menu/toggle_controller.h"
 
 #include "audio/gm_audio.h"
-#include "engine/game_object.h"
-#include "engine/settings_store.h"
-#include "engine/time.h"
+#include "engine/platform/settings_store.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/time.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 

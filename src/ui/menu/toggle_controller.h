@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "engine/component.h"
 #include "engine/math.h"
+#include "engine/scene/component.h"
 
 namespace engine {
 class GameObject;

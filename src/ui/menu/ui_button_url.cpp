@@ -1,7 +1,7 @@
 #include "ui/menu/ui_button_url.h"
 
-#include "engine/game_object.h"
-#include "engine/links.h"
+#include "engine/platform/links.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 
 namespace menu {

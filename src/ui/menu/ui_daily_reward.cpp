@@ -2,9 +2,9 @@
 
 #include "audio/gm_audio.h"
 #include "data/game_manager_data.h"
-#include "engine/game_object.h"
-#include "engine/local_clock.h"
-#include "engine/settings_store.h"
+#include "engine/platform/local_clock.h"
+#include "engine/platform/settings_store.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "ui/menu/gmui_menu.h"

@@ -6,7 +6,7 @@
 // cell size and margins, and fits once when it wakes and on every Active().
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace menu {
 

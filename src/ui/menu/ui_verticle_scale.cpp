@@ -1,6 +1,6 @@
 #include "ui/menu/ui_verticle_scale.h"
 
-#include "engine/game_object.h"
+#include "engine/scene/game_object.h"
 #include "engine/ui/rect_transform.h"
 
 namespace menu {

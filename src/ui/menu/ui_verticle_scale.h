@@ -4,7 +4,7 @@
 // reference that must span a wider screen.
 #pragma once
 
-#include "engine/component.h"
+#include "engine/scene/component.h"
 
 namespace menu {
 

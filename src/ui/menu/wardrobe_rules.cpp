@@ -1,7 +1,7 @@
 #include "ui/menu/wardrobe_rules.h"
 
 #include "data/game_manager_data.h"
-#include "ui/hud/game_master_ui.h"
+#include "ui/common/game_master_ui.h"
 #include "ui/menu/shop_messages.h"
 #include "ui/menu/ui_daily_reward.h"
 

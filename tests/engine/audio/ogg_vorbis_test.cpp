@@ -1,0 +1,113 @@
+// Ogg Vorbis, the music's format: the shipped theme decodes to the length the
+// synthesiser rendered; damaged, cut, foreign or oversized streams give no
+// samples and a reason, never a crash or an unbounded allocation; the clip
+// loader picks the decoder by the file's name and names the file when it fails.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/ogg_vorbis.h"
+#include "engine/audio/wav_helpers.h"
+#include "support/temp_data_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::uint8_t> BuiltTheme() {
+  std::ifstream in(fs::path(KO_BINARY_DIR) / "assets" / "sounds" / "ThemeSound.ogg", std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(OggVorbis, TheShippedThemeDecodesWholeAtItsRate) {
+  const auto bytes = BuiltTheme();
+  ASSERT_TRUE(engine::LooksLikeOgg(bytes)) << "the build wrote no Ogg theme";
+  const engine::DecodedSound sound = engine::DecodeOggVorbis(bytes);
+  ASSERT_EQ(sound.error, "");
+  EXPECT_EQ(sound.channels, 1);
+  EXPECT_EQ(sound.sampleRate, 22050);
+  // Sixteen bars at 125 beats a minute: 30.72 s, to the sample.
+  EXPECT_EQ(sound.samples.size(), 677376u);
+}
+
+TEST(OggVorbis, DamagedStreamsGiveNoSamplesAndAReason) {
+  const auto good = BuiltTheme();
+  ASSERT_GT(good.size(), 20000u);
+  auto cut = [&](std::size_t n) { return std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(n)); };
+  auto flipped = good;
+  for (std::size_t i = 40; i < 4000; i += 7) flipped[i] ^= 0x5A;  // the headers garbled
+  std::vector<std::uint8_t> foreign = {'O', 'g', 'g', 'S'};
+  foreign.resize(600, 0x11);
+  std::vector<std::uint8_t> wav = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'};
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"empty", {}},
+      {"a WAV file", wav},
+      {"only the capture pattern", {'O', 'g', 'g', 'S'}},
+      {"the capture pattern and noise", foreign},
+      {"cut inside the headers", cut(60)},
+      {"headers garbled", flipped},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const engine::DecodedSound sound = engine::DecodeOggVorbis(c.bytes);
+    EXPECT_NE(sound.error, "");
+    EXPECT_TRUE(sound.samples.empty());
+  }
+}
+
+TEST(OggVorbis, AStreamCutShortDecodesWhatIsThereWithinItsLength) {
+  // A file cut part-way (a download stopped short) plays the part that came.
+  const auto good = BuiltTheme();
+  const std::vector<std::uint8_t> half(good.begin(), good.begin() + static_cast<long>(good.size() / 2));
+  const engine::DecodedSound sound = engine::DecodeOggVorbis(half);
+  EXPECT_EQ(sound.error, "");
+  EXPECT_GT(sound.samples.size(), 677376u / 4);
+  EXPECT_LT(sound.samples.size(), 677376u);
+}
+
+TEST(OggVorbis, AStreamLongerThanTheBoundIsRefusedBeforeItFillsMemory) {
+  const auto bytes = BuiltTheme();
+  const engine::DecodedSound within = engine::DecodeOggVorbis(bytes, 677376);
+  EXPECT_EQ(within.error, "");
+  const engine::DecodedSound over = engine::DecodeOggVorbis(bytes, 677375);
+  EXPECT_NE(over.error, "");
+  EXPECT_TRUE(over.samples.empty());
+}
+
+TEST(OggVorbis, TheClipLoaderDecodesOggByNameAndNamesAFileItCannotRead) {
+  testing_support::TempDataDir dir("ko-ogg-");
+  engine::AudioClip::ClearCache();
+  const fs::path theme = dir.Path() / "theme.ogg";
+  {
+    const auto bytes = BuiltTheme();
+    std::ofstream(theme, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+  }
+  std::string error;
+  const auto clip = engine::AudioClip::Load(theme, &error);
+  ASSERT_TRUE(clip) << error;
+  EXPECT_EQ(clip->SampleRate(), 22050);
+  EXPECT_NEAR(clip->Duration(), 30.72f, 1e-3f);
+
+  // A WAV named .ogg, a folder named .ogg, and nothing at all.
+  const fs::path wavInDisguise = dir.Path() / "tone.ogg";
+  audio_test::WriteWav(wavInDisguise, std::vector<int>(2205, 1000), 1, 22050);
+  const fs::path folder = dir.Path() / "folder.ogg";
+  fs::create_directories(folder);
+  for (const fs::path& file : {wavInDisguise, folder, dir.Path() / "missing.ogg"}) {
+    SCOPED_TRACE(file.filename().string());
+    std::string why;
+    EXPECT_FALSE(engine::AudioClip::Load(file, &why));
+    EXPECT_NE(why.find(file.filename().string()), std::string::npos) << why;
+  }
+  engine::AudioClip::ClearCache();
+}
+
+}  // namespace

@@ -1,0 +1,286 @@
+// The software renderer's rasters: premultiplied conversion and row spans,
+// rasters of the asked size (reused within a few percent), a changing size
+// drawn from the nearest raster until it holds, steady tints baked in and
+// changing ones not, unused rasters released and the byte budget kept.
+#include "engine/render/raster_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/platform/log.h"
+#include "engine/render/render_fixture.h"
+#include "engine/render/svg_rasteriser.h"
+
+namespace {
+
+using engine::Color;
+using engine::Raster;
+using engine::RasterCache;
+using render_test::AssetFolder;
+using render_test::SolidSvg;
+
+TEST(RasterConversion, PremultipliesTintsAndMakesSilhouettes) {
+  // Straight-alpha ARGB: opaque orange, half-transparent white, clear.
+  const std::uint32_t in[3] = {0xffff8000u, 0x80ffffffu, 0x00123456u};
+  const Raster plain = Raster::FromStraight(in, 3, 1, 3);
+  EXPECT_EQ(plain.Row(0)[0], 0xffff8000u);
+  EXPECT_EQ(plain.Row(0)[1], 0x80808080u);
+  EXPECT_EQ(plain.Row(0)[2], 0u);
+  EXPECT_FALSE(plain.Opaque());
+  const Raster tinted = Raster::FromStraight(in, 3, 1, 3, {256, 128, 0});
+  EXPECT_EQ(tinted.Row(0)[0], 0xffff4000u);
+  const Raster flash = Raster::FromStraight(in, 3, 1, 3, {}, true);
+  EXPECT_EQ(flash.Row(0)[0], 0xffffffffu);
+  EXPECT_EQ(flash.Row(0)[1], 0x80808080u);
+  EXPECT_EQ(flash.Row(0)[2], 0u);
+  const std::uint32_t solid[4] = {0xff000000u, 0xff112233u, 0xff445566u, 0xffffffffu};
+  EXPECT_TRUE(Raster::FromStraight(solid, 2, 2, 2).Opaque());
+  EXPECT_TRUE(Raster::FromStraight(solid, 0, 2, 2).Empty());
+}
+
+class RasterCacheTest : public ::testing::Test {
+ protected:
+  AssetFolder assets_;
+  RasterCache cache_;
+  const engine::Sprite* square_ = assets_.Add("cache/square", SolidSvg(100, 100, "#ff8000"));
+};
+
+TEST_F(RasterCacheTest, RasterisesTheAskedSizeAndReusesItWithinAFewPercent) {
+  const auto a = cache_.Find(*square_, 100, 50, false, Color::White(), false, 1);
+  ASSERT_NE(a.raster, nullptr);
+  EXPECT_EQ(a.raster->Width(), 100);
+  EXPECT_EQ(a.raster->Height(), 50);  // stretched, not kept square
+  EXPECT_TRUE(a.raster->Opaque());
+  // 1 % off: the same raster, drawn at its own size.
+  EXPECT_EQ(cache_.Find(*square_, 101, 50, false, Color::White(), false, 2).raster, a.raster);
+  EXPECT_EQ(cache_.SvgRasterCount(), 1u);
+  // The silhouette is a raster of its own.
+  const auto flash = cache_.Find(*square_, 100, 50, true, Color::White(), false, 3);
+  EXPECT_NE(flash.raster, a.raster);
+  EXPECT_EQ(flash.raster->Row(10)[10], 0xffffffffu);
+}
+
+TEST_F(RasterCacheTest, AStretchedPictureLooksLikeItsStretchedBitmap) {
+  // A white square with a black outline 10 units wide, drawn twice as wide
+  // as high: the side outlines are 20 pixels wide, the top one 10 high, as
+  // when the square's own bitmap is stretched.
+  const auto* framed = assets_.Add(
+      "cache/framed", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><rect x=\"5\" y=\"5\" "
+                      "width=\"90\" height=\"90\" fill=\"#ffffff\" stroke=\"#000000\" stroke-width=\"10\"/></svg>");
+  const Raster* r = cache_.Find(*framed, 200, 100, false, Color::White(), false, 1).raster;
+  ASSERT_NE(r, nullptr);
+  ASSERT_EQ(r->Width(), 200);
+  auto grey = [&](int x, int y) { return static_cast<int>(r->Row(y)[x] & 0xff); };
+  EXPECT_LT(grey(18, 50), 40) << "the left outline is stretched too";
+  EXPECT_LT(grey(181, 50), 40);
+  EXPECT_GT(grey(23, 50), 215);
+  EXPECT_LT(grey(100, 7), 40);
+  EXPECT_GT(grey(100, 12), 215) << "the top outline keeps its height";
+}
+
+TEST(RasterShrink, AveragesTheAreaEachPixelCovers) {
+  // Premultiplied: opaque white and clear pixels, halved across.
+  const Raster r(4, 2, {0xffffffffu, 0u, 0xffffffffu, 0xffffffffu, 0u, 0u, 0xff000000u, 0xff000000u});
+  const Raster half = r.Shrunk(2, 2);
+  ASSERT_EQ(half.Width(), 2);
+  EXPECT_EQ(half.Row(0)[0], 0x80808080u);
+  EXPECT_EQ(half.Row(0)[1], 0xffffffffu);
+  EXPECT_EQ(half.Row(1)[0], 0u);
+  EXPECT_EQ(half.Row(1)[1], 0xff000000u);
+  const Raster third = Raster(3, 1, {0xff0000ffu, 0xff0000ffu, 0xffff0000u}).Shrunk(2, 1);
+  EXPECT_EQ(third.Row(0)[0], 0xff0000ffu);
+  EXPECT_EQ(third.Row(0)[1], 0xffaa0055u);  // a third blue, two thirds red
+  EXPECT_TRUE(r.Shrunk(5, 2).Empty()) << "never grows";
+}
+
+TEST_F(RasterCacheTest, AChangingSizeUsesTheNearestRasterUntilItHolds) {
+  const auto first = cache_.Find(*square_, 100, 100, false, Color::White(), false, 1);
+  std::uint64_t frame = 2;
+  // A zoom: a new size every frame never rasterises.
+  for (int size = 90; size > 60; size -= 3, ++frame)
+    EXPECT_EQ(cache_.Find(*square_, size, size, false, Color::White(), false, frame).raster, first.raster) << size;
+  EXPECT_EQ(cache_.SvgRasterCount(), 1u);
+  // Held for the settling frames: its own raster.
+  const Raster* settled = nullptr;
+  for (std::uint64_t i = 0; i <= RasterCache::kSettleFrames; ++i, ++frame)
+    settled = cache_.Find(*square_, 64, 64, false, Color::White(), false, frame).raster;
+  ASSERT_NE(settled, first.raster);
+  EXPECT_EQ(settled->Width(), 64);
+  EXPECT_EQ(cache_.SvgRasterCount(), 2u);
+}
+
+TEST_F(RasterCacheTest, SteadyTintsAreBakedAndChangingOnesAppliedWhileDrawing) {
+  const Color blue{0, 0, 1, 1};
+  const auto baked = cache_.Find(*square_, 64, 64, false, blue, true, 1);
+  ASSERT_TRUE(baked.tintBaked);
+  // #ff8000 times blue: black.
+  EXPECT_EQ(baked.raster->Row(5)[5], 0xff000000u);
+  EXPECT_EQ(cache_.SvgRasterCount(), 1u) << "no untinted raster first";
+  // A colour tween: every frame another tint, none baked.
+  for (std::uint64_t f = 2; f < 10; ++f) {
+    const float t = static_cast<float>(f) / 10;
+    const auto found = cache_.Find(*square_, 64, 64, false, Color{t, t, 1, 1}, true, f);
+    EXPECT_FALSE(found.tintBaked) << f;
+    EXPECT_EQ(found.raster->Row(5)[5], 0xffff8000u) << f;
+  }
+  EXPECT_EQ(cache_.SvgRasterCount(), 2u) << "one untinted raster serves the whole tween";
+}
+
+TEST_F(RasterCacheTest, UnusedRastersGoAndTheBudgetHolds) {
+  const auto* other = assets_.Add("cache/other", SolidSvg(100, 100, "#00ff00"));
+  cache_.Find(*square_, 200, 200, false, Color::White(), false, 1);
+  cache_.Find(*other, 200, 200, false, Color::White(), false, 50);
+  const std::size_t both = cache_.Bytes();
+  EXPECT_GE(both, 2u * 200 * 200 * 4);
+  cache_.Evict(100, 60);  // the square was last used at frame 1
+  EXPECT_LT(cache_.Bytes(), both);
+  EXPECT_GE(cache_.Bytes(), 200u * 200 * 4);
+  // A budget below one raster keeps only what this frame uses.
+  cache_.SetBudget(1000);
+  cache_.Find(*square_, 200, 200, false, Color::White(), false, 101);
+  cache_.Evict(101, 600);
+  EXPECT_EQ(cache_.Bytes(), cache_.Find(*square_, 200, 200, false, Color::White(), false, 101).raster->Bytes());
+}
+
+TEST(BandedRaster, BandsMadeSideBySideGiveThePixelsOfOnePass) {
+  AssetFolder assets;
+  // Edges at every angle, a stroke, a gradient, a viewBox that does not start
+  // at 0 and a root size that is not the viewBox's.
+  const auto* art = assets.Add(
+      "bands/art",
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"200\" viewBox=\"10 -20 60 100\">"
+      "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#ff0000\"/>"
+      "<stop offset=\"1\" stop-color=\"#0000ff\"/></linearGradient></defs>"
+      "<rect x=\"10\" y=\"-20\" width=\"60\" height=\"100\" fill=\"url(#g)\"/>"
+      "<circle cx=\"40\" cy=\"30\" r=\"27\" fill=\"#ffee00\" fill-opacity=\"0.6\" stroke=\"#000\" stroke-width=\"3\"/>"
+      "<path d=\"M12 78 L68 -18 L40 60 Z\" fill=\"#22aa44\"/></svg>");
+  const struct {
+    int w, h, bands;
+  } cases[] = {{300, 500, 4}, {300, 500, 3}, {257, 901, 4}, {300, 300, 2} /* stretched: own shape first */};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " in " + std::to_string(c.bands));
+    std::string error;
+    const Raster one = engine::RasteriseSvg(*art, c.w, c.h, {}, false, &error);
+    const Raster banded = engine::RasteriseSvg(*art, c.w, c.h, {}, false, &error, std::size_t{1} << 30, c.bands);
+    ASSERT_FALSE(one.Empty()) << error;
+    ASSERT_EQ(banded.Width(), one.Width());
+    ASSERT_EQ(banded.Height(), one.Height());
+    // The rasteriser steps long edges from where it meets them, so an edge
+    // may land a fraction of a pixel elsewhere: nearly every pixel is equal,
+    // the others lie within their one-pass neighbourhood (an edge moved by
+    // less than a pixel) but for a few at the tips of slivers.
+    std::size_t differing = 0, outside = 0;
+    for (int y = 0; y < one.Height(); ++y)
+      for (int x = 0; x < one.Width(); ++x) {
+        const std::uint32_t b = banded.Row(y)[x];
+        if (b == one.Row(y)[x]) continue;
+        ++differing;
+        for (int shift = 0; shift < 32; shift += 8) {
+          int lo = 255, hi = 0;
+          for (int ny = std::max(0, y - 1); ny <= std::min(one.Height() - 1, y + 1); ++ny)
+            for (int nx = std::max(0, x - 1); nx <= std::min(one.Width() - 1, x + 1); ++nx) {
+              const int v = static_cast<int>((one.Row(ny)[nx] >> shift) & 0xff);
+              lo = std::min(lo, v);
+              hi = std::max(hi, v);
+            }
+          const int v = static_cast<int>((b >> shift) & 0xff);
+          if (v < lo - 1 || v > hi + 1) ++outside;
+        }
+      }
+    EXPECT_LT(outside, one.Pixels().size() / 5000);
+    EXPECT_LT(differing, one.Pixels().size() / 50);
+  }
+}
+
+TEST(PictureBudget, FitsAnySizeWithinItKeepingItsShape) {
+  const struct {
+    int w, h;
+    std::size_t budget;
+    int wantW, wantH;
+  } cases[] = {
+      {100, 100, 10000, 100, 100},      // at the budget: untouched
+      {200, 200, 10000, 100, 100},      // four times over: halved each way
+      {8192, 8192, 921600, 960, 960},   // an SVG claiming a huge square
+      {8192, 64, 230400, 5430, 42},     // a long strip keeps its shape
+      {3000, 1, 100, 100, 1},           // never below one pixel
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " in " + std::to_string(c.budget));
+    int w = c.w, h = c.h;
+    RasterCache::FitBudget(c.budget, w, h);
+    EXPECT_EQ(w, c.wantW);
+    EXPECT_EQ(h, c.wantH);
+    EXPECT_LE(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), c.budget);
+  }
+}
+
+TEST_F(RasterCacheTest, APictureDrawnLargerThanTheBudgetIsRasterisedWithinItAndToldOnce) {
+  engine::log::Capture log;
+  cache_.SetPictureBudget(200 * 100);
+  const auto found = cache_.Find(*square_, 2000, 1000, false, Color::White(), false, 1);
+  ASSERT_NE(found.raster, nullptr);
+  EXPECT_EQ(found.raster->Width(), 200);
+  EXPECT_EQ(found.raster->Height(), 100);
+  EXPECT_EQ(cache_.LargestRaster(), 200u * 100u);
+  // Asked again (or a little larger): the same raster, nothing told again.
+  EXPECT_EQ(cache_.Find(*square_, 2010, 1005, false, Color::White(), false, 2).raster, found.raster);
+  EXPECT_EQ(cache_.SvgRasterCount(), 1u);
+  int told = 0;
+  for (const auto& line : log.Lines())
+    told += line.text.find("drawn at 2000x1000, more than the 20000 pixels one picture may take; rasterised at "
+                           "200x100") != std::string::npos;
+  EXPECT_EQ(told, 1);
+  // Within the budget: its own size, once the new size has held.
+  cache_.Find(*square_, 100, 100, false, Color::White(), false, 3);
+  EXPECT_EQ(cache_.Find(*square_, 100, 100, false, Color::White(), false, 3 + RasterCache::kSettleFrames)
+                .raster->Width(),
+            100);
+}
+
+TEST_F(RasterCacheTest, AnUnrasterisableSpriteIsReportedOnceAndGivesNothing) {
+  const auto* broken = assets_.Add("cache/broken", "<svg width=\"10\" height=\"10\"><path d=\"\"/></svg>");
+  // The picture parses but has nothing to draw: an empty, fully clear raster
+  // is still a raster; a sprite that is not valid gives none.
+  EXPECT_NE(cache_.Find(*broken, 10, 10, false, Color::White(), false, 1).raster, nullptr);
+  const auto* missing = engine::Sprite::Get("cache/not_there");
+  EXPECT_EQ(cache_.Find(*missing, 10, 10, false, Color::White(), false, 1).raster, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The first frame of a scene makes the picture that hides the screen first,
+// then gathers the rest by drawing once without pixels and makes them
+// together: a picture hidden behind an opaque full-screen one is never
+// rasterised.
+TEST(FirstFrame, GathersItsPicturesAndKeepsNoneOfTheHiddenOnes) {
+  AssetFolder assets;
+  const auto* back = assets.Add("gather/back", SolidSvg(100, 100, "#ff0000"));
+  const auto* wall = assets.Add("gather/wall", SolidSvg(400, 400, "#00ff00"));
+  const auto* front = assets.Add("gather/front", SolidSvg(50, 50, "#0000ff"));
+  render_test::Screen screen(200, 200);
+  screen.AddCamera(1);  // 100 px per unit
+  screen.AddSprite(back, {0, 0}, 0);
+  screen.AddSprite(wall, {0, 0}, 1);  // 400 x 400 px: covers the screen
+  screen.AddSprite(front, {0, 0}, 2);
+  screen.Frame();
+  EXPECT_EQ(screen.System().LastHiddenCount(), 1u);
+  auto is = [&](int x, int y, int r, int g, int b) {
+    const render_test::Rgb p = screen.Pixel(x, y);
+    return std::abs(p.r - r) <= 2 && std::abs(p.g - g) <= 2 && std::abs(p.b - b) <= 2;
+  };
+  EXPECT_TRUE(is(100, 100, 0, 0, 255));
+  EXPECT_TRUE(is(10, 10, 0, 255, 0));
+  EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), 2u);
+  EXPECT_EQ(screen.Graphics().Rasters().Bytes(), (400u * 400 + 50 * 50) * 4 + (400 + 50) * sizeof(engine::RasterRow));
+  screen.Frame();
+  EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), 2u) << "a steady frame rasterises nothing";
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+// Rasters kept on disk: a stored raster reads back equal; its key (picture,
+// size, variant, tint) decides which file; damaged, cut-short and stale files
+// are removed and never trusted; the folder keeps within its budget; a warm
+// cache rasterises nothing.
+#include "engine/render/raster_store.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <vector>
+
+#include "engine/render/raster_cache.h"
+#include "engine/render/render_fixture.h"
+#include "engine/platform/log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color;
+using engine::Raster;
+using engine::RasterKey;
+using engine::RasterStore;
+using render_test::AssetFolder;
+using render_test::SolidSvg;
+
+class RasterStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = assets_.Root() / "store";
+    sprite_ = assets_.Add("store/square", SolidSvg(100, 100, "#3366ff"));
+  }
+  // A raster with some of every kind of run: clear, solid, varied.
+  static Raster Sample(int w, int h, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h);
+    for (std::size_t i = 0; i < px.size(); ++i) {
+      if (i % 97 < 30) px[i] = 0;
+      else if (i % 97 < 60) px[i] = 0xff336699u;
+      else {
+        const std::uint32_t a = rng() & 0xff;
+        px[i] = (a << 24) | ((rng() % (a + 1)) << 16) | ((rng() % (a + 1)) << 8) | (rng() % (a + 1));
+      }
+    }
+    return Raster(w, h, std::move(px));
+  }
+  RasterKey Key(int w, int h, std::uint32_t tint = 0xffffff, bool silhouette = false) const {
+    return {sprite_, w, h, silhouette, tint};
+  }
+
+  AssetFolder assets_;
+  fs::path dir_;
+  const engine::Sprite* sprite_ = nullptr;
+};
+
+TEST_F(RasterStoreTest, EncodingIsLosslessAndRejectsInconsistentData) {
+  for (unsigned seed = 1; seed <= 5; ++seed) {
+    const Raster r = Sample(37 + static_cast<int>(seed), 23, seed);
+    std::vector<std::uint8_t> bytes;
+    RasterStore::Encode(r, bytes);
+    std::vector<std::uint32_t> back;
+    ASSERT_TRUE(RasterStore::Decode(bytes.data(), bytes.size(), r.Width(), r.Height(), back)) << seed;
+    EXPECT_EQ(back, r.Pixels()) << seed;
+    // One pixel short, or one too many.
+    EXPECT_FALSE(RasterStore::Decode(bytes.data(), bytes.size(), r.Width(), r.Height() + 1, back));
+    EXPECT_FALSE(RasterStore::Decode(bytes.data(), bytes.size(), r.Width(), r.Height() - 1, back));
+    EXPECT_FALSE(RasterStore::Decode(bytes.data(), bytes.size() - 1, r.Width(), r.Height(), back));
+  }
+  // Flat art packs small: a solid raster takes a few bytes per 128 pixels.
+  const Raster solid(256, 256, std::vector<std::uint32_t>(65536, 0xff204080u));
+  std::vector<std::uint8_t> bytes;
+  RasterStore::Encode(solid, bytes);
+  EXPECT_LT(bytes.size(), 65536u / 128 * 5 + 16);
+}
+
+TEST_F(RasterStoreTest, AStoredRasterReadsBackUnderItsOwnKeyOnly) {
+  const Raster r = Sample(40, 30, 7);
+  {
+    RasterStore store(dir_, 1 << 20);
+    store.Save(Key(40, 30), r);
+    store.Flush();
+    Raster back;
+    ASSERT_TRUE(store.Load(Key(40, 30), back));
+    EXPECT_EQ(back.Pixels(), r.Pixels());
+    EXPECT_EQ(back.Width(), 40);
+    // Another size (beyond the few percent a near one may be off), tint or
+    // variant is another file.
+    EXPECT_FALSE(store.Load(Key(40, 33), back));
+    EXPECT_FALSE(store.Load(Key(40, 30, 0xff0000), back));
+    EXPECT_FALSE(store.Load(Key(40, 30, 0xffffff, true), back));
+  }
+  // And survives the store (a second start).
+  RasterStore again(dir_, 1 << 20, /*background=*/false);
+  Raster back;
+  ASSERT_TRUE(again.Load(Key(40, 30), back));
+  EXPECT_EQ(back.Pixels(), r.Pixels());
+}
+
+TEST_F(RasterStoreTest, DamagedCutShortAndStaleFilesAreRemovedNotTrusted) {
+  const Raster r = Sample(40, 30, 9);
+  RasterStore store(dir_, 1 << 20, /*background=*/false);
+  struct Case {
+    const char* name;
+    void (*harm)(const fs::path&);
+  } cases[] = {
+      {"a flipped pixel byte", [](const fs::path& f) {
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(-3, std::ios::end);
+         io.put('\x5a');
+       }},
+      {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) - 10); }},
+      {"cut to its header", [](const fs::path& f) { fs::resize_file(f, 20); }},
+      {"another layout version", [](const fs::path& f) {
+         std::fstream io(f, std::ios::in | std::ios::out | std::ios::binary);
+         io.seekp(8);
+         io.put('\x07');
+       }},
+      {"empty", [](const fs::path& f) { std::ofstream(f, std::ios::trunc); }},
+  };
+  for (const Case& c : cases) {
+    store.Save(Key(40, 30), r);
+    const fs::path file = store.FileOf(Key(40, 30));
+    ASSERT_TRUE(fs::exists(file)) << c.name;
+    c.harm(file);
+    engine::log::Capture log;
+    Raster back;
+    EXPECT_FALSE(store.Load(Key(40, 30), back)) << c.name;
+    EXPECT_FALSE(fs::exists(file)) << c.name << ": the bad file stays";
+    EXPECT_TRUE(log.Contains(engine::log::Level::Warning, file.filename().string())) << c.name;
+  }
+}
+
+TEST_F(RasterStoreTest, AFileHoldingAnotherKeyIsNeverRead) {
+  // The file names are hashes; a file that is found under a key's name but
+  // was made for another picture (its content changed) or another size is
+  // stale: its header gives it away.
+  RasterStore store(dir_, 1 << 20, /*background=*/false);
+  const auto* red = assets_.Add("store/red", SolidSvg(100, 100, "#ff0000"));
+  const auto* blue = assets_.Add("store/blue", SolidSvg(100, 100, "#0000ff"));
+  const RasterKey redKey{red, 32, 32, false, 0xffffff}, blueKey{blue, 32, 32, false, 0xffffff};
+  const RasterKey bigger{blue, 32, 33, false, 0xffffff};
+  EXPECT_NE(store.FileOf(redKey), store.FileOf(blueKey));
+  const Raster r(32, 32, std::vector<std::uint32_t>(1024, 0xffff0000u));
+  for (const RasterKey* asked : {&blueKey, &bigger}) {
+    store.Save(redKey, r);
+    fs::copy_file(store.FileOf(redKey), store.FileOf(*asked), fs::copy_options::overwrite_existing);
+    engine::log::Capture log;
+    Raster back;
+    EXPECT_FALSE(store.Load(*asked, back));
+    EXPECT_FALSE(fs::exists(store.FileOf(*asked)));
+    EXPECT_TRUE(store.Load(redKey, back)) << "the right file still reads";
+  }
+}
+
+TEST_F(RasterStoreTest, ASizeWithinAFewPercentReadsTheNearestStoredOne) {
+  {
+    RasterStore store(dir_, 1 << 20, /*background=*/false);
+    store.Save(Key(162, 91), Sample(162, 91, 3));
+    store.Save(Key(300, 200), Sample(300, 200, 4));
+    store.Save(Key(300, 200, 0xff0000), Sample(300, 200, 5));
+  }
+  // A new start (the folder listed afresh), asking a pixel or a few percent off.
+  RasterStore store(dir_, 1 << 20, /*background=*/false);
+  const struct {
+    int w, h;
+    std::uint32_t tint;
+    int wantW, wantH;  // 0: nothing stored near enough
+    unsigned seed;
+  } cases[] = {
+      {162, 91, 0xffffff, 162, 91, 3},   // its own size
+      {163, 92, 0xffffff, 162, 91, 3},   // the weapon piece a pixel off
+      {161, 90, 0xffffff, 162, 91, 3},
+      {306, 196, 0xffffff, 300, 200, 4}, // 2 % each way
+      {308, 200, 0xffffff, 0, 0, 0},     // too far
+      {300, 200, 0x00ff00, 0, 0, 0},     // another tint is another picture
+      {303, 201, 0xff0000, 300, 200, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    Raster back;
+    ASSERT_EQ(store.Load(Key(c.w, c.h, c.tint), back), c.wantW > 0);
+    if (c.wantW == 0) continue;
+    EXPECT_EQ(back.Width(), c.wantW);
+    EXPECT_EQ(back.Height(), c.wantH);
+    EXPECT_EQ(back.Pixels(), Sample(c.wantW, c.wantH, c.seed).Pixels());
+  }
+  // A memory cache on that store keeps the stored size and rasterises nothing.
+  engine::RasterCache cache;
+  cache.SetStore(&store);
+  const auto found = cache.Find(*sprite_, 163, 92, false, Color::White(), false, 1);
+  ASSERT_NE(found.raster, nullptr);
+  EXPECT_EQ(found.raster->Width(), 162);
+  EXPECT_EQ(cache.Find(*sprite_, 163, 92, false, Color::White(), false, 2).raster, found.raster);
+  EXPECT_EQ(cache.SvgRasterCount(), 0u);
+}
+
+TEST_F(RasterStoreTest, AWarmStoreRasterisesNothing) {
+  RasterStore store(dir_, 1 << 20);
+  {
+    engine::RasterCache cold;
+    cold.SetStore(&store);
+    cold.Find(*sprite_, 64, 48, false, Color::White(), false, 1);
+    cold.Find(*sprite_, 64, 48, false, Color{1, 0, 0, 1}, true, 1);
+    EXPECT_EQ(cold.SvgRasterCount(), 2u);
+  }
+  store.Flush();
+  engine::RasterCache warm;
+  warm.SetStore(&store);
+  const auto plain = warm.Find(*sprite_, 64, 48, false, Color::White(), false, 1);
+  ASSERT_NE(plain.raster, nullptr);
+  EXPECT_EQ(plain.raster->Row(1)[1], 0xff3366ffu);
+  const auto red = warm.Find(*sprite_, 64, 48, false, Color{1, 0, 0, 1}, true, 1);
+  EXPECT_EQ(red.raster->Row(1)[1], 0xff330000u);
+  EXPECT_EQ(warm.SvgRasterCount(), 0u);
+  EXPECT_EQ(warm.RasterCount(), 2u);
+}
+
+TEST_F(RasterStoreTest, TheFolderKeepsWithinItsBudgetDroppingTheOldestFirst) {
+  const std::size_t budget = 64 * 1024;
+  {
+    RasterStore store(dir_, budget, /*background=*/false);
+    // Each of these is 12 to 24 KB on disk (noise does not pack), their
+    // sizes too far apart to stand in for each other.
+    for (int i = 0; i < 12; ++i) store.Save(Key(64, 48 + 4 * i), Sample(64, 48 + 4 * i, 100 + static_cast<unsigned>(i)));
+  }
+  std::uintmax_t total = 0;
+  for (const auto& entry : fs::directory_iterator(dir_)) total += entry.file_size();
+  EXPECT_LE(total, budget);
+  EXPECT_GT(total, 0u);
+  RasterStore store(dir_, budget, false);
+  Raster back;
+  EXPECT_TRUE(store.Load(Key(64, 48 + 4 * 11), back)) << "the newest stays";
+  EXPECT_FALSE(store.Load(Key(64, 48), back)) << "the oldest goes";
+}
+
+}  // namespace

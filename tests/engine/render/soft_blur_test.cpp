@@ -1,0 +1,195 @@
+// The software renderer's own blur: it looks like the blur SDL's renderer
+// drew, it is worked out again only when what is under it, its strength or
+// its tint change (otherwise the last result is copied back, the same
+// pixels), and its vector reduction gives the plain loop's pixels.
+#include "engine/render/soft_blur.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/render/blit_loops.h"
+#include "engine/render/material.h"
+#include "engine/render/render_fixture.h"
+#include "engine/render/sprite_renderer.h"
+
+namespace {
+
+using render_test::AssetFolder;
+using render_test::Screen;
+using render_test::SolidSvg;
+
+// Coloured blocks and stripes of several widths over a 200 x 200 picture.
+std::string Busy() {
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"200\">"
+                    "<rect x=\"0\" y=\"0\" width=\"200\" height=\"200\" fill=\"#203040\"/>";
+  const char* colours[] = {"#ffffff", "#ff3020", "#30e070", "#2050ff", "#ffd23f"};
+  for (int i = 0; i < 14; ++i)
+    svg += "<rect x=\"" + std::to_string(i * 14) + "\" y=\"" + std::to_string((i * 37) % 120) + "\" width=\"" +
+           std::to_string(3 + i % 5 * 2) + "\" height=\"" + std::to_string(40 + i * 5) + "\" fill=\"" +
+           colours[i % 5] + "\"/>";
+  return svg + "</svg>";
+}
+
+struct Scene {
+  AssetFolder& assets;
+  Screen screen;
+  engine::SpriteRenderer* behind = nullptr;
+  engine::MaterialRef blur;
+  Scene(AssetFolder& a, bool direct, float size, engine::Color colour, float panelScale)
+      : assets(a), screen(120, 160, direct) {
+    screen.AddCamera(1);
+    behind = &screen.AddSprite(assets.Add("soft_blur/busy", Busy()), {0, 0}, 0);
+    behind->GetTransform().SetLocalScale({1.2f, 1.6f, 1});
+    auto& panel = screen.AddSprite(assets.Add("soft_blur/panel", SolidSvg(100, 100, "#ffffff")), {0.1f, -0.05f}, 1);
+    panel.GetTransform().SetLocalScale({panelScale, panelScale * 1.3f, 1});
+    blur = engine::Material::Create("soft blur test", engine::Shader::Blur);
+    blur->SetFloat("_Size", size);
+    blur->SetColor("_Color", colour);
+    panel.SetMaterial(blur);
+  }
+};
+
+struct LookCase {
+  const char* name;
+  float size;
+  engine::Color colour;
+  float panelScale;
+};
+
+const LookCase kLooks[] = {
+    {"strongest, plain, part of the screen", 2.5f, {1, 1, 1, 1}, 0.7f},
+    {"strongest, tinted, whole screen", 2.5f, {0.6f, 0.6f, 0.7f, 1}, 2.0f},
+    {"medium, half-tinted", 1.0f, {0.2f, 0.5f, 1.0f, 0.5f}, 0.9f},
+    {"fading in, tinted", 0.1f, {0.5f, 0.5f, 0.5f, 1}, 0.8f},
+};
+
+// Mean and largest channel difference between the two renderers' pictures
+// of one scene.
+struct Difference {
+  double mean = 0;
+  int worst = 0;
+};
+Difference Compare(AssetFolder& assets, const LookCase& k) {
+  Scene ours(assets, true, k.size, k.colour, k.panelScale);
+  Scene sdl(assets, false, k.size, k.colour, k.panelScale);
+  ours.screen.Frame();
+  sdl.screen.Frame();
+  Difference d;
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const auto a = ours.screen.Pixel(x, y), b = sdl.screen.Pixel(x, y);
+      const int c = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+      d.mean += c;
+      d.worst = std::max(d.worst, c);
+    }
+  d.mean /= 120 * 160;
+  return d;
+}
+
+TEST(SoftBlur, LooksLikeTheBlurSdlsRendererDrew) {
+  AssetFolder assets;
+  // The sharp picture alone: the two renderers place its edges a little
+  // differently, so that much difference is not the blur's.
+  const Difference sharp = Compare(assets, {"sharp", 0, {1, 1, 1, 1}, 0.7f});
+  for (const LookCase& k : kLooks) {
+    const Difference d = Compare(assets, k);
+    EXPECT_LT(d.mean, sharp.mean + 0.5) << k.name << " (sharp alone: " << sharp.mean << ")";
+    EXPECT_LE(d.worst, std::max(sharp.worst, 24)) << k.name;
+  }
+  Scene once(assets, true, 2.5f, {1, 1, 1, 1}, 0.7f);
+  once.screen.Frame();
+  EXPECT_EQ(once.screen.Graphics().BlurComputeCount(), 1u) << "our blur drew the frame";
+}
+
+TEST(SoftBlur, WorkedOutAgainOnlyWhenWhatIsUnderItChanges) {
+  AssetFolder assets;
+  Scene scene(assets, true, 2.5f, {0.6f, 0.6f, 0.7f, 1}, 0.8f);
+  engine::Graphics& graphics = scene.screen.Graphics();
+  scene.screen.Frame();
+  const auto first = scene.screen.Pixel(60, 80);
+  for (int i = 0; i < 5; ++i) scene.screen.Frame();
+  EXPECT_EQ(graphics.BlurComputeCount(), 1u);
+  EXPECT_EQ(graphics.BlurReuseCount(), 5u);
+  EXPECT_EQ(scene.screen.Pixel(60, 80).r, first.r);
+
+  struct Change {
+    const char* name;
+    void (*apply)(Scene&);
+  };
+  const Change changes[] = {
+      {"the picture behind moves", [](Scene& s) { s.behind->GetTransform().SetLocalPosition({0.07f, 0.03f, 0}); }},
+      {"the strength changes", [](Scene& s) { s.blur->SetFloat("_Size", 2.0f); }},
+      {"the tint changes", [](Scene& s) { s.blur->SetColor("_Color", {1, 0.9f, 0.9f, 1}); }},
+  };
+  std::uint64_t computed = graphics.BlurComputeCount();
+  for (const Change& c : changes) {
+    c.apply(scene);
+    scene.screen.Frame();
+    EXPECT_EQ(graphics.BlurComputeCount(), ++computed) << c.name;
+    scene.screen.Frame();
+    EXPECT_EQ(graphics.BlurComputeCount(), computed) << c.name << ", then nothing changes";
+  }
+  // Fading in, the sharp picture shows through: worked out every frame.
+  scene.blur->SetFloat("_Size", 0.1f);
+  for (int i = 0; i < 3; ++i) scene.screen.Frame();
+  EXPECT_EQ(graphics.BlurComputeCount(), computed + 3);
+}
+
+TEST(SoftBlur, TheVectorReductionGivesThePlainLoopsPixels) {
+  struct Area {
+    int x0, y0, x1, y1;
+  };
+  const Area areas[] = {{0, 0, 64, 48}, {3, 1, 60, 47}, {1, 2, 6, 9}, {5, 5, 6, 6}, {0, 0, 63, 1}};
+  std::mt19937 random(3);
+  for (const Area& a : areas) {
+    std::vector<std::uint32_t> before(64 * 48);
+    for (auto& p : before) p = 0xff000000u | (random() & 0xffffffu);
+    std::vector<std::uint32_t> plain = before, vector = before;
+    for (auto* pixels : {&plain, &vector}) {
+      engine::blit::UseLoops(pixels == &plain ? engine::blit::Loops::Scalar : engine::blit::Loops::Vector);
+      engine::PixelTarget target{pixels->data(), 64, 48, 64, {0, 0, 64, 48}};
+      engine::SoftBlur blur;
+      blur.Apply(target, {a.x0, a.y0, a.x1, a.y1}, {2.3f, 255, 0xe0c0ffu});
+    }
+    engine::blit::UseLoops(engine::blit::BestLoops());
+    EXPECT_EQ(plain, vector) << a.x0 << "," << a.y0 << " .. " << a.x1 << "," << a.y1;
+    EXPECT_NE(vector, before);
+  }
+}
+
+TEST(SoftBlur, APartWorkedOutAgainGivesThePixelsOfTheWhole) {
+  struct Case {
+    float radius;
+    int x0, y0, x1, y1;  // the pixels that change between the two frames
+  };
+  const Case cases[] = {{2.3f, 40, 30, 47, 35}, {0.4f, 0, 0, 3, 2},   {6.7f, 90, 60, 101, 77},
+                        {4.4f, 0, 70, 101, 71},  {1.5f, 50, 0, 51, 77}};
+  std::mt19937 random(8);
+  for (const Case& k : cases) {
+    constexpr int w = 101, h = 77;  // odd sizes: partial reduced blocks at the edges
+    std::vector<std::uint32_t> screen(w * h);
+    for (int i = 0; i < w * h; ++i) screen[static_cast<std::size_t>(i)] = 0xff000000u | (random() & 0xffffffu);
+    const engine::SoftBlur::Look look{k.radius, 255, 0xd0e0ffu};
+    engine::SoftBlur kept;
+    std::vector<std::uint32_t> first = screen;
+    engine::PixelTarget a{first.data(), w, h, w, {0, 0, w, h}};
+    kept.Apply(a, {0, 0, w, h}, look);
+    for (int y = k.y0; y < k.y1; ++y)
+      for (int x = k.x0; x < k.x1; ++x) screen[static_cast<std::size_t>(y * w + x)] ^= 0x00ffffffu;
+    std::vector<std::uint32_t> part = screen, whole = screen;
+    engine::PixelTarget b{part.data(), w, h, w, {0, 0, w, h}};
+    kept.Apply(b, {0, 0, w, h}, look);
+    engine::SoftBlur fresh;
+    engine::PixelTarget c{whole.data(), w, h, w, {0, 0, w, h}};
+    fresh.Apply(c, {0, 0, w, h}, look);
+    EXPECT_EQ(kept.Computed(), 2u);
+    EXPECT_EQ(part, whole) << "radius " << k.radius << ", change at " << k.x0 << "," << k.y0;
+    EXPECT_NE(part, first) << "the change shows";
+  }
+}
+
+}  // namespace
