@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "app/frame_times.h"
@@ -32,13 +33,30 @@ bool WriteScreenshot(const engine::PlatformSession& platform, const std::string&
   return false;
 }
 
+using Clock = std::chrono::steady_clock;
+
+// What the frames of a run share.
+struct LoopState {
+  engine::World world;
+  Clock::time_point last;
+  std::int64_t frame = 0;
+  FrameTimes times;
+  int status = 0;
+};
+
 }  // namespace
 
 int RunGameLoop(const Options& options, engine::PlatformSession& platform) {
   scenes::RegisterGameScenes({.autoplay = options.autoplay});
   demo::RegisterDemoScenes();
-  int status = 0;
-  engine::World world;
+  // In the browser the frames run after this function has been left: the
+  // page's animation frames call them, and leaving unwinds this function's
+  // stack frame (what lives on it is overwritten) while nothing is destroyed.
+  // So what the frames share lives on the heap; on the desktop it goes with
+  // the function.
+  const auto state = std::make_unique<LoopState>();
+  LoopState* s = state.get();
+  engine::World& world = s->world;
   // Systems run in this order within each phase (system.h).
   engine::ui::AddInterfaceSystems(world);  // input, then presses on the interface
   world.AddSystem<engine::PhysicsSystem>();
@@ -51,62 +69,59 @@ int RunGameLoop(const Options& options, engine::PlatformSession& platform) {
     std::fprintf(stderr, "knockout: there is no scene named \"%s\"\n", first.c_str());
     return 2;
   }
-  using Clock = std::chrono::steady_clock;
-  auto last = Clock::now();
-  std::int64_t frame = 0;
-  app::FrameTimes times;
+  s->last = Clock::now();
   // One frame; false once the run is over (closed, a signal, or --frames done).
-  auto runFrame = [&]() -> bool {
+  auto runFrame = [&options, &platform, s]() -> bool {
     const bool running = platform.PumpEvents() && !engine::quit_signal::Pending();
     float dt;
     if (options.fixedDt) {
       dt = *options.fixedDt;
     } else {
       const auto now = Clock::now();
-      dt = std::chrono::duration<float>(now - last).count();
-      last = now;
-      if (frame == 0 || dt > 0.1f) dt = frame == 0 ? 1.0f / 60.0f : 0.1f;  // a stall is not a leap
+      dt = std::chrono::duration<float>(now - s->last).count();
+      s->last = now;
+      if (s->frame == 0 || dt > 0.1f) dt = s->frame == 0 ? 1.0f / 60.0f : 0.1f;  // a stall is not a leap
     }
     const auto work = Clock::now();
-    world.RunFrame(dt);
-    if (options.frameTimes) times.Add(std::chrono::duration<double, std::milli>(Clock::now() - work).count());
+    s->world.RunFrame(dt);
+    if (options.frameTimes) s->times.Add(std::chrono::duration<double, std::milli>(Clock::now() - work).count());
     for (const auto& [at, path] : options.screenshotsAt)
-      if (at == frame && !WriteScreenshot(platform, path)) status = 1;
-    const bool finalFrame = options.frames && frame + 1 == *options.frames;
-    if (options.screenshot && (finalFrame || !running) && !WriteScreenshot(platform, *options.screenshot)) status = 1;
+      if (at == s->frame && !WriteScreenshot(platform, path)) s->status = 1;
+    const bool finalFrame = options.frames && s->frame + 1 == *options.frames;
+    if (options.screenshot && (finalFrame || !running) && !WriteScreenshot(platform, *options.screenshot)) s->status = 1;
     platform.Present();
     // When the first frame was shown, on the clock every process shares (the
     // start-up benchmark measures from the moment it started us).
-    if (frame == 0)
+    if (s->frame == 0)
       engine::summary::Set("firstFrameClockNs", static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(
                                                                            Clock::now().time_since_epoch())
                                                                            .count()));
-    ++frame;
+    ++s->frame;
     return running && !finalFrame;
   };
-  auto endRun = [&] {
+  auto endRun = [&options, &platform, s] {
     for (const auto& [at, path] : options.screenshotsAt)
       if (at > engine::time::Frame())
         std::fprintf(stderr, "knockout: no screenshot %s: the run ended before frame %lld\n", path.c_str(),
                      static_cast<long long>(at));
-    engine::summary::Set("scene", world.ActiveSceneName());
+    engine::summary::Set("scene", s->world.ActiveSceneName());
     engine::summary::Set("frames", static_cast<long long>(engine::time::Frame() + 1));
     const engine::RasterCache& rasters = platform.GetGraphics().Rasters();
     engine::summary::Set("svgRasters", static_cast<long long>(rasters.SvgRasterCount()));
     engine::summary::Set("largestRaster", static_cast<long long>(rasters.LargestRaster()));
     if (options.frameTimes) {
-      engine::summary::Set("firstFrameMs", times.FirstMs());
-      engine::summary::Set("frameMaxMs", times.MaxMs());
-      engine::summary::Set("frameP99Ms", times.QuantileMs(0.99));
-      engine::summary::Set("frameMedianMs", times.QuantileMs(0.5));
-      engine::summary::Set("framesOver8ms", static_cast<long long>(times.Over(8)));
-      engine::summary::Set("framesOver16ms", static_cast<long long>(times.Over(16.7)));
+      engine::summary::Set("firstFrameMs", s->times.FirstMs());
+      engine::summary::Set("frameMaxMs", s->times.MaxMs());
+      engine::summary::Set("frameP99Ms", s->times.QuantileMs(0.99));
+      engine::summary::Set("frameMedianMs", s->times.QuantileMs(0.5));
+      engine::summary::Set("framesOver8ms", static_cast<long long>(s->times.Over(8)));
+      engine::summary::Set("framesOver16ms", static_cast<long long>(s->times.Over(16.7)));
     }
   };
   // In the browser this never returns: the page's animation frames run the
   // frames, and the page stays when the run is over.
   engine::RunFrames(runFrame, endRun);
-  return status;
+  return s->status;
 }
 
 }  // namespace app
