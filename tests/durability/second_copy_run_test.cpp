@@ -80,7 +80,12 @@ TEST(SecondCopyRun, ACopyWhoseFolderIsRemovedNeverSavesIntoANewOne) {
   e2e::Game first(temp.Path(), data, PlayingOn());
   ASSERT_TRUE(WaitFor([&] { return fs::exists(data / "kzyumy0u"); })) << first.Err();
   const auto picked = [&] { return first.Err().find("Your are wrong bro") != std::string::npos; };
-  fs::remove_all(data);
+  // The running copy may be writing into the folder while it goes: removed
+  // again until it is gone.
+  std::error_code gone;
+  for (int tries = 0; tries < 50 && (fs::remove_all(data, gone), fs::exists(data)); ++tries) {
+  }
+  ASSERT_FALSE(fs::exists(data));
   // The bot picks coins up, and each one is a save that now fails.
   ASSERT_TRUE(WaitFor(picked)) << first.Err();
   EXPECT_FALSE(fs::exists(data)) << "the first copy made no new folder";
