@@ -5,6 +5,7 @@
 // back as bytes after a start that finishes whatever a kill left pending.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -63,6 +64,15 @@ inline std::string Describe(const Files& files) {
 
 inline void PrintTo(const Files& files, std::ostream* os) { *os << Describe(files); }
 
+// LD_PRELOAD splits its list at spaces and colons, and the build tree's path
+// may hold either: such a library is handed to the game as a descriptor it
+// inherits, named by a path without them.
+inline std::string PreloadPath(const std::string& library) {
+  if (library.find_first_of(" :") == std::string::npos) return library;
+  static const int fd = ::open(library.c_str(), O_RDONLY);
+  return fd < 0 ? library : "/proc/self/fd/" + std::to_string(fd);
+}
+
 class Runner {
  public:
   explicit Runner(fs::path work) : work_(std::move(work)) {
@@ -76,7 +86,7 @@ class Runner {
           std::string* err = nullptr, const e2e::OtherUserCopy* asOther = nullptr) {
     const std::vector<std::string> args = Arguments(stage);
     // Another user may not reach the build tree: it preloads its own copy.
-    env.emplace_back("LD_PRELOAD", asOther ? asOther->Share(KO_RENAME_SWITCH).string() : std::string(KO_RENAME_SWITCH));
+    env.emplace_back("LD_PRELOAD", asOther ? asOther->Share(KO_RENAME_SWITCH).string() : PreloadPath(KO_RENAME_SWITCH));
     // A sanitizer build's runtime need not come first for the switch.
     env.emplace_back("ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0");
     e2e::Game game(work_, data, args, asOther, env);

@@ -128,7 +128,7 @@ TEST(SecondCopyRun, AQuitSignalEndsACopyStuckInAFileOperation) {
   const fs::path script = temp.Path() / "claim.txt";
   std::ofstream(script) << "5 click btnGift\n70 click Day1\n";
   e2e::Game game(temp.Path(), data, {"--frames", "100000", "--date", "2026-03-14", "--script", script.string()},
-                 nullptr, {{"LD_PRELOAD", KO_RENAME_SWITCH}, {"KO_HANG_AT_RENAME", std::to_string(claimWrite)},
+                 nullptr, {{"LD_PRELOAD", durability::PreloadPath(KO_RENAME_SWITCH)}, {"KO_HANG_AT_RENAME", std::to_string(claimWrite)},
                                 {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"}});
   // The claim's first write is under way once its temporary file stands there.
   ASSERT_TRUE(WaitFor([&] { return fs::exists(data / "settings.json.tmp"); })) << game.Err();
