@@ -96,13 +96,7 @@ TEST(SecondCopyRun, ACopyWhoseFolderIsRemovedNeverSavesIntoANewOne) {
   const durability::Files theirs = durability::ReadFiles(data);
   ASSERT_FALSE(theirs.save.empty());
   // The first copy plays on over several more coins.
-  const auto failures = [&] {
-    const std::string err = first.Err();
-    int n = 0;
-    for (auto at = err.find("Your are wrong bro"); at != std::string::npos; at = err.find("Your are wrong bro", at + 1))
-      ++n;
-    return n;
-  };
+  const auto failures = [&] { return e2e::Count(first.Err(), "Your are wrong bro"); };
   const int before = failures();
   ASSERT_TRUE(WaitFor([&] { return failures() >= before + 3; })) << first.Err();
   EXPECT_EQ(durability::ReadFiles(data), theirs) << "the second copy's files are untouched";

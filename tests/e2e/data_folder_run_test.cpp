@@ -34,18 +34,13 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Bytes = std::vector<std::uint8_t>;
+using e2e::Count;
 using e2e::Game;
 using e2e::Slurp;
 
 Bytes RawBytes(const fs::path& path) {
   const std::string text = Slurp(path);
   return Bytes(text.begin(), text.end());
-}
-
-int Count(const std::string& text, const std::string& fragment) {
-  int n = 0;
-  for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
-  return n;
 }
 
 class DataFolderRun : public ::testing::Test {

@@ -27,6 +27,13 @@ inline std::string Slurp(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// How many times `fragment` stands in `text` (a log line the game repeats).
+inline int Count(const std::string& text, const std::string& fragment) {
+  int n = 0;
+  for (auto at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+  return n;
+}
+
 // One run of the game binary, its output kept in files.
 class Game {
  public:
