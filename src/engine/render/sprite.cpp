@@ -167,4 +167,22 @@ void Sprite::Load() {
   valid_ = true;
 }
 
+const SvgPicture* Sprite::Picture(std::string* why) const {
+  std::call_once(pictureOnce_, [this] {
+    if (!valid_) {
+      pictureError_ = "the picture could not be read";
+      return;
+    }
+    auto picture = std::make_unique<SvgPicture>();
+    const std::string_view text(reinterpret_cast<const char*>(source_.data()), source_.size());
+    if (ParseSvgPicture(text, *picture, &pictureError_)) {
+      picture_ = std::move(picture);
+    } else {
+      log::Info("sprite '" + id_ + "': " + path_.string() + " is rasterised the slower way (" + pictureError_ + ")");
+    }
+  });
+  if (!picture_ && why) *why = pictureError_;
+  return picture_.get();
+}
+
 }  // namespace engine

@@ -10,11 +10,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/render/svg_picture.h"
 
 namespace engine {
 
@@ -42,6 +45,10 @@ class Sprite {
   const std::vector<std::uint8_t>& Source() const { return source_; }
   // A 64-bit hash of Source(): rasters kept on disk are keyed by it.
   std::uint64_t ContentHash() const { return contentHash_; }
+  // The SVG read into shapes, once, on first use (from any thread); null
+  // when this picture uses something the reader does not understand, with
+  // the reason logged once and given in `why`.
+  const SvgPicture* Picture(std::string* why = nullptr) const;
 
   // Loaded sprites are made through Get/FromFile only.
   Sprite(std::string id, std::filesystem::path path);
@@ -56,6 +63,9 @@ class Sprite {
   Vec2 pivot_{0.5f, 0.5f};
   std::vector<std::uint8_t> source_;
   std::uint64_t contentHash_ = 0;
+  mutable std::once_flag pictureOnce_;
+  mutable std::unique_ptr<SvgPicture> picture_;
+  mutable std::string pictureError_;
 };
 
 }  // namespace engine

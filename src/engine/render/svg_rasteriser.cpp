@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/picture_rasteriser.h"
 #include "engine/render/sprite.h"
 
 namespace engine {
@@ -113,8 +114,79 @@ SDL_Surface* RasteriseSvgSurface(const Sprite& sprite, int width, int height, st
   return surface;
 }
 
+namespace {
+
+// Runs `work(i)` for i in [0, count), on threads of their own where there
+// are threads.
+template <typename Work>
+void Parallel(int count, Work&& work) {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  std::vector<std::thread> helpers;
+  helpers.reserve(static_cast<std::size_t>(count - 1));
+  for (int i = 1; i < count; ++i) helpers.emplace_back(work, i);
+  work(0);
+  for (std::thread& t : helpers) t.join();
+#else
+  for (int i = 0; i < count; ++i) work(i);
+#endif
+}
+
+bool WindowFits(int width, int height, PictureWindow window) {
+  return width >= 1 && height >= 1 && width <= Raster::kMaxSide && height <= Raster::kMaxSide && window.x >= 0 &&
+         window.y >= 0 && window.w >= 1 && window.h >= 1 && window.x + window.w <= width &&
+         window.y + window.h <= height;
+}
+
+// The window of `picture` drawn at `width` x `height`, `bands` bands of
+// rows side by side.
+Raster PictureRaster(const SvgPicture& picture, int width, int height, PictureWindow window, RasterTint tint,
+                     bool silhouette, int bands) {
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(window.w) * static_cast<std::size_t>(window.h), 0u);
+  bands = std::clamp(bands, 1, std::max(1, window.h / kMinBandRows));
+  Parallel(bands, [&](int i) {
+    const int top = window.h * i / bands, rows = window.h * (i + 1) / bands - top;
+    const PictureWindow band{window.x, window.y + top, window.w, rows};
+    RasterisePicture(picture, width, height, band, tint, silhouette,
+                     pixels.data() + static_cast<std::size_t>(top) * static_cast<std::size_t>(window.w), window.w);
+  });
+  return Raster(window.w, window.h, std::move(pixels));
+}
+
+}  // namespace
+
 Raster RasteriseSvg(const Sprite& sprite, int width, int height, RasterTint tint, bool silhouette, std::string* error,
                     std::size_t maxPixels, int bands) {
+  if (const SvgPicture* picture = sprite.Picture()) {
+    if (!WindowFits(width, height, {0, 0, width, height})) {
+      if (error) *error = "no picture or a size out of range";
+      return {};
+    }
+    return PictureRaster(*picture, width, height, {0, 0, width, height}, tint, silhouette, bands);
+  }
+  return RasteriseSvgThroughSdl(sprite, width, height, tint, silhouette, error, maxPixels, bands);
+}
+
+Raster RasteriseSvgWindow(const Sprite& sprite, int width, int height, PictureWindow window, RasterTint tint,
+                          bool silhouette, std::string* error, int bands) {
+  if (!sprite.Valid() || !WindowFits(width, height, window)) {
+    if (error) *error = "no picture or a window out of range";
+    return {};
+  }
+  if (const SvgPicture* picture = sprite.Picture())
+    return PictureRaster(*picture, width, height, window, tint, silhouette, bands);
+  // The slower way makes the whole picture; the window is cut from it.
+  const Raster whole = RasteriseSvgThroughSdl(sprite, width, height, tint, silhouette, error,
+                                              std::size_t{Raster::kMaxSide} * Raster::kMaxSide, bands);
+  if (whole.Empty()) return {};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(window.w) * static_cast<std::size_t>(window.h));
+  for (int y = 0; y < window.h; ++y)
+    std::copy_n(whole.Row(window.y + y) + window.x, window.w,
+                pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(window.w));
+  return Raster(window.w, window.h, std::move(pixels));
+}
+
+Raster RasteriseSvgThroughSdl(const Sprite& sprite, int width, int height, RasterTint tint, bool silhouette,
+                              std::string* error, std::size_t maxPixels, int bands) {
   // A picture drawn in another shape than its own is rasterised in its own
   // shape, large enough for both sides, then shrunk to the drawn size: it
   // looks like the stretched bitmap the designer placed.
@@ -159,15 +231,7 @@ Raster RasteriseSvg(const Sprite& sprite, int width, int height, RasterTint tint
       SDL_FreeSurface(surface);
       made[static_cast<std::size_t>(i)] = 1;
     };
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-    std::vector<std::thread> helpers;
-    helpers.reserve(static_cast<std::size_t>(bands - 1));
-    for (int i = 1; i < bands; ++i) helpers.emplace_back(band, i);
-    band(0);
-    for (std::thread& t : helpers) t.join();
-#else
-    for (int i = 0; i < bands; ++i) band(i);
-#endif
+    Parallel(bands, band);
     for (int i = 0; i < bands; ++i)
       if (!made[static_cast<std::size_t>(i)]) {
         const std::string& why = errors[static_cast<std::size_t>(i)];
