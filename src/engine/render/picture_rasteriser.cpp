@@ -122,7 +122,9 @@ class Stroker {
   Stroker(const SvgShape& shape, float tol, const Mapping& map, Scratch& s)
       : hw_(shape.strokeWidth / 2), join_(shape.join), cap_(shape.cap), miter_(shape.miterLimit), map_(map), s_(s) {
     // Steps of round joins and caps: each chord strays at most `tol`.
-    const float ratio = std::clamp(1 - tol / std::max(hw_, 1e-6f), -1.0f, 1.0f);
+    // (Finer than curves: a round cap or join of a thin outline is a few
+    // pixels across, where a coarse polygon shows.)
+    const float ratio = std::clamp(1 - tol / 4 / std::max(hw_, 1e-6f), -1.0f, 1.0f);
     step_ = std::clamp(2 * std::acos(ratio), kPi / 128, kPi / 2);
   }
 

@@ -240,11 +240,14 @@ class Builder {
   // An arc of the ellipse from `from` to `to`, as cubics.
   bool Arc(SvgPoint from, float rx, float ry, float angle, bool large, bool sweep, SvgPoint to);
 
+  // True when no more points fit in the picture.
+  bool Full() const { return pic_.points.size() + 3 > SvgPicture::kMaxPoints || pic_.verbs.size() >= SvgPicture::kMaxPoints; }
+
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
 
  private:
   bool Add(SvgVerb v, const SvgPoint* pts, int n) {
-    if (pic_.points.size() + static_cast<std::size_t>(n) > SvgPicture::kMaxPoints) return false;
+    if (pic_.points.size() + static_cast<std::size_t>(n) > SvgPicture::kMaxPoints || pic_.verbs.size() >= SvgPicture::kMaxPoints) return false;
     pic_.verbs.push_back(v);
     for (int i = 0; i < n; ++i) {
       const SvgPoint q = t_.Apply(pts[i]);
@@ -408,7 +411,9 @@ bool PathData(std::string_view d, Builder& b, std::string* error) {
         return false;
     }
     if (!ok) {
-      if (error->empty()) *error = std::string("path command '") + cmd + "' has bad or too many numbers";
+      if (error->empty())
+        *error = b.Full() ? "more than " + std::to_string(SvgPicture::kMaxPoints) + " points"
+                          : std::string("path command '") + cmd + "' has bad or too many numbers";
       return false;
     }
     prev = cmd;
@@ -788,7 +793,8 @@ bool Reader::Read(std::string_view text) {
     i = gt + 1;
     if (!tag.empty() && tag.front() == '/') {
       const std::string_view name = Trim(tag.substr(1));
-      if (open_.empty() || open_.back() != name) return Fail("</" + std::string(name) + "> closes no open element");
+      if (open_.empty()) return Fail("</" + std::string(name) + "> closes no open element");
+      if (open_.back() != name) return Fail("<" + std::string(open_.back()) + "> is not closed before </" + std::string(name) + ">");
       if (name == "defs") --defs_;
       if (name == "linearGradient" || name == "radialGradient") gradient_ = nullptr;
       open_.pop_back();
