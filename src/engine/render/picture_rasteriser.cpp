@@ -48,7 +48,8 @@ void FlattenCubic(SvgPoint p0, SvgPoint c1, SvgPoint c2, SvgPoint p3, float tol,
   const float ax = p0.x - 2 * c1.x + c2.x, ay = p0.y - 2 * c1.y + c2.y;
   const float bx = c1.x - 2 * c2.x + p3.x, by = c1.y - 2 * c2.y + p3.y;
   const float m = std::sqrt(std::max(ax * ax + ay * ay, bx * bx + by * by));
-  const int n = std::clamp(static_cast<int>(std::ceil(std::sqrt(0.75f * m / tol))), 1, 256);
+  const float steps = std::ceil(std::sqrt(0.75f * m / tol));
+  const int n = steps >= 1 ? (steps < 256 ? static_cast<int>(steps) : 256) : 1;  // (NaN: one line)
   for (int i = 1; i < n; ++i) {
     const float t = static_cast<float>(i) / static_cast<float>(n), u = 1 - t;
     const float w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
@@ -99,10 +100,20 @@ void Flatten(const SvgPicture& pic, const SvgShape& shape, float tol, Scratch& s
   s.subStart.push_back(static_cast<std::uint32_t>(s.flat.size()));
 }
 
+// Far enough outside any window to stand for "beyond it": what lies further
+// (or is not a number at all) is brought back to it.
+constexpr float kFarAway = 1 << 20;
+
+inline float Bounded(float v) {
+  if (!(v > -kFarAway)) return -kFarAway;
+  if (!(v < kFarAway)) return kFarAway;
+  return v;
+}
+
 // Maps picture units to window pixels.
 struct Mapping {
   float sx, sy, ox, oy;
-  SvgPoint operator()(SvgPoint p) const { return {p.x * sx + ox, p.y * sy + oy}; }
+  SvgPoint operator()(SvgPoint p) const { return {Bounded(p.x * sx + ox), Bounded(p.y * sy + oy)}; }
 };
 
 // Adds the closed polygon `pts` (picture units) as edges in pixels.
@@ -261,8 +272,15 @@ void StrokeShape(const SvgShape& shape, float tol, const Mapping& map, Scratch& 
       continue;
     }
     // Dashes: walk the outline, switching between on and off at each length.
-    float total = 0;
+    float total = 0, length = 0;
     for (float d : shape.dashes) total += d;
+    for (std::size_t k = 1; k < s.line.size(); ++k) length += Length(s.line[k - 1], s.line[k]);
+    if (closed) length += Length(s.line.back(), s.line.front());
+    // Dashes finer than a pixel, or too many to draw, look like a solid outline.
+    if (!(total > tol * 4) || !(length / total < 100000)) {
+      stroker.Stroke(s.line.data(), s.line.size(), closed);
+      continue;
+    }
     std::size_t dash = 0;
     float left = std::fmod(shape.dashOffset, total);
     if (left < 0) left += total;
@@ -327,10 +345,12 @@ struct Brush {
   // Place in the gradient's box of pixel (x, y): (ax x + bx y + cx, ay x + by y + cy)
   float ax = 0, bx = 0, cx = 0, ay = 0, by = 0, cy = 0;
   float gx = 0, gy = 0, gdx = 0, gdy = 0, gl2 = 1, gr = 1;
+  int windowX = 0, windowY = 0;  // pixels are placed in the whole picture, so a window matches it exactly
 
   std::uint32_t At(int x, int y) const {
     if (!gradient) return colour;
-    const float fx = static_cast<float>(x) + kGradientPixelOffset, fy = static_cast<float>(y) + kGradientPixelOffset;
+    const float fx = static_cast<float>(x + windowX) + kGradientPixelOffset;
+    const float fy = static_cast<float>(y + windowY) + kGradientPixelOffset;
     const float u = ax * fx + bx * fy + cx, v = ay * fx + by * fy + cy;
     float t;
     if (radial) {
@@ -354,8 +374,9 @@ std::uint32_t Premultiplied(float r, float g, float b, float alpha, RasterTint t
 }
 
 // False when the paint draws nothing.
-bool MakeBrush(const SvgPaint& paint, const SvgShape& shape, const SvgPicture& pic, const Mapping& map,
-               RasterTint tint, bool silhouette, std::uint32_t* lut, Brush& brush) {
+// `sx`, `sy`: pixels per picture unit; `win`: where the window's pixels lie in the whole.
+bool MakeBrush(const SvgPaint& paint, const SvgShape& shape, const SvgPicture& pic, float sx, float sy,
+               PictureWindow win, RasterTint tint, bool silhouette, std::uint32_t* lut, Brush& brush) {
   if (paint.kind == SvgPaint::Kind::kNone || paint.opacity <= 0) return false;
   brush = Brush{};
   if (paint.kind == SvgPaint::Kind::kColour) {
@@ -381,13 +402,15 @@ bool MakeBrush(const SvgPaint& paint, const SvgShape& shape, const SvgPicture& p
                            (a.opacity + (b.opacity - a.opacity) * f) * paint.opacity, tint, silhouette);
   }
   // Pixel -> picture units -> fractions of the shape's box.
+  brush.windowX = win.x;
+  brush.windowY = win.y;
+  const Mapping map{sx, sy, -pic.boxX * sx, -pic.boxY * sy};
   const float bw = shape.maxX - shape.minX > 0 ? shape.maxX - shape.minX : 1;
   const float bh = shape.maxY - shape.minY > 0 ? shape.maxY - shape.minY : 1;
   brush.ax = 1 / (map.sx * bw);
   brush.cx = (-map.ox / map.sx - shape.minX) / bw;
   brush.by = 1 / (map.sy * bh);
   brush.cy = (-map.oy / map.sy - shape.minY) / bh;
-  (void)pic;
   if (brush.radial) {
     brush.gx = paint.cx;
     brush.gy = paint.cy;
@@ -549,7 +572,7 @@ bool RasterisePicture(const SvgPicture& pic, int width, int height, PictureWindo
         shape.maxY + reach < upper)
       continue;
     bool flattened = false;
-    if (MakeBrush(shape.fill, shape, pic, map, tint, silhouette, s.lut, brush)) {
+    if (MakeBrush(shape.fill, shape, pic, sx, sy, win, tint, silhouette, s.lut, brush)) {
       Flatten(pic, shape, tol, s);
       flattened = true;
       s.edges.clear();
@@ -557,7 +580,7 @@ bool RasterisePicture(const SvgPicture& pic, int width, int height, PictureWindo
         AddPolygon(s.flat.data() + s.subStart[i], s.subStart[i + 1] - s.subStart[i], map, s.edges);
       FillEdges(s, shape.fillRule == SvgFillRule::kEvenOdd, brush, win.w, win.h, out, stride);
     }
-    if (stroked && MakeBrush(shape.stroke, shape, pic, map, tint, silhouette, s.lut, brush)) {
+    if (stroked && MakeBrush(shape.stroke, shape, pic, sx, sy, win, tint, silhouette, s.lut, brush)) {
       if (!flattened) Flatten(pic, shape, tol, s);
       s.edges.clear();
       StrokeShape(shape, tol, map, s);
