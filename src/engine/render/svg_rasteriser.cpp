@@ -104,6 +104,34 @@ SDL_Surface* SvgSurface(const Sprite& sprite, int width, int height, std::string
 }  // namespace
 
 SDL_Surface* RasteriseSvgSurface(const Sprite& sprite, int width, int height, std::string* error) {
+  if (const SvgPicture* picture = sprite.Picture()) {
+    if (width < 1 || height < 1 || width > Raster::kMaxSide || height > Raster::kMaxSide) {
+      if (error) *error = "no picture or a size out of range";
+      return nullptr;
+    }
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) {
+      if (error) *error = SDL_GetError();
+      return nullptr;
+    }
+    SDL_LockSurface(out);
+    auto* pixels = static_cast<std::uint32_t*>(out->pixels);
+    const int stride = out->pitch / 4;
+    for (int y = 0; y < height; ++y) std::fill_n(pixels + static_cast<std::ptrdiff_t>(y) * stride, width, 0u);
+    RasterisePicture(*picture, width, height, {0, 0, width, height}, {}, false, pixels, stride);
+    // The texture takes straight alpha.
+    for (int y = 0; y < height; ++y) {
+      std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y) * stride;
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = row[x], a = p >> 24;
+        if (a == 0 || a == 255) continue;
+        auto straight = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+        row[x] = (a << 24) | (straight((p >> 16) & 0xff) << 16) | (straight((p >> 8) & 0xff) << 8) | straight(p & 0xff);
+      }
+    }
+    SDL_UnlockSurface(out);
+    return out;
+  }
   SDL_Surface* surface = SvgSurface(sprite, width, height, error);
   if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
     SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);

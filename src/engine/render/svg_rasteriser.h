@@ -17,7 +17,7 @@ class Sprite;
 
 // `sprite` rasterised at exactly `width` x `height` pixels (stretched when
 // that is not its own shape) as a straight-alpha ARGB8888 surface the caller
-// frees; null and the reason in `error` when it cannot be.
+// frees (for a texture); null and the reason in `error` when it cannot be.
 SDL_Surface* RasteriseSvgSurface(const Sprite& sprite, int width, int height, std::string* error);
 
 // The same as a premultiplied software raster, made by the game's own

@@ -294,6 +294,19 @@ TEST(PictureRasteriser, AWindowHoldsThePixelsOfThatPartOfTheWhole) {
       for (int x = 0; x < win.w; ++x) differing += part.Row(y)[x] != whole.Row(win.y + y)[win.x + x];
     EXPECT_EQ(differing, 0) << win.x << "," << win.y << " " << win.w << "x" << win.h;
   }
+  // A radial gradient is laid on the whole picture, not on the window.
+  const Sprite* flash = Sprite::FromFile(std::filesystem::path(KO_SOURCE_DIR) / "assets/art/fx/hit_flash.svg");
+  ASSERT_NE(flash->Picture(), nullptr);
+  const Raster flashWhole = RasteriseSvg(*flash, 120, 120, {}, false, &error);
+  const PictureWindow flashWindows[] = {{30, 0, 60, 120}, {0, 45, 120, 30}, {61, 61, 59, 59}};
+  for (const PictureWindow& win : flashWindows) {
+    const Raster part = RasteriseSvgWindow(*flash, 120, 120, win, {}, false, &error);
+    ASSERT_EQ(part.Width(), win.w);
+    int differing = 0;
+    for (int y = 0; y < win.h; ++y)
+      for (int x = 0; x < win.w; ++x) differing += part.Row(y)[x] != flashWhole.Row(win.y + y)[win.x + x];
+    EXPECT_EQ(differing, 0) << "flash " << win.x << "," << win.y << " " << win.w << "x" << win.h;
+  }
   const PictureWindow outside[] = {{-1, 0, 10, 10}, {0, 0, w + 1, 10}, {0, h, 1, 1}, {0, 0, 0, 5}};
   for (const PictureWindow& win : outside) {
     EXPECT_TRUE(RasteriseSvgWindow(*sprite, w, h, win, {}, false, &error).Empty());
@@ -316,5 +329,28 @@ TEST(PictureRasteriser, APictureItCannotReadIsStillDrawnTheSlowerWay) {
   ASSERT_FALSE(r.Empty()) << error;
   EXPECT_EQ(r.Row(5)[5], 0xffff0000u);
 }
+
+TEST(PictureRasteriser, ATexturesSurfaceHoldsStraightAlpha) {
+  testing_support::TempDir dir("picture");
+  const auto path = dir / "half.svg";
+  const std::string svg = Svg(4, 2, "<rect x=\"0\" y=\"0\" width=\"4\" height=\"1\" fill=\"#ff8040\"/>"
+                                    "<rect x=\"0\" y=\"1\" width=\"4\" height=\"1\" fill=\"#ff8040\" fill-opacity=\"0.5\"/>");
+  ASSERT_TRUE(files::WriteAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size())));
+  const Sprite* sprite = Sprite::FromFile(path);
+  ASSERT_NE(sprite->Picture(), nullptr);
+  std::string error;
+  SDL_Surface* surface = RasteriseSvgSurface(*sprite, 8, 4, &error);
+  ASSERT_NE(surface, nullptr) << error;
+  ASSERT_EQ(surface->format->format, SDL_PIXELFORMAT_ARGB8888);
+  auto at = [&](int x, int y) {
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch)[x];
+  };
+  EXPECT_EQ(at(3, 0), 0xffff8040u);
+  EXPECT_EQ(at(3, 3), 0x80ff8040u);
+  SDL_FreeSurface(surface);
+  EXPECT_EQ(RasteriseSvgSurface(*sprite, 0, 4, &error), nullptr);
+  EXPECT_FALSE(error.empty());
+}
+
 }  // namespace
 }  // namespace engine

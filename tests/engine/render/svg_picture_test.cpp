@@ -55,6 +55,8 @@ TEST(SvgPicture, PathCommandsEndWhereTheySay) {
       {"M0,0 A10,10 0 0 1 20,0", 20, 0, 7},       // a half circle: two quarter cubics
       {"M0,0 a10,10 0 1,1 20,0", 20, 0, 7},
       {"M0,0 A5,5 0 0110,0", 10, 0, 7},           // flags written together
+      {"M10,0 A10,10 0 1 1 20,10", 20, 10, 10},   // three quarters round: three cubics
+      {"M10,0 A10,10 0 0 1 20,10", 20, 10, 4},    // one quarter
       {"M0,0 A0,5 0 0 1 10,0", 10, 0, 2},         // no radius: a line
       {"M1-2-3.5.5", -3.5f, 0.5f, 2},             // numbers run together
       {"M0,0 L10,0 Z", 10, 0, 2},
@@ -70,9 +72,17 @@ TEST(SvgPicture, PathCommandsEndWhereTheySay) {
   const SvgPicture s = Read(Svg("<path d=\"M0,0 C0,10 10,10 10,0 S20,-10 20,0\"/>"));
   EXPECT_NEAR(s.points[4].x, 10, 1e-4);
   EXPECT_NEAR(s.points[4].y, -10, 1e-4);
-  const SvgPicture arc = Read(Svg("<path d=\"M0,0 A10,10 0 0 1 20,0\"/>"));
-  EXPECT_NEAR(arc.points[3].x, 10, 1e-3);
-  EXPECT_NEAR(std::fabs(arc.points[3].y), 10, 1e-3);
+  // The sweep flag picks the side: 1 turns the positive way (up first here, y pointing down).
+  const SvgPicture up = Read(Svg("<path d=\"M0,0 A10,10 0 0 1 20,0\"/>"));
+  EXPECT_NEAR(up.points[3].x, 10, 1e-3);
+  EXPECT_NEAR(up.points[3].y, -10, 1e-3);
+  const SvgPicture down = Read(Svg("<path d=\"M0,0 A10,10 0 0 0 20,0\"/>"));
+  EXPECT_NEAR(down.points[3].y, 10, 1e-3);
+  // The large arc round the far side: its first quarter ends at the circle's leftmost point.
+  const SvgPicture large = Read(Svg("<path d=\"M10,0 A10,10 0 1 0 20,10\"/>"));
+  ASSERT_EQ(large.points.size(), 10u);
+  EXPECT_NEAR(large.points[3].x, 0, 1e-3);
+  EXPECT_NEAR(large.points[3].y, 10, 1e-3);
 }
 
 TEST(SvgPicture, ElementsBecomeOutlines) {
