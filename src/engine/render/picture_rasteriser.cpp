@@ -1,9 +1,12 @@
 #include "engine/render/picture_rasteriser.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <vector>
+
+#include "engine/render/blit_loops.h"
 
 namespace engine {
 namespace {
@@ -31,6 +34,7 @@ struct Scratch {
   std::vector<SvgPoint> outline;          // one outline polygon being made
   std::vector<Edge> edges;
   std::vector<float> cover;               // kStripRows rows of (window width + 2) cells
+  std::vector<std::uint64_t> touched;     // a bit for each cell an edge added to, by row
   std::vector<int> rowMin, rowMax;
   std::uint32_t lut[256];
 };
@@ -323,12 +327,16 @@ inline std::uint32_t MulDiv255(std::uint32_t x, std::uint32_t a) {
   return (t + (t >> 8)) >> 8;
 }
 
+// `src` (premultiplied) at coverage `k` (0..255).
+inline std::uint32_t Scaled(std::uint32_t src, std::uint32_t k) {
+  if (k == 255) return src;
+  return (MulDiv255(src >> 24, k) << 24) | (MulDiv255((src >> 16) & 0xff, k) << 16) |
+         (MulDiv255((src >> 8) & 0xff, k) << 8) | MulDiv255(src & 0xff, k);
+}
+
 // `src` (premultiplied) at coverage `k` (0..255) over `dst`.
 inline std::uint32_t Over(std::uint32_t src, std::uint32_t k, std::uint32_t dst) {
-  if (k != 255) {
-    src = (MulDiv255(src >> 24, k) << 24) | (MulDiv255((src >> 16) & 0xff, k) << 16) |
-          (MulDiv255((src >> 8) & 0xff, k) << 8) | MulDiv255(src & 0xff, k);
-  }
+  src = Scaled(src, k);
   const std::uint32_t inv = 255 - (src >> 24);
   if (inv == 0 || dst == 0) return src;
   if (inv == 255) return dst;
@@ -428,17 +436,23 @@ bool MakeBrush(const SvgPaint& paint, const SvgShape& shape, const SvgPicture& p
 
 // Adds a piece of an outline within one row to that row's cells: the piece
 // runs from x `xa` to `xb` and spans `dy` of the row (negative going up).
-inline void Piece(float* cells, int w, float xa, float xb, float dy, int& lo, int& hi) {
+inline void Mark(std::uint64_t* bits, int from, int to) {  // cells [from, to]
+  for (int i = from; i <= to; ++i) bits[i >> 6] |= std::uint64_t{1} << (i & 63);
+}
+
+inline void Piece(float* cells, std::uint64_t* bits, int w, float xa, float xb, float dy, int& lo, int& hi) {
   if (xa > xb) std::swap(xa, xb);
   if (xa >= static_cast<float>(w)) return;
   if (xb <= 0) {
     cells[0] += dy;
+    Mark(bits, 0, 0);
     lo = 0;
     return;
   }
   if (xa < 0) {
     const float part = dy * (-xa) / (xb - xa);
     cells[0] += part;
+    Mark(bits, 0, 0);
     dy -= part;
     xa = 0;
     lo = 0;
@@ -451,6 +465,7 @@ inline void Piece(float* cells, int w, float xa, float xb, float dy, int& lo, in
   if (i1 > i0 && static_cast<float>(i1) == xb) --i1;
   lo = std::min(lo, i0);
   hi = std::max(hi, i1 + 1);
+  Mark(bits, i0, i1 + 1);
   if (i0 == i1) {
     const float mid = (xa + xb) / 2 - static_cast<float>(i0);
     cells[i0] += dy * (1 - mid);
@@ -483,6 +498,24 @@ inline std::uint32_t Coverage(float sum, bool evenOdd) {
   return static_cast<std::uint32_t>(c * 255 + 0.5f);
 }
 
+// Paints pixels [from, to) of row `y` with `brush` at coverage `k`.
+inline void PaintRun(const Brush& brush, std::uint32_t k, int from, int to, int y, std::uint32_t* dst) {
+  if (k == 0) return;
+  // A gradient along y only has one colour in a row.
+  const bool oneColour = !brush.gradient || (!brush.radial && brush.ax * brush.gdx == 0);
+  if (!oneColour || to - from == 1) {
+    for (int x = from; x < to; ++x) dst[x] = Over(brush.At(x, y), k, dst[x]);
+    return;
+  }
+  // One colour: the blitter's row loops, four pixels at a time (the same sums as Over).
+  const std::uint32_t src = Scaled(brush.gradient ? brush.At(from, y) : brush.colour, k);
+  if ((src >> 24) == 255) {
+    blit::loops::FillRow(dst + from, to - from, src);
+  } else {
+    blit::loops::FillOverRow(dst + from, to - from, src);
+  }
+}
+
 // Fills the area inside `s.edges` with `brush` into the window.
 void FillEdges(Scratch& s, bool evenOdd, const Brush& brush, int w, int h, std::uint32_t* out, int stride) {
   if (s.edges.empty()) return;
@@ -494,7 +527,9 @@ void FillEdges(Scratch& s, bool evenOdd, const Brush& brush, int w, int h, std::
   const int firstRow = std::max(0, static_cast<int>(std::floor(top)));
   const int endRow = std::min(h, static_cast<int>(std::ceil(bottom)));
   const std::size_t cellsPerRow = static_cast<std::size_t>(w) + 2;
+  const std::size_t wordsPerRow = (cellsPerRow + 63) / 64;
   if (s.cover.size() < cellsPerRow * kStripRows) s.cover.assign(cellsPerRow * kStripRows, 0.0f);
+  if (s.touched.size() < wordsPerRow * kStripRows) s.touched.assign(wordsPerRow * kStripRows, 0);
   s.rowMin.resize(kStripRows);
   s.rowMax.resize(kStripRows);
   for (int strip = firstRow; strip < endRow; strip += kStripRows) {
@@ -517,7 +552,7 @@ void FillEdges(Scratch& s, bool evenOdd, const Brush& brush, int w, int h, std::
         if (rb <= rt) continue;
         const int r = row - strip;
         float* cells = s.cover.data() + static_cast<std::size_t>(r) * cellsPerRow;
-        Piece(cells, w, x0 + (rt - y0) * dxdy, x0 + (rb - y0) * dxdy, (rb - rt) * sign, s.rowMin[static_cast<std::size_t>(r)],
+        Piece(cells, s.touched.data() + static_cast<std::size_t>(r) * wordsPerRow, w, x0 + (rt - y0) * dxdy, x0 + (rb - y0) * dxdy, (rb - rt) * sign, s.rowMin[static_cast<std::size_t>(r)],
               s.rowMax[static_cast<std::size_t>(r)]);
         if (s.rowMax[static_cast<std::size_t>(r)] < s.rowMin[static_cast<std::size_t>(r)])
           s.rowMax[static_cast<std::size_t>(r)] = s.rowMin[static_cast<std::size_t>(r)];
@@ -530,22 +565,26 @@ void FillEdges(Scratch& s, bool evenOdd, const Brush& brush, int w, int h, std::
       const int y = strip + r;
       float* cells = s.cover.data() + static_cast<std::size_t>(r) * cellsPerRow;
       std::uint32_t* dst = out + static_cast<std::ptrdiff_t>(y) * stride;
+      std::uint64_t* bits = s.touched.data() + static_cast<std::size_t>(r) * wordsPerRow;
+      // The coverage only changes at the cells an edge touched: between
+      // them, and past the last, it is painted as a run.
       float sum = 0;
-      for (int x = lo; x <= hi; ++x) {
-        sum += cells[x];
-        cells[x] = 0;
-        if (x >= w) continue;
-        const std::uint32_t k = Coverage(sum, evenOdd);
-        if (k) dst[x] = Over(brush.At(x, y), k, dst[x]);
+      int runStart = w;
+      std::uint32_t k = 0;
+      for (int word = lo >> 6; word <= (hi >> 6); ++word) {
+        std::uint64_t set = bits[word];
+        bits[word] = 0;
+        while (set) {
+          const int x = word * 64 + std::countr_zero(set);
+          set &= set - 1;
+          if (runStart < x && runStart < w) PaintRun(brush, k, runStart, std::min(x, w), y, dst);
+          sum += cells[x];
+          cells[x] = 0;
+          k = Coverage(sum, evenOdd);
+          runStart = x;
+        }
       }
-      const std::uint32_t k = Coverage(sum, evenOdd);
-      if (k == 0) continue;
-      // Past the last edge the coverage no longer changes.
-      if (!brush.gradient && k == 255 && (brush.colour >> 24) == 255) {
-        std::fill(dst + hi + 1, dst + std::max(w, hi + 1), brush.colour);
-      } else {
-        for (int x = hi + 1; x < w; ++x) dst[x] = Over(brush.At(x, y), k, dst[x]);
-      }
+      if (runStart < w) PaintRun(brush, k, runStart, w, y, dst);
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
+#include "engine/render/svg_picture.h"
 
 namespace engine {
 namespace {
@@ -166,6 +167,8 @@ void Sprite::Load() {
   contentHash_ = HashBytes(source_);
   valid_ = true;
 }
+
+Sprite::~Sprite() = default;
 
 const SvgPicture* Sprite::Picture(std::string* why) const {
   std::call_once(pictureOnce_, [this] {

@@ -17,9 +17,10 @@
 #include <vector>
 
 #include "engine/math.h"
-#include "engine/render/svg_picture.h"
 
 namespace engine {
+
+struct SvgPicture;
 
 class Sprite {
  public:
@@ -52,6 +53,7 @@ class Sprite {
 
   // Loaded sprites are made through Get/FromFile only.
   Sprite(std::string id, std::filesystem::path path);
+  ~Sprite();
 
  private:
   void Load();

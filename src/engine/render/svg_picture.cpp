@@ -649,9 +649,6 @@ bool Reader::Shape(std::string_view name, const std::vector<Attribute>& attrs, c
   };
   paint(st.fill, st.fillOpacity, shape.fill, false);
   paint(st.stroke, st.strokeOpacity, shape.stroke, true);
-  if (name == "line" || name == "polyline") {
-    // (A fill of an open outline is drawn as if closed; the art's lines have none that shows.)
-  }
   pic_.shapes.push_back(std::move(shape));
   return true;
 }
@@ -770,7 +767,6 @@ bool Reader::Resolve() {
 bool Reader::Read(std::string_view text) {
   std::vector<Attribute> attrs;
   std::size_t i = 0;
-  // Elements are skipped inside these until their end.
   while (true) {
     const std::size_t lt = text.find('<', i);
     if (lt == std::string_view::npos) break;

@@ -26,6 +26,7 @@ SDL_Surface* RasteriseSvgSurface(const Sprite& sprite, int width, int height, st
 // is made the slower way (RasteriseSvgThroughSdl), so nothing goes missing.
 // `bands` > 1 rasterises that many bands of rows at once on threads of
 // their own (a large picture needed now), with the same pixels as one pass.
+// `maxPixels` bounds only the slower way's passes.
 Raster RasteriseSvg(const Sprite& sprite, int width, int height, RasterTint tint, bool silhouette, std::string* error,
                     std::size_t maxPixels = std::size_t{Raster::kMaxSide} * Raster::kMaxSide, int bands = 1);
 
