@@ -20,46 +20,45 @@ struct Request {
   engine::RasterTint tint;
 };
 
-const Request kMenu[] = {
-    {"boxer/skin_0/body", 170, 162, {256, 215, 180}},
-    {"boxer/skin_0/body_clothes", 170, 162, {256, 256, 256}},
-    {"boxer/skin_0/head", 155, 148, {256, 215, 180}},
-    {"boxer/skin_0/head_clothes", 155, 148, {256, 256, 256}},
-    {"boxer/skin_0/leftArm", 85, 124, {256, 256, 256}},
-    {"boxer/skin_0/leftLeg", 64, 88, {256, 256, 256}},
-    {"boxer/skin_0/leftLeg2", 92, 102, {256, 256, 256}},
-    {"boxer/skin_0/leftLeg2_clothes", 92, 102, {256, 256, 256}},
-    {"boxer/skin_0/rightArm", 85, 124, {256, 256, 256}},
-    {"boxer/skin_0/rightLeg", 64, 88, {256, 256, 256}},
-    {"boxer/skin_0/rightLeg2", 92, 102, {256, 256, 256}},
-    {"boxer/skin_0/rightLeg2_clothes", 92, 102, {256, 256, 256}},
-    {"fx/shadow", 424, 106, {256, 256, 256}},
-    {"targets/wood/bg", 1132, 1434, {256, 256, 256}},
-    {"ui/button_play", 240, 240, {256, 256, 256}},
-    {"ui/button_purple_small", 200, 84, {256, 256, 256}},
-    {"ui/button_round_green", 130, 130, {256, 256, 256}},
-    {"ui/button_round_green", 76, 76, {256, 256, 256}},
-    {"ui/button_round_purple", 130, 130, {256, 256, 256}},
-    {"ui/button_secondary_small", 180, 80, {256, 256, 256}},
-    {"ui/counter_plate", 200, 68, {256, 256, 256}},
-    {"ui/emblem", 300, 244, {256, 256, 256}},
-    {"ui/icons/coin", 70, 70, {256, 256, 256}},
-    {"ui/icons/gift", 78, 78, {256, 256, 256}},
-    {"ui/icons/glove", 78, 78, {256, 256, 256}},
-    {"ui/icons/music_on", 80, 80, {256, 256, 256}},
-    {"ui/icons/play", 80, 80, {256, 256, 256}},
-    {"ui/icons/settings", 44, 44, {256, 256, 256}},
-    {"ui/icons/trophy", 44, 44, {256, 256, 256}},
-    {"ui/icons/vibrate_on", 80, 80, {256, 256, 256}},
-    {"ui/icons/video_coin", 46, 46, {256, 256, 256}},
-    {"ui/icons/video_coin", 70, 70, {256, 256, 256}},
-    {"ui/panel", 700, 838, {256, 256, 256}},
-    {"ui/panel_small", 620, 150, {256, 238, 205}},
-    {"ui/ribbon", 600, 140, {256, 256, 256}},
-    {"ui/tab", 150, 96, {256, 256, 256}},
-    {"ui/tab_mark", 84, 42, {256, 256, 256}},
-    {"ui/toggle_on", 180, 84, {256, 256, 256}},
-    {"world/parallax_clouds", 2648, 316, {256, 256, 256}}};
+const Request kMenu[] = {{"boxer/skin_0/body", 170, 162, {256, 215, 180}},
+                         {"boxer/skin_0/body_clothes", 170, 162, {256, 256, 256}},
+                         {"boxer/skin_0/head", 155, 148, {256, 215, 180}},
+                         {"boxer/skin_0/head_clothes", 155, 148, {256, 256, 256}},
+                         {"boxer/skin_0/leftArm", 85, 124, {256, 256, 256}},
+                         {"boxer/skin_0/leftLeg", 64, 88, {256, 256, 256}},
+                         {"boxer/skin_0/leftLeg2", 92, 102, {256, 256, 256}},
+                         {"boxer/skin_0/leftLeg2_clothes", 92, 102, {256, 256, 256}},
+                         {"boxer/skin_0/rightArm", 85, 124, {256, 256, 256}},
+                         {"boxer/skin_0/rightLeg", 64, 88, {256, 256, 256}},
+                         {"boxer/skin_0/rightLeg2", 92, 102, {256, 256, 256}},
+                         {"boxer/skin_0/rightLeg2_clothes", 92, 102, {256, 256, 256}},
+                         {"fx/shadow", 424, 106, {256, 256, 256}},
+                         {"targets/wood/bg", 1132, 1434, {256, 256, 256}},
+                         {"ui/button_play", 240, 240, {256, 256, 256}},
+                         {"ui/button_purple_small", 200, 84, {256, 256, 256}},
+                         {"ui/button_round_green", 130, 130, {256, 256, 256}},
+                         {"ui/button_round_green", 76, 76, {256, 256, 256}},
+                         {"ui/button_round_purple", 130, 130, {256, 256, 256}},
+                         {"ui/button_secondary_small", 180, 80, {256, 256, 256}},
+                         {"ui/counter_plate", 200, 68, {256, 256, 256}},
+                         {"ui/emblem", 300, 244, {256, 256, 256}},
+                         {"ui/icons/coin", 70, 70, {256, 256, 256}},
+                         {"ui/icons/gift", 78, 78, {256, 256, 256}},
+                         {"ui/icons/glove", 78, 78, {256, 256, 256}},
+                         {"ui/icons/music_on", 80, 80, {256, 256, 256}},
+                         {"ui/icons/play", 80, 80, {256, 256, 256}},
+                         {"ui/icons/settings", 44, 44, {256, 256, 256}},
+                         {"ui/icons/trophy", 44, 44, {256, 256, 256}},
+                         {"ui/icons/vibrate_on", 80, 80, {256, 256, 256}},
+                         {"ui/icons/video_coin", 46, 46, {256, 256, 256}},
+                         {"ui/icons/video_coin", 70, 70, {256, 256, 256}},
+                         {"ui/panel", 700, 838, {256, 256, 256}},
+                         {"ui/panel_small", 620, 150, {256, 238, 205}},
+                         {"ui/ribbon", 600, 140, {256, 256, 256}},
+                         {"ui/tab", 150, 96, {256, 256, 256}},
+                         {"ui/tab_mark", 84, 42, {256, 256, 256}},
+                         {"ui/toggle_on", 180, 84, {256, 256, 256}},
+                         {"world/parallax_clouds", 2648, 316, {256, 256, 256}}};
 
 void UseAssets() {
   static const bool once = [] {
@@ -91,7 +90,10 @@ void BM_MenuPictures(benchmark::State& state) {
   state.counters["Mpixels"] = static_cast<double>(pixels) / 1e6;
 }
 BENCHMARK_TEMPLATE(BM_MenuPictures, true)->Name("menu_720x1280/own")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_MenuPictures, false)->Name("menu_720x1280/sdl_image")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_MenuPictures, false)
+    ->Name("menu_720x1280/sdl_image")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 template <bool kOwn>
 void BM_Backdrop(benchmark::State& state) {
@@ -106,7 +108,10 @@ void BM_Backdrop(benchmark::State& state) {
   }
 }
 BENCHMARK_TEMPLATE(BM_Backdrop, true)->Name("backdrop_1132x1434/own")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_Backdrop, false)->Name("backdrop_1132x1434/sdl_image")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_Backdrop, false)
+    ->Name("backdrop_1132x1434/sdl_image")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ReadMenuPictures(benchmark::State& state) {
   UseAssets();

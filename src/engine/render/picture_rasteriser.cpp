@@ -26,15 +26,15 @@ struct Edge {
 
 // Buffers one thread reuses from picture to picture.
 struct Scratch {
-  std::vector<SvgPoint> flat;             // flattened subpaths, one after another
-  std::vector<std::uint32_t> subStart;    // where each subpath starts in `flat` (one past the end last)
+  std::vector<SvgPoint> flat;           // flattened subpaths, one after another
+  std::vector<std::uint32_t> subStart;  // where each subpath starts in `flat` (one past the end last)
   std::vector<std::uint8_t> subClosed;
-  std::vector<SvgPoint> line;             // one subpath without repeated points
-  std::vector<SvgPoint> dash;             // one dash of a subpath
-  std::vector<SvgPoint> outline;          // one outline polygon being made
+  std::vector<SvgPoint> line;     // one subpath without repeated points
+  std::vector<SvgPoint> dash;     // one dash of a subpath
+  std::vector<SvgPoint> outline;  // one outline polygon being made
   std::vector<Edge> edges;
-  std::vector<float> cover;               // kStripRows rows of (window width + 2) cells
-  std::vector<std::uint64_t> touched;     // a bit for each cell an edge added to, by row
+  std::vector<float> cover;            // kStripRows rows of (window width + 2) cells
+  std::vector<std::uint64_t> touched;  // a bit for each cell an edge added to, by row
   std::vector<int> rowMin, rowMax;
   std::uint32_t lut[256];
 };
@@ -149,9 +149,13 @@ class Stroker {
     out.clear();
     if (n == 1) {
       if (cap_ == SvgCap::kRound) {
-        for (float a = 0; a < 2 * kPi; a += step_) out.push_back({p[0].x + hw_ * std::cos(a), p[0].y + hw_ * std::sin(a)});
+        for (float a = 0; a < 2 * kPi; a += step_)
+          out.push_back({p[0].x + hw_ * std::cos(a), p[0].y + hw_ * std::sin(a)});
       } else if (cap_ == SvgCap::kSquare) {
-        out = {{p[0].x - hw_, p[0].y - hw_}, {p[0].x + hw_, p[0].y - hw_}, {p[0].x + hw_, p[0].y + hw_}, {p[0].x - hw_, p[0].y + hw_}};
+        out = {{p[0].x - hw_, p[0].y - hw_},
+               {p[0].x + hw_, p[0].y - hw_},
+               {p[0].x + hw_, p[0].y + hw_},
+               {p[0].x - hw_, p[0].y + hw_}};
       }
       Emit();
       return;
@@ -402,8 +406,8 @@ bool MakeBrush(const SvgPaint& paint, const SvgShape& shape, const SvgPicture& p
     const SvgStop& hi = stops[std::min(k, stops.size() - 1)];
     const SvgStop& lo = stops[k == 0 ? 0 : k - 1];
     const float span = hi.offset - lo.offset;
-    const float f = (k == 0 || k == stops.size() || span <= 0) ? (k == stops.size() ? 0.0f : 1.0f)
-                                                                : (t - lo.offset) / span;
+    const float f =
+        (k == 0 || k == stops.size() || span <= 0) ? (k == stops.size() ? 0.0f : 1.0f) : (t - lo.offset) / span;
     const SvgStop& a = k == stops.size() ? hi : lo;
     const SvgStop& b = hi;
     lut[i] = Premultiplied(a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f,
@@ -552,7 +556,8 @@ void FillEdges(Scratch& s, bool evenOdd, const Brush& brush, int w, int h, std::
         if (rb <= rt) continue;
         const int r = row - strip;
         float* cells = s.cover.data() + static_cast<std::size_t>(r) * cellsPerRow;
-        Piece(cells, s.touched.data() + static_cast<std::size_t>(r) * wordsPerRow, w, x0 + (rt - y0) * dxdy, x0 + (rb - y0) * dxdy, (rb - rt) * sign, s.rowMin[static_cast<std::size_t>(r)],
+        Piece(cells, s.touched.data() + static_cast<std::size_t>(r) * wordsPerRow, w, x0 + (rt - y0) * dxdy,
+              x0 + (rb - y0) * dxdy, (rb - rt) * sign, s.rowMin[static_cast<std::size_t>(r)],
               s.rowMax[static_cast<std::size_t>(r)]);
         if (s.rowMax[static_cast<std::size_t>(r)] < s.rowMin[static_cast<std::size_t>(r)])
           s.rowMax[static_cast<std::size_t>(r)] = s.rowMin[static_cast<std::size_t>(r)];
@@ -591,8 +596,8 @@ void FillEdges(Scratch& s, bool evenOdd, const Brush& brush, int w, int h, std::
 
 }  // namespace
 
-bool RasterisePicture(const SvgPicture& pic, int width, int height, PictureWindow win, RasterTint tint,
-                      bool silhouette, std::uint32_t* out, int stride) {
+bool RasterisePicture(const SvgPicture& pic, int width, int height, PictureWindow win, RasterTint tint, bool silhouette,
+                      std::uint32_t* out, int stride) {
   if (width < 1 || height < 1 || win.w < 1 || win.h < 1 || win.x < 0 || win.y < 0 || win.x + win.w > width ||
       win.y + win.h > height || stride < win.w || !out || !(pic.boxW > 0) || !(pic.boxH > 0))
     return false;
@@ -601,8 +606,10 @@ bool RasterisePicture(const SvgPicture& pic, int width, int height, PictureWindo
   const Mapping map{sx, sy, -pic.boxX * sx - static_cast<float>(win.x), -pic.boxY * sy - static_cast<float>(win.y)};
   const float tol = kTolerance / std::max(sx, sy);
   // Shapes wholly outside the window are skipped; outlines reach half their width beyond the outline.
-  const float left = pic.boxX + static_cast<float>(win.x) / sx, right = pic.boxX + static_cast<float>(win.x + win.w) / sx;
-  const float upper = pic.boxY + static_cast<float>(win.y) / sy, lower = pic.boxY + static_cast<float>(win.y + win.h) / sy;
+  const float left = pic.boxX + static_cast<float>(win.x) / sx,
+              right = pic.boxX + static_cast<float>(win.x + win.w) / sx;
+  const float upper = pic.boxY + static_cast<float>(win.y) / sy,
+              lower = pic.boxY + static_cast<float>(win.y + win.h) / sy;
   Brush brush;
   for (const SvgShape& shape : pic.shapes) {
     const bool stroked = shape.stroke.kind != SvgPaint::Kind::kNone && shape.strokeWidth > 0;

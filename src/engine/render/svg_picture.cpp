@@ -18,7 +18,7 @@ struct Affine {
   SvgPoint Apply(SvgPoint p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
   // This map applied after `inner`.
   Affine Then(const Affine& inner) const {
-    return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
+    return {a * inner.a + c * inner.b, b * inner.a + d * inner.b,     a * inner.c + c * inner.d,
             b * inner.c + d * inner.d, a * inner.e + c * inner.f + e, b * inner.e + d * inner.f + f};
   }
   float Scale() const { return std::sqrt(std::fabs(a * d - b * c)); }
@@ -147,8 +147,8 @@ bool Colour(std::string_view s, std::uint8_t& r, std::uint8_t& g, std::uint8_t& 
     const char* name;
     std::uint8_t r, g, b;
   };
-  static constexpr Named kNamed[] = {{"black", 0, 0, 0},     {"white", 255, 255, 255}, {"red", 255, 0, 0},
-                                     {"green", 0, 128, 0},   {"blue", 0, 0, 255},      {"yellow", 255, 255, 0},
+  static constexpr Named kNamed[] = {{"black", 0, 0, 0},      {"white", 255, 255, 255}, {"red", 255, 0, 0},
+                                     {"green", 0, 128, 0},    {"blue", 0, 0, 255},      {"yellow", 255, 255, 0},
                                      {"gray", 128, 128, 128}, {"grey", 128, 128, 128}};
   for (const Named& n : kNamed)
     if (s == n.name) {
@@ -241,13 +241,17 @@ class Builder {
   bool Arc(SvgPoint from, float rx, float ry, float angle, bool large, bool sweep, SvgPoint to);
 
   // True when no more points fit in the picture.
-  bool Full() const { return pic_.points.size() + 3 > SvgPicture::kMaxPoints || pic_.verbs.size() >= SvgPicture::kMaxPoints; }
+  bool Full() const {
+    return pic_.points.size() + 3 > SvgPicture::kMaxPoints || pic_.verbs.size() >= SvgPicture::kMaxPoints;
+  }
 
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
 
  private:
   bool Add(SvgVerb v, const SvgPoint* pts, int n) {
-    if (pic_.points.size() + static_cast<std::size_t>(n) > SvgPicture::kMaxPoints || pic_.verbs.size() >= SvgPicture::kMaxPoints) return false;
+    if (pic_.points.size() + static_cast<std::size_t>(n) > SvgPicture::kMaxPoints ||
+        pic_.verbs.size() >= SvgPicture::kMaxPoints)
+      return false;
     pic_.verbs.push_back(v);
     for (int i = 0; i < n; ++i) {
       const SvgPoint q = t_.Apply(pts[i]);
@@ -292,7 +296,9 @@ bool Builder::Arc(SvgPoint from, float rx, float ry, float angle, bool large, bo
   const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(delta) / (kPi / 2) - 1e-4f)));
   const float step = delta / static_cast<float>(segments);
   const float k = 4.0f / 3.0f * std::tan(step / 4);
-  auto map = [&](float ex, float ey) { return SvgPoint{cx + rx * ex * co - ry * ey * si, cy + rx * ex * si + ry * ey * co}; };
+  auto map = [&](float ex, float ey) {
+    return SvgPoint{cx + rx * ex * co - ry * ey * si, cy + rx * ex * si + ry * ey * co};
+  };
   float a0 = theta;
   for (int i = 0; i < segments; ++i) {
     const float a1 = a0 + step;
@@ -394,8 +400,8 @@ bool PathData(std::string_view d, Builder& b, std::string* error) {
       }
       case 'A': {
         bool large = false, sweep = false;
-        if (!(ok = n.Next(v[0]) && n.Next(v[1]) && n.Next(v[2]) && n.Flag(large) && n.Flag(sweep) &&
-                   n.Next(v[3]) && n.Next(v[4])))
+        if (!(ok = n.Next(v[0]) && n.Next(v[1]) && n.Next(v[2]) && n.Flag(large) && n.Flag(sweep) && n.Next(v[3]) &&
+                   n.Next(v[4])))
           break;
         const SvgPoint to{ox + v[3], oy + v[4]};
         ok = b.Arc(cur, v[0], v[1], v[2], large, sweep, to);
@@ -420,7 +426,6 @@ bool PathData(std::string_view d, Builder& b, std::string* error) {
   }
   return true;
 }
-
 
 // Reads the attributes of a tag's text (after its name) into `out`.
 bool Attributes(std::string_view s, std::vector<Attribute>& out, std::string* error) {
@@ -476,7 +481,7 @@ class Reader {
   int defs_ = 0;                        // depth inside <defs>
   bool root_ = false;
   std::vector<Gradient> gradients_;
-  Gradient* gradient_ = nullptr;        // the gradient whose stops are being read
+  Gradient* gradient_ = nullptr;  // the gradient whose stops are being read
   struct Pending {
     std::size_t shape;
     bool stroke;
@@ -505,19 +510,30 @@ bool Reader::StyleAttribute(const Attribute& a, Style& st) {
   } else if (n == "stroke-dashoffset") {
     ok = Length(v, st.dashOffset);
   } else if (n == "stroke-linejoin") {
-    if (v == "miter") st.join = SvgJoin::kMiter;
-    else if (v == "round") st.join = SvgJoin::kRound;
-    else if (v == "bevel") st.join = SvgJoin::kBevel;
-    else ok = false;
+    if (v == "miter")
+      st.join = SvgJoin::kMiter;
+    else if (v == "round")
+      st.join = SvgJoin::kRound;
+    else if (v == "bevel")
+      st.join = SvgJoin::kBevel;
+    else
+      ok = false;
   } else if (n == "stroke-linecap") {
-    if (v == "butt") st.cap = SvgCap::kButt;
-    else if (v == "round") st.cap = SvgCap::kRound;
-    else if (v == "square") st.cap = SvgCap::kSquare;
-    else ok = false;
+    if (v == "butt")
+      st.cap = SvgCap::kButt;
+    else if (v == "round")
+      st.cap = SvgCap::kRound;
+    else if (v == "square")
+      st.cap = SvgCap::kSquare;
+    else
+      ok = false;
   } else if (n == "fill-rule") {
-    if (v == "nonzero") st.fillRule = SvgFillRule::kNonZero;
-    else if (v == "evenodd") st.fillRule = SvgFillRule::kEvenOdd;
-    else ok = false;
+    if (v == "nonzero")
+      st.fillRule = SvgFillRule::kNonZero;
+    else if (v == "evenodd")
+      st.fillRule = SvgFillRule::kEvenOdd;
+    else
+      ok = false;
   } else if (n == "stroke-dasharray") {
     st.dashes.clear();
     if (Trim(v) != "none") {
@@ -525,7 +541,8 @@ bool Reader::StyleAttribute(const Attribute& a, Style& st) {
       float d;
       float sum = 0;
       while (nums.Next(d)) {
-        if (d < 0 || st.dashes.size() >= 64) return Fail("stroke-dasharray \"" + std::string(v) + "\" is not understood");
+        if (d < 0 || st.dashes.size() >= 64)
+          return Fail("stroke-dasharray \"" + std::string(v) + "\" is not understood");
         st.dashes.push_back(d);
         sum += d;
       }
@@ -545,27 +562,44 @@ bool Reader::StyleAttribute(const Attribute& a, Style& st) {
 }
 
 bool Reader::Shape(std::string_view name, const std::vector<Attribute>& attrs, const Style& st) {
-  if (pic_.shapes.size() >= SvgPicture::kMaxShapes) return Fail("more than " + std::to_string(SvgPicture::kMaxShapes) + " shapes");
+  if (pic_.shapes.size() >= SvgPicture::kMaxShapes)
+    return Fail("more than " + std::to_string(SvgPicture::kMaxShapes) + " shapes");
   float x = 0, y = 0, w = 0, h = 0, rx = -1, ry = -1, cx = 0, cy = 0, r = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   std::string_view d, points;
   for (const Attribute& a : attrs) {
     float* num = nullptr;
-    if (a.name == "x") num = &x;
-    else if (a.name == "y") num = &y;
-    else if (a.name == "width") num = &w;
-    else if (a.name == "height") num = &h;
-    else if (a.name == "rx") num = &rx;
-    else if (a.name == "ry") num = &ry;
-    else if (a.name == "cx") num = &cx;
-    else if (a.name == "cy") num = &cy;
-    else if (a.name == "r") num = &r;
-    else if (a.name == "x1") num = &x1;
-    else if (a.name == "y1") num = &y1;
-    else if (a.name == "x2") num = &x2;
-    else if (a.name == "y2") num = &y2;
-    else if (a.name == "d" && name == "path") d = a.value;
-    else if (a.name == "points" && (name == "polygon" || name == "polyline")) points = a.value;
-    if (num && !Length(a.value, *num)) return Fail(std::string(a.name) + "=\"" + std::string(a.value) + "\" is not a length");
+    if (a.name == "x")
+      num = &x;
+    else if (a.name == "y")
+      num = &y;
+    else if (a.name == "width")
+      num = &w;
+    else if (a.name == "height")
+      num = &h;
+    else if (a.name == "rx")
+      num = &rx;
+    else if (a.name == "ry")
+      num = &ry;
+    else if (a.name == "cx")
+      num = &cx;
+    else if (a.name == "cy")
+      num = &cy;
+    else if (a.name == "r")
+      num = &r;
+    else if (a.name == "x1")
+      num = &x1;
+    else if (a.name == "y1")
+      num = &y1;
+    else if (a.name == "x2")
+      num = &x2;
+    else if (a.name == "y2")
+      num = &y2;
+    else if (a.name == "d" && name == "path")
+      d = a.value;
+    else if (a.name == "points" && (name == "polygon" || name == "polyline"))
+      points = a.value;
+    if (num && !Length(a.value, *num))
+      return Fail(std::string(a.name) + "=\"" + std::string(a.value) + "\" is not a length");
   }
   SvgShape shape;
   shape.firstVerb = static_cast<std::uint32_t>(pic_.verbs.size());
@@ -587,9 +621,12 @@ bool Reader::Shape(std::string_view name, const std::vector<Attribute>& attrs, c
     if (!ok) return false;
   } else if (name == "rect") {
     if (w <= 0 || h <= 0) return true;  // draws nothing
-    if (rx < 0 && ry < 0) rx = ry = 0;
-    else if (rx < 0) rx = ry;
-    else if (ry < 0) ry = rx;
+    if (rx < 0 && ry < 0)
+      rx = ry = 0;
+    else if (rx < 0)
+      rx = ry;
+    else if (ry < 0)
+      ry = rx;
     rx = std::min(rx, w / 2);
     ry = std::min(ry, h / 2);
     if (rx <= 0 || ry <= 0) {
@@ -701,22 +738,38 @@ bool Reader::Element(std::string_view name, const std::vector<Attribute>& attrs,
     float fx = -1, fy = -1;
     for (const Attribute& a : attrs) {
       float* num = nullptr;
-      if (a.name == "id") g.id = std::string(a.value);
-      else if (a.name == "x1") num = &g.paint.x1;
-      else if (a.name == "y1") num = &g.paint.y1;
-      else if (a.name == "x2") num = &g.paint.x2;
-      else if (a.name == "y2") num = &g.paint.y2;
-      else if (a.name == "cx") num = &g.paint.cx;
-      else if (a.name == "cy") num = &g.paint.cy;
-      else if (a.name == "r") num = &g.paint.r0;
-      else if (a.name == "fx") num = &fx;
-      else if (a.name == "fy") num = &fy;
-      else if (a.name == "gradientUnits" && a.value == "objectBoundingBox") continue;
-      else if (a.name == "spreadMethod" && a.value == "pad") continue;
-      else return Fail("gradient attribute " + std::string(a.name) + "=\"" + std::string(a.value) + "\" is not understood");
-      if (num && !Fraction(a.value, *num)) return Fail(std::string(a.name) + "=\"" + std::string(a.value) + "\" is not a number");
+      if (a.name == "id")
+        g.id = std::string(a.value);
+      else if (a.name == "x1")
+        num = &g.paint.x1;
+      else if (a.name == "y1")
+        num = &g.paint.y1;
+      else if (a.name == "x2")
+        num = &g.paint.x2;
+      else if (a.name == "y2")
+        num = &g.paint.y2;
+      else if (a.name == "cx")
+        num = &g.paint.cx;
+      else if (a.name == "cy")
+        num = &g.paint.cy;
+      else if (a.name == "r")
+        num = &g.paint.r0;
+      else if (a.name == "fx")
+        num = &fx;
+      else if (a.name == "fy")
+        num = &fy;
+      else if (a.name == "gradientUnits" && a.value == "objectBoundingBox")
+        continue;
+      else if (a.name == "spreadMethod" && a.value == "pad")
+        continue;
+      else
+        return Fail("gradient attribute " + std::string(a.name) + "=\"" + std::string(a.value) +
+                    "\" is not understood");
+      if (num && !Fraction(a.value, *num))
+        return Fail(std::string(a.name) + "=\"" + std::string(a.value) + "\" is not a number");
     }
-    if ((fx >= 0 && fx != g.paint.cx) || (fy >= 0 && fy != g.paint.cy)) return Fail("a gradient's focus off its centre is not understood");
+    if ((fx >= 0 && fx != g.paint.cx) || (fy >= 0 && fy != g.paint.cy))
+      return Fail("a gradient's focus off its centre is not understood");
     gradients_.push_back(std::move(g));
     if (!selfClosing) gradient_ = &gradients_.back();
   } else if (name == "stop") {
@@ -725,11 +778,16 @@ bool Reader::Element(std::string_view name, const std::vector<Attribute>& attrs,
     SvgStop stop;
     for (const Attribute& a : attrs) {
       bool ok = true;
-      if (a.name == "offset") ok = Fraction(a.value, stop.offset);
-      else if (a.name == "stop-color") ok = Colour(a.value, stop.r, stop.g, stop.b);
-      else if (a.name == "stop-opacity") ok = Fraction(a.value, stop.opacity);
-      else if (a.name != "id") ok = false;
-      if (!ok) return Fail("stop attribute " + std::string(a.name) + "=\"" + std::string(a.value) + "\" is not understood");
+      if (a.name == "offset")
+        ok = Fraction(a.value, stop.offset);
+      else if (a.name == "stop-color")
+        ok = Colour(a.value, stop.r, stop.g, stop.b);
+      else if (a.name == "stop-opacity")
+        ok = Fraction(a.value, stop.opacity);
+      else if (a.name != "id")
+        ok = false;
+      if (!ok)
+        return Fail("stop attribute " + std::string(a.name) + "=\"" + std::string(a.value) + "\" is not understood");
     }
     stop.offset = std::clamp(stop.offset, 0.0f, 1.0f);
     stop.opacity = std::clamp(stop.opacity, 0.0f, 1.0f);
@@ -790,7 +848,8 @@ bool Reader::Read(std::string_view text) {
     if (!tag.empty() && tag.front() == '/') {
       const std::string_view name = Trim(tag.substr(1));
       if (open_.empty()) return Fail("</" + std::string(name) + "> closes no open element");
-      if (open_.back() != name) return Fail("<" + std::string(open_.back()) + "> is not closed before </" + std::string(name) + ">");
+      if (open_.back() != name)
+        return Fail("<" + std::string(open_.back()) + "> is not closed before </" + std::string(name) + ">");
       if (name == "defs") --defs_;
       if (name == "linearGradient" || name == "radialGradient") gradient_ = nullptr;
       open_.pop_back();

@@ -44,9 +44,9 @@ struct SvgPaint {
   enum class Kind : std::uint8_t { kNone, kColour, kLinear, kRadial };
   Kind kind = Kind::kNone;
   std::uint8_t r = 0, g = 0, b = 0;
-  float opacity = 1;             // the fill- or stroke-opacity times the element's opacity
-  float x1 = 0, y1 = 0, x2 = 1, y2 = 0;  // linear: from (x1, y1) to (x2, y2)
-  float cx = 0.5f, cy = 0.5f, r0 = 0.5f; // radial: centre and radius
+  float opacity = 1;                      // the fill- or stroke-opacity times the element's opacity
+  float x1 = 0, y1 = 0, x2 = 1, y2 = 0;   // linear: from (x1, y1) to (x2, y2)
+  float cx = 0.5f, cy = 0.5f, r0 = 0.5f;  // radial: centre and radius
   std::vector<SvgStop> stops;
 };
 

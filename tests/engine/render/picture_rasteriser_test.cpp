@@ -58,7 +58,8 @@ Difference Compare(const Raster& a, const Raster& b) {
 
 std::vector<std::filesystem::path> ArtFiles() {
   std::vector<std::filesystem::path> out;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(std::getenv("KO_PICTURE_ROOT") ? std::getenv("KO_PICTURE_ROOT") : KO_SOURCE_DIR "/assets")))
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(
+           std::getenv("KO_PICTURE_ROOT") ? std::getenv("KO_PICTURE_ROOT") : KO_SOURCE_DIR "/assets")))
     if (entry.is_regular_file() && entry.path().extension() == ".svg") out.push_back(entry.path());
   std::sort(out.begin(), out.end());
   return out;
@@ -85,8 +86,8 @@ Raster Draw(const std::string& svg, int w, int h, RasterTint tint = {}, bool sil
 }
 
 std::string Svg(int w, int h, const std::string& body) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
-         std::to_string(h) + "\">" + body + "</svg>";
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
+         "\">" + body + "</svg>";
 }
 
 int Alpha(const Raster& r, int x, int y) { return static_cast<int>(r.Row(y)[x] >> 24); }
@@ -147,7 +148,6 @@ TEST(PictureRasteriser, EveryPictureOfTheArtLooksAsSdlImageDrawsIt) {
   EXPECT_LT(total / count, 1.0);
 }
 
-
 // Coverage is the exact area of each pixel inside the shape.
 TEST(PictureRasteriser, EdgesCoverPixelsByTheirArea) {
   struct Case {
@@ -160,12 +160,15 @@ TEST(PictureRasteriser, EdgesCoverPixelsByTheirArea) {
       {"half pixels", "<rect x=\"0.5\" y=\"0\" width=\"2\" height=\"1\" fill=\"#000\"/>", {128, 255, 128, 0}},
       {"a quarter high", "<rect x=\"0\" y=\"0.75\" width=\"4\" height=\"0.25\" fill=\"#000\"/>", {64, 64, 64, 64}},
       {"a slanted edge", "<polygon points=\"0,0 4,0 0,1\" fill=\"#000\"/>", {223, 159, 96, 32}},
-      {"opacity", "<rect x=\"0\" y=\"0\" width=\"4\" height=\"1\" fill=\"#000\" fill-opacity=\"0.5\"/>", {128, 128, 128, 128}},
+      {"opacity",
+       "<rect x=\"0\" y=\"0\" width=\"4\" height=\"1\" fill=\"#000\" fill-opacity=\"0.5\"/>",
+       {128, 128, 128, 128}},
       {"beyond the picture", "<rect x=\"-5\" y=\"-5\" width=\"7.5\" height=\"50\" fill=\"#000\"/>", {255, 255, 128, 0}},
   };
   for (const Case& c : cases) {
     const Raster r = Draw(Svg(4, 1, c.body), 4, 1);
-    for (int x = 0; x < 4; ++x) EXPECT_NEAR(Alpha(r, x, 0), c.alphas[static_cast<std::size_t>(x)], 1) << c.name << " column " << x;
+    for (int x = 0; x < 4; ++x)
+      EXPECT_NEAR(Alpha(r, x, 0), c.alphas[static_cast<std::size_t>(x)], 1) << c.name << " column " << x;
   }
 }
 
@@ -178,7 +181,8 @@ TEST(PictureRasteriser, FillRulesDecideWhatAnInnerOutlineCuts) {
   EXPECT_EQ(Alpha(evenOdd, 5, 5), 0);
   EXPECT_EQ(Alpha(evenOdd, 1, 1), 255);
   // Drawn the other way round, the inner square is a hole by either rule.
-  const Raster reversed = Draw(Svg(10, 10, "<path d=\"M0,0 L10,0 L10,10 L0,10 Z M3,3 L3,7 L7,7 L7,3 Z\" fill=\"#000\"/>"), 10, 10);
+  const Raster reversed =
+      Draw(Svg(10, 10, "<path d=\"M0,0 L10,0 L10,10 L0,10 Z M3,3 L3,7 L7,7 L7,3 Z\" fill=\"#000\"/>"), 10, 10);
   EXPECT_EQ(Alpha(reversed, 5, 5), 0);
   EXPECT_EQ(Alpha(reversed, 1, 1), 255);
 }
@@ -187,16 +191,19 @@ TEST(PictureRasteriser, OutlinesHaveTheirCapsAndJoins) {
   // A line from x 4 to 12 along y 8, 4 wide: caps reach 2 beyond its ends.
   struct Case {
     const char* cap;
-    int atX3;   // the pixel just past the start, on the line
-    int atX2;   // half a width past the start
-    int corner; // the corner of that half width
+    int atX3;    // the pixel just past the start, on the line
+    int atX2;    // half a width past the start
+    int corner;  // the corner of that half width
   };
   // (Round: the area of the circle of radius 2 in those pixels, 0.913 and 0.315.)
   const Case caps[] = {{"butt", 0, 0, 0}, {"square", 255, 255, 255}, {"round", 255, 233, 80}};
   for (const Case& c : caps) {
-    const Raster r = Draw(Svg(16, 16, std::string("<line x1=\"4\" y1=\"8\" x2=\"12\" y2=\"8\" stroke=\"#000\" stroke-width=\"4\" stroke-linecap=\"") +
-                                          c.cap + "\"/>"),
-                          16, 16);
+    const Raster r = Draw(
+        Svg(16, 16,
+            std::string(
+                "<line x1=\"4\" y1=\"8\" x2=\"12\" y2=\"8\" stroke=\"#000\" stroke-width=\"4\" stroke-linecap=\"") +
+                c.cap + "\"/>"),
+        16, 16);
     EXPECT_EQ(Alpha(r, 3, 8), c.atX3) << c.cap;
     EXPECT_NEAR(Alpha(r, 2, 8), c.atX2, 8) << c.cap;
     EXPECT_NEAR(Alpha(r, 2, 6), c.corner, 8) << c.cap;
@@ -211,18 +218,21 @@ TEST(PictureRasteriser, OutlinesHaveTheirCapsAndJoins) {
   };
   const Join joins[] = {{"miter", 255}, {"bevel", 0}, {"round", 64}};
   for (const Join& j : joins) {
-    const Raster r = Draw(Svg(16, 16, std::string("<polyline points=\"2,4 12,4 12,14\" fill=\"none\" stroke=\"#000\" stroke-width=\"4\" stroke-linejoin=\"") +
-                                          j.join + "\"/>"),
+    const Raster r = Draw(Svg(16, 16,
+                              std::string("<polyline points=\"2,4 12,4 12,14\" fill=\"none\" stroke=\"#000\" "
+                                          "stroke-width=\"4\" stroke-linejoin=\"") +
+                                  j.join + "\"/>"),
                           16, 16);
     EXPECT_NEAR(Alpha(r, 13, 2), j.outer, 70) << j.join;
-    EXPECT_EQ(Alpha(r, 12, 4), 255) << j.join;   // on the corner
-    EXPECT_EQ(Alpha(r, 9, 9), 0) << j.join;      // inside the turn, away from the line
-    EXPECT_EQ(Alpha(r, 10, 5), 255) << j.join;   // the inside of the corner is covered
+    EXPECT_EQ(Alpha(r, 12, 4), 255) << j.join;  // on the corner
+    EXPECT_EQ(Alpha(r, 9, 9), 0) << j.join;     // inside the turn, away from the line
+    EXPECT_EQ(Alpha(r, 10, 5), 255) << j.join;  // the inside of the corner is covered
   }
 }
 
 TEST(PictureRasteriser, ClosedOutlinesAreRingsAndDashesLeaveGaps) {
-  const Raster ring = Draw(Svg(20, 20, "<circle cx=\"10\" cy=\"10\" r=\"7\" fill=\"none\" stroke=\"#000\" stroke-width=\"2\"/>"), 20, 20);
+  const Raster ring = Draw(
+      Svg(20, 20, "<circle cx=\"10\" cy=\"10\" r=\"7\" fill=\"none\" stroke=\"#000\" stroke-width=\"2\"/>"), 20, 20);
   EXPECT_EQ(Alpha(ring, 10, 10), 0);
   EXPECT_EQ(Alpha(ring, 10, 3), 255);
   EXPECT_EQ(Alpha(ring, 16, 10), 255);
@@ -230,20 +240,26 @@ TEST(PictureRasteriser, ClosedOutlinesAreRingsAndDashesLeaveGaps) {
   EXPECT_EQ(Alpha(ring, 12, 12), 0);
   EXPECT_EQ(Alpha(ring, 10, 0), 0);
   // Dashes 4 on, 4 off along y 2, from x 0.
-  const Raster dashed = Draw(Svg(24, 4, "<line x1=\"0\" y1=\"2\" x2=\"24\" y2=\"2\" stroke=\"#000\" stroke-width=\"2\" stroke-dasharray=\"4 4\"/>"), 24, 4);
+  const Raster dashed = Draw(
+      Svg(24, 4,
+          "<line x1=\"0\" y1=\"2\" x2=\"24\" y2=\"2\" stroke=\"#000\" stroke-width=\"2\" stroke-dasharray=\"4 4\"/>"),
+      24, 4);
   const int expected[] = {255, 255, 255, 255, 0, 0, 0, 0};
   for (int x = 0; x < 24; ++x) EXPECT_EQ(Alpha(dashed, x, 2), expected[x % 8]) << "column " << x;
 }
 
 TEST(PictureRasteriser, AStretchedPictureStretchesItsOutlinesToo) {
   // A vertical line 2 units wide in a 10 x 10 picture drawn 20 x 10: 4 pixels wide.
-  const std::string svg = Svg(10, 10, "<line x1=\"5\" y1=\"0\" x2=\"5\" y2=\"10\" stroke=\"#000\" stroke-width=\"2\"/>");
+  const std::string svg =
+      Svg(10, 10, "<line x1=\"5\" y1=\"0\" x2=\"5\" y2=\"10\" stroke=\"#000\" stroke-width=\"2\"/>");
   const Raster r = Draw(svg, 20, 10);
   for (int x = 0; x < 20; ++x) EXPECT_EQ(Alpha(r, x, 5), x >= 8 && x < 12 ? 255 : 0) << "column " << x;
 }
 
 TEST(PictureRasteriser, TintAndSilhouetteAreAppliedWhilePainting) {
-  const std::string svg = Svg(2, 1, "<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\" fill=\"#ff8040\"/><rect x=\"1\" y=\"0\" width=\"1\" height=\"1\" fill=\"#ff8040\" opacity=\"0.5\"/>");
+  const std::string svg = Svg(2, 1,
+                              "<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\" fill=\"#ff8040\"/><rect x=\"1\" y=\"0\" "
+                              "width=\"1\" height=\"1\" fill=\"#ff8040\" opacity=\"0.5\"/>");
   const Raster plain = Draw(svg, 2, 1);
   EXPECT_EQ(plain.Row(0)[0], 0xffff8040u);
   EXPECT_EQ(plain.Row(0)[1], 0x80804020u);
@@ -256,16 +272,23 @@ TEST(PictureRasteriser, TintAndSilhouetteAreAppliedWhilePainting) {
 
 TEST(PictureRasteriser, GradientsFillTheShapesBox) {
   // Top to bottom, opaque white to clear, over 100 rows.
-  const Raster linear = Draw(Svg(4, 100, "<defs><linearGradient id=\"g\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\"><stop offset=\"0\" stop-color=\"#ffffff\"/>"
-                                        "<stop offset=\"1\" stop-color=\"#ffffff\" stop-opacity=\"0\"/></linearGradient></defs>"
-                                        "<rect x=\"0\" y=\"0\" width=\"4\" height=\"100\" fill=\"url(#g)\"/>"), 4, 100);
+  const Raster linear =
+      Draw(Svg(4, 100,
+               "<defs><linearGradient id=\"g\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\"><stop offset=\"0\" "
+               "stop-color=\"#ffffff\"/>"
+               "<stop offset=\"1\" stop-color=\"#ffffff\" stop-opacity=\"0\"/></linearGradient></defs>"
+               "<rect x=\"0\" y=\"0\" width=\"4\" height=\"100\" fill=\"url(#g)\"/>"),
+           4, 100);
   EXPECT_NEAR(Alpha(linear, 1, 0), 255, 3);
   EXPECT_NEAR(Alpha(linear, 1, 50), 128, 3);
   EXPECT_NEAR(Alpha(linear, 1, 99), 0, 4);
   // A radial gradient on a wide ellipse fades out at the rim all round.
-  const Raster radial = Draw(Svg(200, 40, "<defs><radialGradient id=\"r\" cx=\"50%\" cy=\"50%\" r=\"50%\"><stop offset=\"0\" stop-color=\"#000\"/>"
-                                          "<stop offset=\"1\" stop-color=\"#000\" stop-opacity=\"0\"/></radialGradient></defs>"
-                                          "<ellipse cx=\"100\" cy=\"20\" rx=\"100\" ry=\"20\" fill=\"url(#r)\"/>"), 200, 40);
+  const Raster radial =
+      Draw(Svg(200, 40,
+               "<defs><radialGradient id=\"r\" cx=\"50%\" cy=\"50%\" r=\"50%\"><stop offset=\"0\" stop-color=\"#000\"/>"
+               "<stop offset=\"1\" stop-color=\"#000\" stop-opacity=\"0\"/></radialGradient></defs>"
+               "<ellipse cx=\"100\" cy=\"20\" rx=\"100\" ry=\"20\" fill=\"url(#r)\"/>"),
+           200, 40);
   EXPECT_NEAR(Alpha(radial, 100, 20), 255, 8);
   EXPECT_LT(Alpha(radial, 100, 1), 30);
   EXPECT_LT(Alpha(radial, 2, 20), 30);
@@ -284,7 +307,8 @@ TEST(PictureRasteriser, AWindowHoldsThePixelsOfThatPartOfTheWhole) {
   ASSERT_FALSE(whole.Empty()) << error;
   const Raster banded = RasteriseSvg(*sprite, w, h, {}, false, &error, std::size_t{1} << 26, 4);
   EXPECT_EQ(banded.Pixels(), whole.Pixels());
-  const PictureWindow windows[] = {{0, 0, w, h}, {0, 0, 1, 1}, {17, 33, 101, 257}, {w - 5, h - 7, 5, 7}, {100, 0, 50, h}};
+  const PictureWindow windows[] = {
+      {0, 0, w, h}, {0, 0, 1, 1}, {17, 33, 101, 257}, {w - 5, h - 7, 5, 7}, {100, 0, 50, h}};
   for (const PictureWindow& win : windows) {
     const Raster part = RasteriseSvgWindow(*sprite, w, h, win, {}, false, &error);
     ASSERT_EQ(part.Width(), win.w);
@@ -317,7 +341,8 @@ TEST(PictureRasteriser, AWindowHoldsThePixelsOfThatPartOfTheWhole) {
 TEST(PictureRasteriser, APictureItCannotReadIsStillDrawnTheSlowerWay) {
   testing_support::TempDir dir("picture");
   const auto path = dir / "text.svg";
-  const std::string svg = Svg(20, 10, "<rect x=\"0\" y=\"0\" width=\"20\" height=\"10\" fill=\"#ff0000\"/><text x=\"0\" y=\"5\">hi</text>");
+  const std::string svg =
+      Svg(20, 10, "<rect x=\"0\" y=\"0\" width=\"20\" height=\"10\" fill=\"#ff0000\"/><text x=\"0\" y=\"5\">hi</text>");
   ASSERT_TRUE(files::WriteAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size())));
   const Sprite* sprite = Sprite::FromFile(path);
   ASSERT_TRUE(sprite->Valid());
@@ -333,8 +358,9 @@ TEST(PictureRasteriser, APictureItCannotReadIsStillDrawnTheSlowerWay) {
 TEST(PictureRasteriser, ATexturesSurfaceHoldsStraightAlpha) {
   testing_support::TempDir dir("picture");
   const auto path = dir / "half.svg";
-  const std::string svg = Svg(4, 2, "<rect x=\"0\" y=\"0\" width=\"4\" height=\"1\" fill=\"#ff8040\"/>"
-                                    "<rect x=\"0\" y=\"1\" width=\"4\" height=\"1\" fill=\"#ff8040\" fill-opacity=\"0.5\"/>");
+  const std::string svg = Svg(4, 2,
+                              "<rect x=\"0\" y=\"0\" width=\"4\" height=\"1\" fill=\"#ff8040\"/>"
+                              "<rect x=\"0\" y=\"1\" width=\"4\" height=\"1\" fill=\"#ff8040\" fill-opacity=\"0.5\"/>");
   ASSERT_TRUE(files::WriteAtomic(path, std::span(reinterpret_cast<const std::uint8_t*>(svg.data()), svg.size())));
   const Sprite* sprite = Sprite::FromFile(path);
   ASSERT_NE(sprite->Picture(), nullptr);
@@ -343,7 +369,8 @@ TEST(PictureRasteriser, ATexturesSurfaceHoldsStraightAlpha) {
   ASSERT_NE(surface, nullptr) << error;
   ASSERT_EQ(surface->format->format, SDL_PIXELFORMAT_ARGB8888);
   auto at = [&](int x, int y) {
-    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch)[x];
+    return reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) +
+                                                  y * surface->pitch)[x];
   };
   EXPECT_EQ(at(3, 0), 0xffff8040u);
   EXPECT_EQ(at(3, 3), 0x80ff8040u);

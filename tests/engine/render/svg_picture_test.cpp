@@ -28,7 +28,8 @@ TEST(SvgPicture, TheRootGivesTheBox) {
   const SvgPicture own = Read(Svg(""));
   EXPECT_EQ(own.boxW, 100);
   EXPECT_EQ(own.boxH, 50);
-  const SvgPicture boxed = Read(Svg("", "width=\"10\" height=\"10\" viewBox=\"5 6 200,300\" preserveAspectRatio=\"none\""));
+  const SvgPicture boxed =
+      Read(Svg("", "width=\"10\" height=\"10\" viewBox=\"5 6 200,300\" preserveAspectRatio=\"none\""));
   EXPECT_EQ(boxed.boxX, 5);
   EXPECT_EQ(boxed.boxY, 6);
   EXPECT_EQ(boxed.boxW, 200);
@@ -52,13 +53,13 @@ TEST(SvgPicture, PathCommandsEndWhereTheySay) {
       {"M0,0 c10,0 20,10 20,20 s10,10 20,0", 40, 20, 7},
       {"M0,0 Q10,0 10,10 T20,20", 20, 20, 7},
       {"M0,0 q10,0 10,10 t10,10", 20, 20, 7},
-      {"M0,0 A10,10 0 0 1 20,0", 20, 0, 7},       // a half circle: two quarter cubics
+      {"M0,0 A10,10 0 0 1 20,0", 20, 0, 7},  // a half circle: two quarter cubics
       {"M0,0 a10,10 0 1,1 20,0", 20, 0, 7},
-      {"M0,0 A5,5 0 0110,0", 10, 0, 7},           // flags written together
-      {"M10,0 A10,10 0 1 1 20,10", 20, 10, 10},   // three quarters round: three cubics
-      {"M10,0 A10,10 0 0 1 20,10", 20, 10, 4},    // one quarter
-      {"M0,0 A0,5 0 0 1 10,0", 10, 0, 2},         // no radius: a line
-      {"M1-2-3.5.5", -3.5f, 0.5f, 2},             // numbers run together
+      {"M0,0 A5,5 0 0110,0", 10, 0, 7},          // flags written together
+      {"M10,0 A10,10 0 1 1 20,10", 20, 10, 10},  // three quarters round: three cubics
+      {"M10,0 A10,10 0 0 1 20,10", 20, 10, 4},   // one quarter
+      {"M0,0 A0,5 0 0 1 10,0", 10, 0, 2},        // no radius: a line
+      {"M1-2-3.5.5", -3.5f, 0.5f, 2},            // numbers run together
       {"M0,0 L10,0 Z", 10, 0, 2},
   };
   for (const Case& c : cases) {
@@ -118,8 +119,8 @@ TEST(SvgPicture, ElementsBecomeOutlines) {
 TEST(SvgPicture, TransformsAreAppliedToPointsAndOutlineWidths) {
   struct Case {
     const char* transform;
-    float x, y;  // where (10, 0) lands
-    float width; // a stroke 2 wide
+    float x, y;   // where (10, 0) lands
+    float width;  // a stroke 2 wide
   };
   const Case cases[] = {
       {"translate(5,6)", 15, 6, 2},
@@ -132,24 +133,29 @@ TEST(SvgPicture, TransformsAreAppliedToPointsAndOutlineWidths) {
       {"translate(1 1) scale(-1 1)", -9, 1, 2},
   };
   for (const Case& c : cases) {
-    const SvgPicture pic = Read(Svg(std::string("<g transform=\"") + c.transform +
-                                    "\"><line x1=\"10\" y1=\"0\" x2=\"10\" y2=\"0\" stroke=\"#000\" stroke-width=\"2\"/></g>"));
+    const SvgPicture pic =
+        Read(Svg(std::string("<g transform=\"") + c.transform +
+                 "\"><line x1=\"10\" y1=\"0\" x2=\"10\" y2=\"0\" stroke=\"#000\" stroke-width=\"2\"/></g>"));
     ASSERT_EQ(pic.shapes.size(), 1u) << c.transform;
     EXPECT_NEAR(pic.points[0].x, c.x, 1e-3) << c.transform;
     EXPECT_NEAR(pic.points[0].y, c.y, 1e-3) << c.transform;
     EXPECT_NEAR(pic.shapes[0].strokeWidth, c.width, 1e-3) << c.transform;
   }
   // A group's transform comes before the element's own.
-  const SvgPicture nested = Read(Svg("<g transform=\"translate(100 0)\"><rect x=\"0\" y=\"0\" width=\"1\" height=\"1\" transform=\"scale(10)\"/></g>"));
+  const SvgPicture nested =
+      Read(Svg("<g transform=\"translate(100 0)\"><rect x=\"0\" y=\"0\" width=\"1\" height=\"1\" "
+               "transform=\"scale(10)\"/></g>"));
   EXPECT_NEAR(nested.shapes[0].maxX, 110, 1e-4);
 }
 
 TEST(SvgPicture, PaintsAndOutlineStylesAreInherited) {
-  const SvgPicture pic = Read(Svg(
-      "<g fill=\"#102030\" stroke=\"#fff\" stroke-width=\"3\" stroke-linejoin=\"round\" stroke-linecap=\"square\" opacity=\"0.5\">"
-      "<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\" fill-opacity=\"0.5\" stroke-dasharray=\"1 2 3\"/>"
-      "<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\" fill=\"none\" stroke-linejoin=\"bevel\" fill-rule=\"evenodd\"/></g>"
-      "<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>"));
+  const SvgPicture pic =
+      Read(Svg("<g fill=\"#102030\" stroke=\"#fff\" stroke-width=\"3\" stroke-linejoin=\"round\" "
+               "stroke-linecap=\"square\" opacity=\"0.5\">"
+               "<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\" fill-opacity=\"0.5\" stroke-dasharray=\"1 2 3\"/>"
+               "<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\" fill=\"none\" stroke-linejoin=\"bevel\" "
+               "fill-rule=\"evenodd\"/></g>"
+               "<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>"));
   ASSERT_EQ(pic.shapes.size(), 3u);
   const SvgShape& a = pic.shapes[0];
   EXPECT_EQ(a.fill.kind, SvgPaint::Kind::kColour);
@@ -176,10 +182,11 @@ TEST(SvgPicture, PaintsAndOutlineStylesAreInherited) {
 }
 
 TEST(SvgPicture, GradientsAreFoundByIdEvenWhenDefinedLater) {
-  const SvgPicture pic = Read(Svg(
-      "<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"url(#g)\" fill-opacity=\"0.5\"/>"
-      "<defs><radialGradient id=\"g\" cx=\"50%\" cy=\"25%\" r=\"0.5\"><stop offset=\"0\" stop-color=\"#ff0000\"/>"
-      "<stop offset=\"40%\" stop-color=\"#00ff00\" stop-opacity=\"0.5\"/><stop offset=\"0.2\" stop-color=\"#0000ff\"/></radialGradient></defs>"));
+  const SvgPicture pic = Read(
+      Svg("<rect x=\"0\" y=\"0\" width=\"10\" height=\"10\" fill=\"url(#g)\" fill-opacity=\"0.5\"/>"
+          "<defs><radialGradient id=\"g\" cx=\"50%\" cy=\"25%\" r=\"0.5\"><stop offset=\"0\" stop-color=\"#ff0000\"/>"
+          "<stop offset=\"40%\" stop-color=\"#00ff00\" stop-opacity=\"0.5\"/><stop offset=\"0.2\" "
+          "stop-color=\"#0000ff\"/></radialGradient></defs>"));
   ASSERT_EQ(pic.shapes.size(), 1u);
   const SvgPaint& p = pic.shapes[0].fill;
   EXPECT_EQ(p.kind, SvgPaint::Kind::kRadial);
