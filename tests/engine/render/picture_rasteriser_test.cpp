@@ -13,12 +13,15 @@
 #include <filesystem>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/files.h"
+#include "engine/platform/log.h"
 #include "engine/render/sprite.h"
 #include "engine/render/svg_picture.h"
 #include "engine/render/svg_rasteriser.h"
+#include "support/alloc_counter.h"
 #include "support/temp_data_dir.h"
 
 namespace engine {
@@ -338,7 +341,35 @@ TEST(PictureRasteriser, AWindowHoldsThePixelsOfThatPartOfTheWhole) {
   }
 }
 
+// The buffers of a thread are kept: drawing a picture again, or a smaller
+// one, takes no heap.
+TEST(PictureRasteriser, DrawingAgainAllocatesNothing) {
+  for (const char* art :
+       {"assets/art/ui/digits/digit_8.svg", "assets/art/fx/hit_flash.svg", "assets/art/targets/tyre/bg.svg"}) {
+    const Sprite* sprite = Sprite::FromFile(std::filesystem::path(KO_SOURCE_DIR) / art);
+    const SvgPicture* pic = sprite->Picture();
+    ASSERT_NE(pic, nullptr) << art;
+    std::vector<std::uint32_t> px(300u * 300u, 0u);
+    ASSERT_TRUE(RasterisePicture(*pic, 300, 300, {0, 0, 300, 300}, {}, false, px.data(), 300));
+    testing_support::AllocationScope again;
+    EXPECT_TRUE(RasterisePicture(*pic, 300, 300, {0, 0, 300, 300}, {}, false, px.data(), 300));
+    EXPECT_TRUE(RasterisePicture(*pic, 120, 200, {10, 20, 100, 150}, {}, true, px.data(), 300));
+    EXPECT_EQ(again.Count(), 0u) << art;
+  }
+}
+
+TEST(PictureRasteriser, EachPictureIsReadOnceEvenFromManyThreads) {
+  const Sprite* sprite = Sprite::FromFile(std::filesystem::path(KO_SOURCE_DIR) / "assets/art/fx/coin_sparkle.svg");
+  std::vector<const SvgPicture*> seen(8, nullptr);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < seen.size(); ++i) threads.emplace_back([&, i] { seen[i] = sprite->Picture(); });
+  for (std::thread& t : threads) t.join();
+  ASSERT_NE(seen[0], nullptr);
+  for (const SvgPicture* p : seen) EXPECT_EQ(p, seen[0]);
+}
+
 TEST(PictureRasteriser, APictureItCannotReadIsStillDrawnTheSlowerWay) {
+  log::Capture log;
   testing_support::TempDir dir("picture");
   const auto path = dir / "text.svg";
   const std::string svg =
@@ -349,6 +380,8 @@ TEST(PictureRasteriser, APictureItCannotReadIsStillDrawnTheSlowerWay) {
   std::string why;
   EXPECT_EQ(sprite->Picture(&why), nullptr);
   EXPECT_NE(why.find("<text>"), std::string::npos) << why;
+  EXPECT_EQ(sprite->Picture(), nullptr);
+  EXPECT_EQ(log.Count(log::Level::Info, "is rasterised the slower way (element <text> is not understood)"), 1);
   std::string error;
   const Raster r = RasteriseSvg(*sprite, 20, 10, {}, false, &error);
   ASSERT_FALSE(r.Empty()) << error;
