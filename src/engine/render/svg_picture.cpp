@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <optional>
+#include <initializer_list>
 #include <utility>
 
 namespace engine {
@@ -114,6 +113,17 @@ bool Fraction(std::string_view s, float& v) {
   if (!n.Next(v) || !n.AtEnd()) return false;
   if (percent) v /= 100;
   return true;
+}
+
+// One of a few words: `out` takes the value of the one `s` is; false for any other.
+template <typename Value>
+bool Keyword(std::string_view s, std::initializer_list<std::pair<std::string_view, Value>> words, Value& out) {
+  for (const auto& [word, value] : words)
+    if (Trim(s) == word) {
+      out = value;
+      return true;
+    }
+  return false;
 }
 
 int HexDigit(char c) {
@@ -510,30 +520,11 @@ bool Reader::StyleAttribute(const Attribute& a, Style& st) {
   } else if (n == "stroke-dashoffset") {
     ok = Length(v, st.dashOffset);
   } else if (n == "stroke-linejoin") {
-    if (v == "miter")
-      st.join = SvgJoin::kMiter;
-    else if (v == "round")
-      st.join = SvgJoin::kRound;
-    else if (v == "bevel")
-      st.join = SvgJoin::kBevel;
-    else
-      ok = false;
+    ok = Keyword(v, {{"miter", SvgJoin::kMiter}, {"round", SvgJoin::kRound}, {"bevel", SvgJoin::kBevel}}, st.join);
   } else if (n == "stroke-linecap") {
-    if (v == "butt")
-      st.cap = SvgCap::kButt;
-    else if (v == "round")
-      st.cap = SvgCap::kRound;
-    else if (v == "square")
-      st.cap = SvgCap::kSquare;
-    else
-      ok = false;
+    ok = Keyword(v, {{"butt", SvgCap::kButt}, {"round", SvgCap::kRound}, {"square", SvgCap::kSquare}}, st.cap);
   } else if (n == "fill-rule") {
-    if (v == "nonzero")
-      st.fillRule = SvgFillRule::kNonZero;
-    else if (v == "evenodd")
-      st.fillRule = SvgFillRule::kEvenOdd;
-    else
-      ok = false;
+    ok = Keyword(v, {{"nonzero", SvgFillRule::kNonZero}, {"evenodd", SvgFillRule::kEvenOdd}}, st.fillRule);
   } else if (n == "stroke-dasharray") {
     st.dashes.clear();
     if (Trim(v) != "none") {
