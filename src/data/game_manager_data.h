@@ -57,9 +57,11 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
   // Takes the shared catalogue into the lists above, and the engine's flash
   // materials where none is set.
   void LoadCatalogue();
-  // Loads the profile. Only a missing file is a first start: the fresh
-  // profile is written at once. A file that cannot be opened or read is left
-  // as it is: the fresh profile is played in memory and never saved over it.
+  // Loads the profile, every read and write going through the save file's
+  // protection (data/save_protection.h). Only a missing file is a first
+  // start: the fresh profile is written at once. A file that cannot be opened
+  // or read is left as it is: the fresh profile is played in memory and never
+  // saved over it.
   // A damaged file (it fails to parse, is above the size bound, or a folder or
   // FIFO stands in its place) is kept aside under a name of its own
   // ("<filename>.damaged.<n>", the newest ten kept), replaced by the fresh
