@@ -145,8 +145,8 @@ void AdsManagers::ShowFallbackVideoReward() {
   });
 }
 
-bool AdsManagers::CheckAdsAlive(int type) {
-  if (type == 0) return (interstitial && interstitial->IsLoaded()) || VideoClient().IsReady(kVideoPlacement);
+bool AdsManagers::CheckAdsAlive(AdKind kind) {
+  if (kind == AdKind::Interstitial) return (interstitial && interstitial->IsLoaded()) || VideoClient().IsReady(kVideoPlacement);
   return (rewardBasedVideo && rewardBasedVideo->IsLoaded()) || VideoClient().IsReady(kRewardedVideoPlacement);
 }
 

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/ad_kind.h"
 #include "ads/primary_ads_client.h"
 #include "ads/video_ads_client.h"
 #include "engine/scene/component.h"
@@ -55,9 +56,9 @@ class AdsManagers : public engine::Component, public engine::SingleInstance<AdsM
   virtual void ShowInterstitial();
   // A rewarded video for the gift on offer, by the fallback order above.
   virtual void ShowVideoRewarded();
-  // Type 0: an interstitial is ready at either network; any other type: a
-  // rewarded video is. The primary network is asked first.
-  virtual bool CheckAdsAlive(int type);
+  // Whether an ad of that kind is ready at either network (a kind outside the
+  // list counts as a rewarded video). The primary network is asked first.
+  virtual bool CheckAdsAlive(AdKind kind);
   // Whether the primary network's rewarded video is loaded.
   virtual bool IsLoadVideoRewarded();
   // Shows the "video" placement without completion notice, if it holds an ad.

@@ -103,7 +103,7 @@ bool AutoPlayer::PlayPanels() {
   // A person presses a video offer once the video is ready, and gives up on
   // it after a while (no ads in this build, none filled).
   ads::AdsManagers* ads = ads::AdsManagers::Instance();
-  const bool videoReady = ads && ads->CheckAdsAlive(1);
+  const bool videoReady = ads && ads->CheckAdsAlive(ads::AdKind::RewardedVideo);
   const bool giveUp = videoWait_ > kVideoPatience;
   // The overlay lies over everything: a message is read and closed, a gift
   // offer is watched, and closed once its gift came (or when giving up).

@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <filesystem>
-#include <optional>
-#include <system_error>
 
 #include "data/player_messages.h"
 #include "data/save_layout.h"
-#include "data/save_reader.h"
-#include "data/save_writer.h"
 #include "engine/platform/files.h"
-#include "engine/platform/keep_aside.h"
 #include "engine/platform/local_clock.h"
 #include "engine/platform/log.h"
 #include "engine/platform/save_status.h"
@@ -20,7 +14,6 @@
 #include "engine/platform/summary.h"
 
 namespace data {
-namespace fs = std::filesystem;
 namespace {
 
 // The profile's counter of a coin kind; kinds other than coins and video
@@ -60,33 +53,10 @@ int& ClaimedInMemoryDay() {
 }
 
 // What the player is told about the save, in plain words.
-constexpr std::string_view kCannotSaveText =
-    "Your progress cannot be saved: the storage is full or cannot be written. The game keeps trying.";
-constexpr std::string_view kCannotOpenText =
-    "Your saved progress cannot be opened, so it is left untouched. This game starts fresh and is not saved.";
-constexpr std::string_view kDamagedText =
-    "Your saved progress was damaged and could not be loaded. A copy is kept; the game starts fresh.";
 constexpr std::string_view kNotRememberedText =
     "Today's reward cannot be claimed now: the claim cannot be saved. Nothing was paid.";
-constexpr std::string_view kFolderGoneText =
-    "The game's data folder was removed, so your progress is no longer saved. Restart the game.";
 constexpr std::string_view kNotKeptText =
     "This browser cannot keep your progress. Play on, but your coins are lost when the page closes.";
-constexpr std::string_view kDamagedNotKeptText =
-    "Your saved progress is damaged and cannot be set aside, so this game is not saved over it.";
-
-// The profile of a run whose latest save failed, carried across scene loads.
-struct UnsavedProfile {
-  std::string path;
-  std::optional<PlayInfo> profile;
-  // Played beside a file that could not be read or was damaged: that file,
-  // once it reads as a profile, holds the player's real progress and wins.
-  bool besideUnread = false;
-};
-UnsavedProfile& Unsaved() {
-  static UnsavedProfile unsaved;
-  return unsaved;
-}
 
 // Counters and levels saturate instead of overflowing.
 int Clamped(long long value) { return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX)); }
@@ -169,119 +139,11 @@ void GameManagerData::LoadCatalogue() {
 std::string GameManagerData::FilePath() const { return engine::files::DataDir().string() + "/" + filename; }
 
 void GameManagerData::ReadData() {
-  const std::string path = FilePath();
-  disk_ = Disk::Ours;
-  damaged_.clear();
-  haveDamagedBytes_ = false;
-  // A save of this run failed: the profile in memory was newer than the file,
-  // and a scene load must not take the player back to the file. The file is
-  // still examined, so that what it holds is protected as usual.
-  UnsavedProfile& unsaved = Unsaved();
-  std::optional<PlayInfo> carried;
-  const bool carriedBesideUnread = unsaved.besideUnread;
-  if (unsaved.profile && unsaved.path == path) carried = std::move(unsaved.profile);
-  unsaved.profile.reset();
-  carrying_ = carried.has_value();
-  engine::files::FileBytes read = engine::files::ReadFile(path, save_layout::kMaxFileBytes);
-  switch (read.fault) {
-    case engine::files::ReadFault::NotFound:
-      playInfo = PlayInfo::Fresh();
-      if (!carrying_) WriteData();
-      break;
-    case engine::files::ReadFault::CannotOpen:
-    case engine::files::ReadFault::ReadError:
-      LeaveAlone(read.message);
-      break;
-    case engine::files::ReadFault::NotRegularFile:
-    case engine::files::ReadFault::TooLarge:
-      SetDamagedAside(read.message, nullptr);
-      break;
-    case engine::files::ReadFault::None: {
-      std::string error;
-      std::optional<PlayInfo> loaded = DecodeProfile(read.bytes, &error, ListBound());
-      if (!loaded) {
-        SetDamagedAside(path + ": " + error, &read.bytes);
-        break;
-      }
-      playInfo = std::move(*loaded);
-      if (std::string what; ClampRanges(what)) {
-        engine::files::KeptAside kept = engine::files::KeepAside(path, &read.bytes);
-        engine::log::Warning("Save file " + path + ": " + what + " out of range, clamped; the file as it was is " +
-                             (kept.kept ? "kept as " + kept.keptAs.filename().string()
-                                        : "not kept (" + kept.error + ")"));
-        if (!carrying_) WriteData();
-      }
-      if (carried && carriedBesideUnread) {
-        engine::log::Info("Save file " + path + " can be read again; its profile replaces the unsaved one of this run");
-        carried.reset();
-        carrying_ = false;
-      }
-      const std::string& running = engine::files::AppVersion();
-      if (playInfo.MyData.version != running) {
-        playInfo.MyData.version = running;
-        if (!carrying_) WriteData();
-      }
-      break;
-    }
-  }
-
-  if (carried) {
-    engine::log::Info("Save file " + path + ": carrying on with this run's profile, which is not saved yet");
-    carrying_ = false;
-    playInfo = std::move(*carried);
-    WriteData();
-  } else if (disk_ == Disk::Ours) {
-    ClaimedInMemoryDay() = 0;  // the profile in memory, and its claim, gave way to the file's
-  }
-}
-
-void GameManagerData::LeaveAlone(const std::string& reason) {
-  engine::log::Warning("Save file " + reason + "; it is left as it is and this game is played on a fresh profile "
-                       "that is not saved over it");
-  disk_ = Disk::LeftAlone;
-  playInfo = PlayInfo::Fresh();
-  ReportSave(false);
-  PlayerMessages::TellOnce(std::string(kCannotOpenText));
-}
-
-void GameManagerData::SetDamagedAside(const std::string& reason, std::vector<std::uint8_t>* bytes) {
-  disk_ = Disk::DamagedHere;
-  haveDamagedBytes_ = bytes != nullptr;
-  if (bytes) damaged_ = std::move(*bytes);
-  const std::string path = FilePath();
-  engine::files::KeptAside kept = engine::files::KeepAside(path, haveDamagedBytes_ ? &damaged_ : nullptr);
-  playInfo = PlayInfo::Fresh();
-  if (kept.kept) {
-    engine::log::Warning("Save file " + reason + ": it is damaged; it is kept as " + kept.keptAs.filename().string() +
-                         " and a fresh profile replaces it");
-    disk_ = Disk::Ours;
-    damaged_.clear();
-    if (!carrying_) WriteData();
-    PlayerMessages::TellOnce(std::string(kDamagedText));
-  } else {
-    engine::log::Warning("Save file " + reason + ": it is damaged and cannot be kept aside (" + kept.error +
-                         "); a fresh profile is played in memory and nothing is saved over the damaged file "
-                         "until it can be kept");
-    ReportSave(false);
-    PlayerMessages::TellOnce(std::string(kDamagedNotKeptText));
-  }
-  engine::log::Error("cash");
-}
-
-bool GameManagerData::KeepDamaged() {
-  const std::string path = FilePath();
-  std::error_code ec;
-  // Whatever was damaged has gone meanwhile: nothing is left to protect.
-  if (fs::symlink_status(path, ec).type() == fs::file_type::not_found) {
-    disk_ = Disk::Ours;
-    return true;
-  }
-  engine::files::KeptAside kept = engine::files::KeepAside(path, haveDamagedBytes_ ? &damaged_ : nullptr);
-  if (!kept.kept) return false;
-  engine::log::Info("Save file " + path + ": the damaged file is now kept as " + kept.keptAs.filename().string());
-  disk_ = Disk::Ours;
-  damaged_.clear();
-  return true;
+  const bool carried = save_.Load(
+      FilePath(), playInfo, ListBound(), [this](PlayInfo& profile) { return ClampRanges(profile); },
+      [this] { WriteData(); });
+  // The profile in memory, and its claim, gave way to the file's.
+  if (!carried && save_.Ours()) ClaimedInMemoryDay() = 0;
 }
 
 GameManagerData::Step::~Step() {
@@ -295,25 +157,13 @@ void GameManagerData::WriteData() {
     stepWrite_ = true;
     return;
   }
-  if (disk_ == Disk::LeftAlone || (disk_ == Disk::DamagedHere && !KeepDamaged())) {
-    ReportSave(false);
-    return;
-  }
-  EncodeProfile(playInfo, encoded_);
-  std::string error;
-  if (!engine::files::WriteAtomic(FilePath(), encoded_, &error)) {
-    engine::log::Error("Your are wrong bro " + error);
-    ReportSave(false);
-    PlayerMessages::TellOnce(std::string(engine::files::DataDirIntact() ? kCannotSaveText : kFolderGoneText));
-    return;
-  }
-  ReportSave(true);
+  if (!save_.Save(FilePath(), playInfo)) return;
   if (claimOpen_) CloseClaim();
   TellIfNotKept();
 }
 
-bool GameManagerData::ClampRanges(std::string& what) {
-  MyData& d = playInfo.MyData;
+std::string GameManagerData::ClampRanges(PlayInfo& profile) const {
+  MyData& d = profile.MyData;
   std::vector<std::string> fields;
   const auto clamp = [&](int& value, int last, const char* name) {
     const int clamped = std::clamp(value, 0, std::max(last, 0));
@@ -329,9 +179,9 @@ bool GameManagerData::ClampRanges(std::string& what) {
   };
   clamp(d.levelTimer, last(statusTimer), "levelTimer");
   clamp(d.levelBody, last(statusBody), "levelBody");
-  what.clear();
+  std::string what;
   for (const std::string& field : fields) what += (what.empty() ? "" : ", ") + field;
-  return !fields.empty();
+  return what;
 }
 
 GameManagerData::Claim GameManagerData::ClaimDaily(const DailyReward& reward) {
@@ -350,8 +200,7 @@ GameManagerData::Claim GameManagerData::ClaimDaily(const DailyReward& reward) {
   };
   // A save that is only in memory never holds this claim: marking it in the
   // settings would take the step's coins from the real save.
-  const bool canSave = disk_ == Disk::Ours || (disk_ == Disk::DamagedHere && KeepDamaged());
-  if (!canSave) {
+  if (!save_.CanSave(FilePath())) {
     engine::log::Info("Daily reward paid on the profile in memory; the settings are left as they are");
     ClaimedInMemoryDay() = today;
     pay();
@@ -384,7 +233,7 @@ void GameManagerData::FinishClaim() {
   engine::SettingsStore& settings = engine::SettingsStore::Get();
   if (!settings.HasKey(kClaimTo)) return;
   // The note waits for a start whose save can be written.
-  if (disk_ == Disk::LeftAlone || (disk_ == Disk::DamagedHere && !KeepDamaged())) return;
+  if (!save_.CanSave(FilePath())) return;
   claimOpen_ = true;
   // A save still holding the coins from before the claim did not get it; any
   // other save holds the claim and what followed it already.
@@ -401,25 +250,11 @@ void GameManagerData::FinishClaim() {
       if (id >= 0 && !GetListItemAva(kind).Contains(id)) SetListItemAva(id, kind);
     }
   }
-  if (claimOpen_ && saved_) CloseClaim();
+  if (claimOpen_ && save_.Saved()) CloseClaim();
 }
 
 void GameManagerData::CloseClaim() {
   if (engine::SettingsStore::Get().DeleteKeys({kClaimFrom, kClaimTo, kClaimSkin, kClaimHat})) claimOpen_ = false;
-}
-
-void GameManagerData::ReportSave(bool saved) {
-  saved_ = saved;
-  engine::save_status::Report(engine::save_status::Store::Profile, saved);
-  if (carrying_) return;  // the carried profile replaces this one in a moment
-  UnsavedProfile& unsaved = Unsaved();
-  if (saved) {
-    if (unsaved.profile) unsaved.profile.reset();
-    return;
-  }
-  unsaved.path = FilePath();
-  unsaved.profile = playInfo;
-  unsaved.besideUnread = disk_ != Disk::Ours;
 }
 
 int GameManagerData::ListBound() const {
@@ -441,7 +276,7 @@ void GameManagerData::DailyRollOver() {
       step = pending;
       WriteData();
     }
-    if (saved_) settings.DeleteKey(kPendingStep);
+    if (save_.Saved()) settings.DeleteKey(kPendingStep);
   }
   if (!settings.HasKey("day")) {
     settings.SetInts({{"day", today}, {"KOVRAB", 0}});
@@ -455,7 +290,7 @@ void GameManagerData::DailyRollOver() {
   if (!settings.SetInts({{"KOVRAB", 0}, {"day", today}, {kPendingStep, next}})) return;
   step = next;
   WriteData();
-  if (saved_) settings.DeleteKey(kPendingStep);
+  if (save_.Saved()) settings.DeleteKey(kPendingStep);
 }
 
 void GameManagerData::SetGold(CoinKind type, int gold, bool add) {

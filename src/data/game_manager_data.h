@@ -21,6 +21,7 @@
 #include "data/catalogue.h"
 #include "data/coin_kind.h"
 #include "data/play_info.h"
+#include "data/save_protection.h"
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
 #include "engine/scene/single_instance.h"
@@ -56,9 +57,11 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
   // Takes the shared catalogue into the lists above, and the engine's flash
   // materials where none is set.
   void LoadCatalogue();
-  // Loads the profile. Only a missing file is a first start: the fresh
-  // profile is written at once. A file that cannot be opened or read is left
-  // as it is: the fresh profile is played in memory and never saved over it.
+  // Loads the profile, every read and write going through the save file's
+  // protection (data/save_protection.h). Only a missing file is a first
+  // start: the fresh profile is written at once. A file that cannot be opened
+  // or read is left as it is: the fresh profile is played in memory and never
+  // saved over it.
   // A damaged file (it fails to parse, is above the size bound, or a folder or
   // FIFO stands in its place) is kept aside under a name of its own
   // ("<filename>.damaged.<n>", the newest ten kept), replaced by the fresh
@@ -75,7 +78,7 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
   // holds bytes that could not be read or kept.
   virtual void WriteData();
   // True when the latest WriteData reached the disk.
-  bool Saved() const { return saved_; }
+  bool Saved() const { return save_.Saved(); }
 
   // One player action (a buy, an upgrade, the free coins, a gift): while a
   // step is open, the saves its rules ask for are held, and the outermost
@@ -166,39 +169,21 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
   void Wake() override;
 
  private:
-  // What the file on disk holds that a save must not destroy.
-  enum class Disk {
-    Ours,         // the profile's own file, or nothing: saves replace it
-    LeftAlone,    // a file that could not be opened or read: never saved over
-    DamagedHere,  // damaged content not yet kept aside: kept before a save
-  };
-
   int SelectionBound(std::string_view type) const;
   // Most ids an owned list may hold when read back: the catalogue's largest
   // kind with room to spare.
   int ListBound() const;
-  void LeaveAlone(const std::string& reason);
-  void SetDamagedAside(const std::string& reason, std::vector<std::uint8_t>* bytes);
-  // Tries again to keep the damaged content aside; true when nothing damaged
-  // is left at the save file's place.
-  bool KeepDamaged();
-  void ReportSave(bool saved);
   // Finishes a daily claim cut short, found noted in the settings.
   void FinishClaim();
   // Removes the claim's note from the settings once a save holds the claim.
   void CloseClaim();
   // Clamps the step and the track levels of a profile just read into their
-  // ranges; true when anything was out of range.
-  bool ClampRanges(std::string& what);
+  // ranges; names what was out of range ("" when nothing was).
+  std::string ClampRanges(PlayInfo& profile) const;
   // Tells the player once when the browser's storage does not keep the save.
   void TellIfNotKept();
 
-  std::vector<std::uint8_t> encoded_;  // reused by every write
-  Disk disk_ = Disk::Ours;
-  std::vector<std::uint8_t> damaged_;  // the damaged bytes, when they could be read
-  bool haveDamagedBytes_ = false;
-  bool saved_ = true;
-  bool carrying_ = false;  // ReadData is about to carry on with a profile not yet saved
+  SaveProtection save_;     // every read and write of the save file
   int stepDepth_ = 0;      // open Steps
   bool stepWrite_ = false; // a save was asked for within the open Step
   bool claimOpen_ = false; // the settings note a claim that no save holds yet

@@ -99,28 +99,19 @@ std::shared_ptr<const engine::AnimatorController> PopController(const char* trig
   return b.Build();
 }
 
-}  // namespace
-
-hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
-  auto& canvasObject = w.CreateObject("Canvas");
-  canvasObject.AddComponent<engine::ui::Canvas>();
-  engine::Transform* canvas = &canvasObject.GetTransform();
-  auto& hud = canvasObject.AddComponent<hud::GMUI>();
-  boxer.display = &hud;
-  // Escape and Back pause the run and step back through its panels.
-  canvasObject.AddComponent<engine::ui::BackHandler>([&hud] { return hud.Back(); });
-
-  // Every press on the screen is a tap, unless a control lies over it.
+// Every press on the screen is a tap, unless a control lies over it.
+void BuildTapArea(engine::World& w, engine::Transform* canvas) {
   GameObject& tapArea = engine::ui::CreateElement(w, "TapArea", canvas);
   RectOf(tapArea).Stretch();
   tapArea.AddComponent<Image>().color = Color::Clear();
   tapArea.AddComponent<core::HandleInput>();
-  BuildPanelAnimation(w, *canvas);
+}
 
-  // The top row: level badge, score (room for five digits) and pause, then
-  // the attack bar below them; nothing of one reaches another.
-  // The digit pictures are white with their outline: an untinted label.
-  // Elements are placed by their corner (or edge middle) at the anchor.
+// The top row: level badge, score (room for five digits) and pause; the
+// attack bar goes below them and nothing of one reaches another. The digit
+// pictures are white with their outline: an untinted label. Elements are
+// placed by their corner (or edge middle) at the anchor.
+void BuildTopRow(engine::World& w, engine::Transform* canvas, hud::GMUI& hud) {
   Label& score = Text(w, "Score", canvas, "<sprite=0>", 84, {0.5f, 1}, {0, -18}, {440, 110}, Color::White());
   score.SetSpriteSet(DigitIds());
   score.Object().AddComponent<engine::Animator>(PopController("addtext"));
@@ -132,9 +123,12 @@ hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
   hud.textLevel = &level;
 
   hud.btnPause = &IconButton(w, "Pause", canvas, "ui/button_round_secondary", "ui/icons/pause", {1, 1}, {-16, -22}, 104);
+}
 
-  // The attack bar under the score.
-  // Its fist badge reaches 17 units above and below the 56-unit bar.
+// The attack bar under the score: its back, the trail and the fill that
+// drain, the shine, the frame and the fist badge, which reaches 17 units
+// above and below the 56-unit bar.
+core::BarScript& BuildAttackBar(engine::World& w, engine::Transform* canvas) {
   GameObject& bar = Element(w, "AttackBar", canvas, {0.5f, 1}, {20, -167}, {560, 56});
   bar.AddComponent<Image>(Sprite::Get("ui/bar_back")).raycastTarget = false;
   auto& barScript = bar.AddComponent<core::BarScript>();
@@ -147,30 +141,36 @@ hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
   Picture(w, "Icon", &bar.GetTransform(), "ui/bar_icon", {0, 0.5f}, {-30, 0}, {90, 90});
   barScript.content = &fill;
   barScript.content2 = &trail;
-  boxer.barAttack.bar = &barScript;
+  return barScript;
+}
 
-  // Pause.
+// The pause panel: resume, back to the menu, and the music switch (the music
+// can be silenced in the middle of a run).
+GameObject& BuildPause(engine::World& w, engine::Transform* canvas, hud::GMUI& hud) {
   GameObject& pause = PanelHolder(w, "PanPause", canvas);
   GameObject& pauseBody = PanelBody(w, pause, "PAUSED", {600, 580}, "ui/panel_small");
   hud.btnClosePause = &LabelledButton(w, "Resume", &pauseBody.GetTransform(), "ui/button_primary", "RESUME", {0.5f, 0.5f},
                                       {0, 50}, {360, 120});
   hud.btnMenu = &LabelledButton(w, "Menu", &pauseBody.GetTransform(), "ui/button_secondary_small", "MENU", {0.5f, 0.5f},
                                 {0, -85}, {240, 96});
-  // The music can be silenced in the middle of a run.
   Text(w, "MusicCaption", &pauseBody.GetTransform(), "MUSIC", 36, {0.5f, 0.5f}, {-95, -200}, {170, 60}).SetBold(true);
   Switch(w, "MusicSwitch", &pauseBody.GetTransform(), "music", "ui/icons/music_on", "ui/icons/music_off", {0.5f, 0.5f},
          {85, -200});
-  hud.panPause = &pause;
+  return pause;
+}
 
-  // Resume countdown.
+// The resume countdown's digit, animated by the counter's controller.
+GameObject& BuildCounter(engine::World& w, engine::Transform* canvas) {
   GameObject& counter = engine::ui::CreateElement(w, "PanCounter", canvas);
   RectOf(counter).Stretch();
-  Image& plate = Picture(w, "digit", &counter.GetTransform(), "ui/digits/digit_3", {0.5f, 0.5f}, {0, 120}, {160, 220});
-  (void)plate;
+  Picture(w, "digit", &counter.GetTransform(), "ui/digits/digit_3", {0.5f, 0.5f}, {0, 120}, {160, 220});
   counter.AddComponent<engine::Animator>(CounterController());
-  hud.panCounter = &counter;
+  return counter;
+}
 
-  // Continue offer.
+// The continue offer: the countdown in its ring, continue for a video, or
+// give up.
+GameObject& BuildContinueOffer(engine::World& w, engine::Transform* canvas, hud::GMUI& hud) {
   GameObject& offer = PanelHolder(w, "PanContinues", canvas);
   GameObject& offerBody = PanelBody(w, offer, "CONTINUE?", {600, 700});
   Picture(w, "ring", &offerBody.GetTransform(), "ui/countdown_ring", {0.5f, 0.5f}, {0, 110}, {220, 220});
@@ -187,13 +187,12 @@ hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
   engine::ui::RectOf(continueCaption.Object()).SetAnchoredPosition({40, 4});
   hud.btnGiveUp = &LabelledButton(w, "GiveUp", &offerBody.GetTransform(), "ui/button_red_small", "NO THANKS",
                                   {0.5f, 0.5f}, {0, -225}, {240, 96});
-  hud.panContinues = &offer;
+  return offer;
+}
 
-  // Game over.
-  GameObject& over = PanelHolder(w, "GameOver", canvas);
-  GameObject& overBody = PanelBody(w, over, "GAME OVER", {640, 880});
-  engine::Transform* body = &overBody.GetTransform();
-  // Positions are of each element's top edge below the panel's top.
+// The game over's rank and scores. Positions are of each element's top edge
+// below the panel's top.
+void BuildRunResult(engine::World& w, engine::Transform* body, hud::GMUI& hud) {
   hud.imageRank = &Picture(w, "Rank", body, "ui/rank_0", {0.5f, 1}, {0, -135}, {170, 170});
   for (int i = 0; i < 4; ++i) hud.spriteRank[static_cast<std::size_t>(i)] = Sprite::Get("ui/rank_" + std::to_string(i));
   Text(w, "ScoreCaption", body, "SCORE", 34, {0.5f, 1}, {-150, -316}, {240, 46});
@@ -215,8 +214,11 @@ hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
   hud.textEarn = &Text(w, "Earned", body, "0", 46, {0.5f, 1}, {28, -498}, {140, 60}, {1, 0.84f, 0.3f, 1});
   hud.textEarn->SetBold(true);
   hud.textEarn->SetShrinkToFit(true);
-  // The free-coin offer: a video for the amount shown. The amount is the
-  // button's first child's label (the number alone).
+}
+
+// The free-coin offer: a video for the amount shown. The amount is the
+// button's first child's label (the number alone).
+void BuildFreeCoinOffer(engine::World& w, engine::Transform* body, hud::GMUI& hud) {
   hud.btnGetFree = &LabelledButton(w, "GetFree", body, "ui/button_green", "20", {0.5f, 1}, {0, -584}, {420, 104});
   engine::Transform* free = &hud.btnGetFree->GetTransform();
   Label& amount = *free->Child(0).Object().GetComponent<Label>();
@@ -229,15 +231,45 @@ hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
   Picture(w, "coin", free, "ui/icons/coin", {0, 0.5f}, {180, 2}, {50, 50});
   Label& freeCaption = Text(w, "caption", free, "FREE COINS", 28, {0, 0.5f}, {238, 4}, {168, 60}, kCream);
   freeCaption.SetBold(true);
-  // Play again, or back to the menu beside it.
+}
+
+// The game over: the run's result, the free coins, and play again or back to
+// the menu beside it.
+GameObject& BuildGameOver(engine::World& w, engine::Transform* canvas, hud::GMUI& hud) {
+  GameObject& over = PanelHolder(w, "GameOver", canvas);
+  GameObject& overBody = PanelBody(w, over, "GAME OVER", {640, 880});
+  engine::Transform* body = &overBody.GetTransform();
+  BuildRunResult(w, body, hud);
+  BuildFreeCoinOffer(w, body, hud);
   hud.btnRetry = &LabelledButton(w, "Retry", body, "ui/button_primary", "RETRY", {0.5f, 0}, {55, 56}, {360, 120});
   RectOf(hud.btnRetry->Object()).SetPivot({0.5f, 0});
   hud.btnMenuGO = &IconButton(w, "MenuGO", body, "ui/button_round_secondary", "ui/icons/home", {0.5f, 0}, {-190, 61}, 110);
   RectOf(hud.btnMenuGO->Object()).SetPivot({0.5f, 0});
-  hud.gameoverObj = &over;
+  return over;
+}
+
+}  // namespace
+
+hud::GMUI& BuildMainHud(engine::World& w, core::Player& boxer) {
+  auto& canvasObject = w.CreateObject("Canvas");
+  canvasObject.AddComponent<engine::ui::Canvas>();
+  engine::Transform* canvas = &canvasObject.GetTransform();
+  auto& hud = canvasObject.AddComponent<hud::GMUI>();
+  boxer.display = &hud;
+  // Escape and Back pause the run and step back through its panels.
+  canvasObject.AddComponent<engine::ui::BackHandler>([&hud] { return hud.Back(); });
+
+  BuildTapArea(w, canvas);
+  BuildPanelAnimation(w, *canvas);
+  BuildTopRow(w, canvas, hud);
+  boxer.barAttack.bar = &BuildAttackBar(w, canvas);
+  hud.panPause = &BuildPause(w, canvas, hud);
+  hud.panCounter = &BuildCounter(w, canvas);
+  hud.panContinues = &BuildContinueOffer(w, canvas, hud);
+  hud.gameoverObj = &BuildGameOver(w, canvas, hud);
 
   // Panels wait hidden until the HUD opens them.
-  for (GameObject* panel : {&pause, &counter, &offer, &over}) panel->SetActive(false);
+  for (GameObject* panel : {hud.panPause, hud.panCounter, hud.panContinues, hud.gameoverObj}) panel->SetActive(false);
   return hud;
 }
 

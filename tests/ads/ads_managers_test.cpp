@@ -117,24 +117,26 @@ TEST_F(AdsManagersTest, RewardedVideoFallsBackToTheRewardedPlacementThenToAnInte
 }
 
 TEST_F(AdsManagersTest, CheckAdsAliveAsksThePrimaryNetworkFirst) {
+  constexpr ads::AdKind kInterstitial = ads::AdKind::Interstitial, kRewarded = ads::AdKind::RewardedVideo;
   struct Case {
-    int type;
-    bool primaryLoaded;  // interstitial for type 0, rewarded video otherwise
-    bool placementReady;  // "video" for type 0, "rewardedVideo" otherwise
+    ads::AdKind kind;
+    bool primaryLoaded;   // the interstitial, or the rewarded video
+    bool placementReady;  // "video" for an interstitial, "rewardedVideo" for a rewarded video
     bool alive;
     int videoQueries;
   };
   const Case cases[] = {
-      {0, true, false, true, 0},  {0, false, true, true, 1},  {0, false, false, false, 1},
-      {1, true, false, true, 0},  {1, false, true, true, 1},  {1, false, false, false, 1},
-      {7, false, true, true, 1},  // any type but 0 asks for a rewarded video
+      {kInterstitial, true, false, true, 0},  {kInterstitial, false, true, true, 1},
+      {kInterstitial, false, false, false, 1}, {kRewarded, true, false, true, 0},
+      {kRewarded, false, true, true, 1},       {kRewarded, false, false, false, 1},
+      {static_cast<ads::AdKind>(7), false, true, true, 1},  // a kind outside the list asks for a rewarded video
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE("type " + std::to_string(c.type) + " primary " + std::to_string(c.primaryLoaded) + " placement " +
+    SCOPED_TRACE("kind " + std::to_string(static_cast<int>(c.kind)) + " primary " + std::to_string(c.primaryLoaded) + " placement " +
                  std::to_string(c.placementReady));
     TearDown();
     SetUp();
-    if (c.type == 0) {
+    if (c.kind == kInterstitial) {
       primary->interstitialFills = c.primaryLoaded;
       video->videoReady = c.placementReady;
       video->rewardedVideoReady = !c.placementReady;  // the other placement must not count
@@ -146,7 +148,7 @@ TEST_F(AdsManagersTest, CheckAdsAliveAsksThePrimaryNetworkFirst) {
     }
     auto& facade = StartFacade();
     video->readyQueries = 0;
-    EXPECT_EQ(facade.CheckAdsAlive(c.type), c.alive);
+    EXPECT_EQ(facade.CheckAdsAlive(c.kind), c.alive);
     EXPECT_EQ(video->readyQueries, c.videoQueries);
   }
 }
@@ -155,7 +157,7 @@ TEST_F(AdsManagersTest, RewardedThenClosedHandsTheGiftOverOnce) {
   primary->rewarded.fills = true;
   auto& facade = StartFacade();
   Offer(facade, 2);
-  ASSERT_TRUE(facade.CheckAdsAlive(1));
+  ASSERT_TRUE(facade.CheckAdsAlive(ads::AdKind::RewardedVideo));
   facade.ShowVideoRewarded();
   EXPECT_EQ(primary->rewarded.OnAdRewarded.LiveHandlers(), 1u);  // the re-request attaches nothing more
   EXPECT_EQ(primary->rewarded.OnAdClosed.LiveHandlers(), 1u);
@@ -218,7 +220,7 @@ TEST_F(AdsManagersTest, RewardedPlacementFinishingPaysWithoutDialogAndSkippingLe
   video->rewardedVideoReady = true;
   auto& facade = StartFacade();
   Offer(facade, 4);
-  ASSERT_TRUE(facade.CheckAdsAlive(1));
+  ASSERT_TRUE(facade.CheckAdsAlive(ads::AdKind::RewardedVideo));
 
   facade.ShowVideoRewarded();
   ASSERT_TRUE(video->rewardedVideo.finished);

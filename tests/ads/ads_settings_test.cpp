@@ -211,8 +211,8 @@ TEST(AdsSettingsTest, AFacadeOverLocalClientsWithMalformedSettingsRunsWithoutAds
     engine::World world;
     auto& facade = world.CreateObject("AdsManagers").AddComponent<ads::AdsManagers>();
     for (int i = 0; i < 600; ++i) world.RunFrame(1.0f / 60.0f);
-    EXPECT_FALSE(facade.CheckAdsAlive(0));
-    EXPECT_FALSE(facade.CheckAdsAlive(1));
+    EXPECT_FALSE(facade.CheckAdsAlive(ads::AdKind::Interstitial));
+    EXPECT_FALSE(facade.CheckAdsAlive(ads::AdKind::RewardedVideo));
     facade.ShowBanner();
     facade.ShowInterstitial();
     facade.ShowVideoRewarded();

@@ -83,13 +83,13 @@ class LocalClientsTest : public ::testing::Test {
 
 TEST_F(LocalClientsTest, AdsFillAfterTheLoadDelay) {
   Start(LocalSettings(kAll));
-  EXPECT_FALSE(facade->CheckAdsAlive(0));
-  EXPECT_FALSE(facade->CheckAdsAlive(1));
+  EXPECT_FALSE(facade->CheckAdsAlive(ads::AdKind::Interstitial));
+  EXPECT_FALSE(facade->CheckAdsAlive(ads::AdKind::RewardedVideo));
   Seconds(0.3f);
   EXPECT_FALSE(facade->IsLoadVideoRewarded());
   Seconds(0.3f);
   EXPECT_TRUE(facade->IsLoadVideoRewarded());
-  EXPECT_TRUE(facade->CheckAdsAlive(0));
+  EXPECT_TRUE(facade->CheckAdsAlive(ads::AdKind::Interstitial));
   EXPECT_TRUE(log.Contains(engine::log::Level::Info, "HandleRewardBasedVideoLoaded event received"));
 }
 
@@ -137,12 +137,12 @@ TEST_F(LocalClientsTest, VideoNetworkSkippedLeavesTheOfferAndFinishedPaysWithout
   Start(LocalSettings(kVideoNetworkOnly));
   Seconds(0.6f);
   ASSERT_FALSE(facade->IsLoadVideoRewarded());
-  ASSERT_TRUE(facade->CheckAdsAlive(1));
+  ASSERT_TRUE(facade->CheckAdsAlive(ads::AdKind::RewardedVideo));
   Offer(3);
   facade->ShowVideoRewarded();
   ASSERT_NE(ads::LocalAdScreen::Showing(), nullptr);
   EXPECT_EQ(ads::LocalAdScreen::Showing()->GetOptions().caption, "Rewarded video");
-  EXPECT_FALSE(facade->CheckAdsAlive(1));
+  EXPECT_FALSE(facade->CheckAdsAlive(ads::AdKind::RewardedVideo));
   Seconds(1.0f);
   PressClose();
   EXPECT_THAT(overlay.granted, IsEmpty());
@@ -150,7 +150,7 @@ TEST_F(LocalClientsTest, VideoNetworkSkippedLeavesTheOfferAndFinishedPaysWithout
   EXPECT_THAT(overlay.dialogs, IsEmpty());
 
   Seconds(0.6f);  // this network loads again by itself
-  ASSERT_TRUE(facade->CheckAdsAlive(1));
+  ASSERT_TRUE(facade->CheckAdsAlive(ads::AdKind::RewardedVideo));
   facade->ShowVideoRewarded();
   Seconds(2.1f);
   EXPECT_THAT(overlay.granted, IsEmpty());  // this network tells only at the end
@@ -182,7 +182,7 @@ TEST_F(LocalClientsTest, InterstitialsComeFromThePrimaryNetworkOrTheVideoPlaceme
     EXPECT_THAT(overlay.granted, IsEmpty());  // an interstitial pays nothing
     EXPECT_EQ(overlay.giftRecived, 2);
     Seconds(0.6f);
-    EXPECT_TRUE(facade->CheckAdsAlive(0));  // the next one is there again
+    EXPECT_TRUE(facade->CheckAdsAlive(ads::AdKind::Interstitial));  // the next one is there again
   }
 }
 
@@ -217,8 +217,8 @@ TEST_F(LocalClientsTest, ABannerAskedForBeforeItLoadedAppearsOnceLoaded) {
 TEST_F(LocalClientsTest, WithoutFillNothingEverLoadsOrShows) {
   Start(LocalSettings(ads::LocalFill{}));
   Seconds(5.0f);
-  EXPECT_FALSE(facade->CheckAdsAlive(0));
-  EXPECT_FALSE(facade->CheckAdsAlive(1));
+  EXPECT_FALSE(facade->CheckAdsAlive(ads::AdKind::Interstitial));
+  EXPECT_FALSE(facade->CheckAdsAlive(ads::AdKind::RewardedVideo));
   Offer(1);
   facade->ShowVideoRewarded();
   facade->ShowInterstitial();

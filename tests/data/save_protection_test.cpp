@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/game_manager_data.h"
+#include "data/save_protection.h"
 #include "data/save_writer.h"
 #include "data_fixture.h"
 #include "engine/platform/save_status.h"
@@ -369,6 +370,122 @@ TEST_F(SaveProtectionTest, AStepOrLevelOutOfRangeIsClampedAndTheFileKept) {
   GameManagerData& gm = Wake();
   gm.SetStatusLevel("Timer");
   EXPECT_EQ(OnDisk().MyData.levelTimer, 1);
+}
+
+// The protection on its own, without a data manager or a catalogue: what a
+// read finds decides how often the profile is written while it is read, and
+// whether later saves may reach the file.
+class SaveProtectionAloneTest : public SaveProtectionTest {
+ protected:
+  // Reads the save into `profile_`, counting the writes asked for; every
+  // write saves `profile_` through the same protection.
+  bool Load() {
+    writes_ = 0;
+    return save_.Load(
+        SavePath().string(), profile_, 64, [this](PlayInfo& p) { return clamp_(p); },
+        [this] {
+          ++writes_;
+          save_.Save(SavePath().string(), profile_);
+        });
+  }
+  data::SaveProtection save_;
+  PlayInfo profile_;
+  int writes_ = 0;
+  std::function<std::string(PlayInfo&)> clamp_ = [](PlayInfo&) { return std::string(); };
+};
+
+TEST_F(SaveProtectionAloneTest, WhatStandsAtTheFileDecidesTheWritesAndLaterSaves) {
+  const struct Case {
+    const char* what;
+    std::function<void()> make;
+    bool clampSomething;
+    int writes;         // asked while reading
+    int gold;           // the profile read
+    bool ours, saved;   // after reading
+    bool fileKept;      // the file's bytes are still where they were
+    size_t keptCopies;  // beside the save
+  } cases[] = {
+      {"nothing: a first start", [] {}, false, 1, 0, true, true, false, 0},
+      {"the current profile", [this] { PutBytes(SavePath(), data::EncodeProfile(Progress(700))); }, false, 0, 700,
+       true, true, true, 0},
+      {"a profile of an earlier version", [this] {
+         PlayInfo p = Progress(700);
+         p.MyData.version = "0.9";
+         PutBytes(SavePath(), data::EncodeProfile(p));
+       }, false, 1, 700, true, true, false, 0},
+      {"a profile out of range", [this] { PutBytes(SavePath(), data::EncodeProfile(Progress(700))); }, true, 1, 700,
+       true, true, false, 1},
+      {"damaged bytes", [this] { PutBytes(SavePath(), {7, 7, 7}); }, false, 1, 0, true, true, false, 1},
+      {"damaged bytes that cannot be kept", [this] {
+         PutBytes(SavePath(), {7, 7, 7});
+         Fail({FileOp::Rename, FileOp::Create}, EROFS);
+       }, false, 0, 0, false, false, true, 0},
+      {"a file that cannot be opened", [this] {
+         PutBytes(SavePath(), data::EncodeProfile(Progress(700)));
+         Fail({FileOp::OpenRead}, EACCES);
+       }, false, 0, 0, false, false, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewDataDir();
+    save_ = data::SaveProtection();
+    clamp_ = [&c](PlayInfo&) { return std::string(c.clampSomething ? "gold 700" : ""); };
+    c.make();
+    // Read past the fault hook, as the player's file really is.
+    const auto raw = [this] {
+      std::ifstream in(SavePath(), std::ios::binary);
+      return Bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    };
+    const Bytes before = raw();
+
+    EXPECT_FALSE(Load()) << "nothing to carry on";
+    EXPECT_EQ(writes_, c.writes);
+    EXPECT_EQ(profile_.MyData.gold, c.gold);
+    if (c.gold == 700) {
+      EXPECT_EQ(profile_.MyData.version, engine::files::AppVersion()) << "read from the file and brought up to date";
+    }
+    EXPECT_EQ(save_.Ours(), c.ours);
+    EXPECT_EQ(save_.Saved(), c.saved);
+    EXPECT_EQ(KeptCopies().size(), c.keptCopies);
+    if (c.fileKept) {
+      EXPECT_EQ(raw(), before) << "the file is as it was";
+    }
+
+    // A later save reaches the file only when the file is the profile's own.
+    profile_.MyData.gold = 33;
+    EXPECT_EQ(save_.Save(SavePath().string(), profile_), c.ours);
+    EXPECT_EQ(save_.CanSave(SavePath().string()), c.ours);
+    Heal();
+    if (c.ours) {
+      EXPECT_EQ(OnDisk().MyData.gold, 33);
+    } else {
+      EXPECT_EQ(raw(), before) << "never saved over";
+    }
+  }
+}
+
+TEST_F(SaveProtectionAloneTest, AFailedSaveIsCarriedIntoTheNextReadAndWrittenOnce) {
+  PutBytes(SavePath(), data::EncodeProfile(Progress(40)));
+  ASSERT_FALSE(Load());
+  Fail({FileOp::Write}, ENOSPC);
+  profile_.MyData.gold = 45;
+  EXPECT_FALSE(save_.Save(SavePath().string(), profile_));
+
+  // A scene load: a new protection, the older file still on disk.
+  Heal();
+  save_ = data::SaveProtection();
+  profile_ = PlayInfo();
+  EXPECT_TRUE(Load());
+  EXPECT_EQ(profile_.MyData.gold, 45) << "the run's coins, not the file's";
+  EXPECT_EQ(writes_, 1);
+  EXPECT_TRUE(save_.Saved());
+  EXPECT_EQ(OnDisk().MyData.gold, 45);
+
+  // Saved now: the next read takes the file again.
+  save_ = data::SaveProtection();
+  EXPECT_FALSE(Load());
+  EXPECT_EQ(writes_, 0);
+  EXPECT_EQ(profile_.MyData.gold, 45);
 }
 
 }  // namespace

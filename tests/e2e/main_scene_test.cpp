@@ -115,6 +115,62 @@ TEST_F(MainScene, TheHudIsTheDisplayOfTheBoxerTheCoinsAndTheReport) {
   EXPECT_EQ(hud->score, 3);
 }
 
+// Every part the HUD drives is the object of its name, inside the panel it
+// belongs to (or on the top row), and the panels wait hidden.
+TEST_F(MainScene, EveryPartOfTheHudIsWiredToItsObjectInsideItsPanel) {
+  auto* hud = On<hud::GMUI>("Canvas");
+  ASSERT_NE(hud, nullptr);
+  const auto of = [](const auto* part) -> engine::GameObject* { return part ? &part->Object() : nullptr; };
+  const struct Part {
+    const char* field;
+    engine::GameObject* object;
+    const char* name;
+    engine::GameObject* panel;  // the panel it lies in; null for the top row
+  } parts[] = {
+      {"scoreText", of(hud->scoreText), "Score", nullptr},
+      {"textLevel", of(hud->textLevel), "Level", nullptr},
+      {"btnPause", of(hud->btnPause), "Pause", nullptr},
+      {"panPause", hud->panPause, "PanPause", hud->panPause},
+      {"btnClosePause", of(hud->btnClosePause), "Resume", hud->panPause},
+      {"btnMenu", of(hud->btnMenu), "Menu", hud->panPause},
+      {"panCounter", hud->panCounter, "PanCounter", hud->panCounter},
+      {"panContinues", hud->panContinues, "PanContinues", hud->panContinues},
+      {"textContinues", of(hud->textContinues), "Countdown", hud->panContinues},
+      {"btnContinues", of(hud->btnContinues), "Continue", hud->panContinues},
+      {"btnGiveUp", of(hud->btnGiveUp), "GiveUp", hud->panContinues},
+      {"gameoverObj", hud->gameoverObj, "GameOver", hud->gameoverObj},
+      {"imageRank", of(hud->imageRank), "Rank", hud->gameoverObj},
+      {"textScoreOver", of(hud->textScoreOver), "ScoreValue", hud->gameoverObj},
+      {"textHighOver", of(hud->textHighOver), "BestValue", hud->gameoverObj},
+      {"newBest", hud->newBest, "NewBest", hud->gameoverObj},
+      {"textEarn", of(hud->textEarn), "Earned", hud->gameoverObj},
+      {"btnGetFree", of(hud->btnGetFree), "GetFree", hud->gameoverObj},
+      {"btnRetry", of(hud->btnRetry), "Retry", hud->gameoverObj},
+      {"btnMenuGO", of(hud->btnMenuGO), "MenuGO", hud->gameoverObj},
+  };
+  const engine::Transform* canvas = &hud->Object().GetTransform();
+  for (const Part& part : parts) {
+    SCOPED_TRACE(part.field);
+    ASSERT_NE(part.object, nullptr);
+    EXPECT_EQ(part.object->Name(), part.name);
+    const engine::Transform* holder = nullptr;  // the canvas's child it lies in
+    for (const engine::Transform* t = &part.object->GetTransform(); t; t = t->Parent())
+      if (t->Parent() == canvas) holder = t;
+    ASSERT_NE(holder, nullptr) << "not on the HUD's canvas";
+    if (part.panel) {
+      EXPECT_EQ(&holder->Object(), part.panel);
+    } else {
+      for (engine::GameObject* panel : {hud->panPause, hud->panCounter, hud->panContinues, hud->gameoverObj})
+        EXPECT_NE(&holder->Object(), panel) << "on the top row, not in a panel";
+    }
+  }
+  for (engine::GameObject* panel : {hud->panPause, hud->panCounter, hud->panContinues, hud->gameoverObj}) {
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->ActiveSelf()) << panel->Name() << " waits hidden";
+  }
+  for (std::size_t i = 0; i < hud->spriteRank.size(); ++i) EXPECT_NE(hud->spriteRank[i], nullptr) << "rank " << i;
+}
+
 TEST_F(MainScene, TheAttackBarWidgetShowsTheBoxersBarAsItDrains) {
   auto* boxer = world_.FindWithTag("Player")->GetComponent<core::Player>();
   auto* widget = On<core::BarScript>("AttackBar");

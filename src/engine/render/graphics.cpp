@@ -15,12 +15,6 @@ namespace {
 
 // Textures unused for this many frames are released (about 10 s at 60 Hz).
 constexpr std::uint64_t kCacheFrames = 600;
-// The blur works on the background reduced by this factor in each direction.
-constexpr int kBlurDownsample = kBlurReduction;
-// At full strength the GPU path works its blur out again only every this
-// many frames (what is behind a panel is mostly still), reading back only
-// the reduced picture when it does; in between it draws the last one again.
-constexpr std::uint64_t kGpuBlurEvery = 4;
 // Blur radius in reference pixels (1280 high) per unit of "_Size".
 constexpr float kBlurPixelsPerSize = 10.0f;
 
@@ -40,7 +34,7 @@ std::size_t Graphics::TintKeyHash::operator()(const TintKey& k) const noexcept {
 }
 
 Graphics::Graphics(SDL_Renderer* renderer, int width, int height)
-    : renderer_(renderer), width_(width), height_(height) {
+    : renderer_(renderer), width_(width), height_(height), textureBlur_(renderer) {
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -85,9 +79,7 @@ Graphics::~Graphics() {
   for (auto& [key, cached] : tinted_) SDL_DestroyTexture(cached.texture);
   for (auto& entry : texts_)
     if (entry->run.texture) SDL_DestroyTexture(entry->run.texture);
-  if (blurTexture_) SDL_DestroyTexture(blurTexture_);
   if (frameTarget_) SDL_DestroyTexture(frameTarget_);
-  if (smallTarget_) SDL_DestroyTexture(smallTarget_);
 }
 
 void Graphics::SetOutputSize(int width, int height) {
@@ -715,58 +707,6 @@ void Graphics::DrawText(const TextRun& run, float x, float y, Color color) {
   Copy(run.texture, quad, color, SDL_BLENDMODE_BLEND);
 }
 
-bool Graphics::ReduceOnGpu(const SDL_Rect& area, int sw, int sh) {
-  if (!inFrame_) return false;
-  if (!smallTarget_ || smallW_ < sw || smallH_ < sh) {
-    if (smallTarget_) SDL_DestroyTexture(smallTarget_);
-    smallW_ = std::max(smallW_, sw);
-    smallH_ = std::max(smallH_, sh);
-    smallTarget_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, smallW_, smallH_);
-    if (!smallTarget_) {
-      smallW_ = smallH_ = 0;
-      return false;
-    }
-  }
-  // The GPU filters the part behind down to the small size; only that small
-  // picture is read back.
-  const SDL_Rect part{0, 0, sw, sh};
-  bool ok = SDL_SetRenderTarget(renderer_, smallTarget_) == 0;
-  if (ok) {
-    SDL_SetTextureBlendMode(frameTarget_, SDL_BLENDMODE_NONE);
-    SDL_SetTextureColorMod(frameTarget_, 255, 255, 255);
-    SDL_SetTextureAlphaMod(frameTarget_, 255);
-    ok = SDL_RenderCopy(renderer_, frameTarget_, &area, &part) == 0 &&
-         SDL_RenderReadPixels(renderer_, &part, SDL_PIXELFORMAT_ARGB8888, small_.data(), sw * 4) == 0;
-  }
-  SDL_SetRenderTarget(renderer_, frameTarget_);
-  return ok;
-}
-
-bool Graphics::ReduceOnCpu(const SDL_Rect& area, int sw, int sh) {
-  grab_.resize(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h));
-  if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_ARGB8888, grab_.data(), area.w * 4) != 0) return false;
-  // Box-average f x f blocks.
-  const int f = kBlurDownsample;
-  for (int y = 0; y < sh; ++y) {
-    for (int x = 0; x < sw; ++x) {
-        unsigned r = 0, g = 0, b = 0, n = 0;
-        for (int yy = y * f; yy < std::min(y * f + f, area.h); ++yy) {
-          const std::uint32_t* row = grab_.data() + static_cast<std::size_t>(yy) * static_cast<std::size_t>(area.w);
-          for (int xx = x * f; xx < std::min(x * f + f, area.w); ++xx) {
-            const std::uint32_t p = row[xx];
-            r += (p >> 16) & 0xff;
-            g += (p >> 8) & 0xff;
-            b += p & 0xff;
-            ++n;
-          }
-        }
-        small_[static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x)] =
-            0xff000000u | ((r / n) << 16) | ((g / n) << 8) | (b / n);
-      }
-    }
-  return true;
-}
-
 void Graphics::DrawBlur(const Quad& quad) {
   if (collecting_) return;
   const Material* material = quad.material;
@@ -790,7 +730,7 @@ void Graphics::DrawBlur(const Quad& quad) {
   // Blur radius in reduced pixels; two box passes each way approximate a
   // gaussian of the asked radius.
   const float radius = size * kBlurPixelsPerSize * (static_cast<float>(height_) / 1280.0f) /
-                       static_cast<float>(kBlurDownsample) / 1.4142f;
+                       static_cast<float>(kBlurReduction) / 1.4142f;
   const float ta = std::clamp(tint.a, 0.0f, 1.0f);
   const std::uint32_t multiply = tintsColour ? (static_cast<std::uint32_t>(Channel(1 - ta + ta * tint.r)) << 16) |
                                                    (static_cast<std::uint32_t>(Channel(1 - ta + ta * tint.g)) << 8) |
@@ -801,77 +741,7 @@ void Graphics::DrawBlur(const Quad& quad) {
     softBlur_.Apply(target_, rect, {radius, Channel(blurAlpha), multiply});
     return;
   }
-  if (blurAlpha > 0) {
-    const int f = kBlurDownsample;
-    const int sw = (area.w + f - 1) / f, sh = (area.h + f - 1) / f;
-    const SDL_Rect part{0, 0, sw, sh};
-    const bool opaque = blurAlpha >= 1;
-    const bool same = opaque && blurTexture_ && gpuBlurFrame_ > 0 && gpuBlur_.w == area.w && gpuBlur_.h == area.h && gpuBlur_.x == area.x &&
-                      gpuBlur_.y == area.y && gpuBlurRadius_ == radius && gpuBlurMultiply_ == multiply;
-    if (!software_ && same && frame_ < gpuBlurFrame_ + kGpuBlurEvery) {
-      // Drawn again from the last result: no reading back this frame.
-      SDL_SetTextureBlendMode(blurTexture_, SDL_BLENDMODE_NONE);
-      SDL_SetTextureAlphaMod(blurTexture_, 255);
-      const SDL_FRect dst{static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
-                          static_cast<float>(area.h)};
-      SDL_RenderCopyF(renderer_, blurTexture_, &part, &dst);
-      return;
-    }
-    small_.resize(static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh));
-    temp_.resize(small_.size());
-    if (!ReduceOnGpu(area, sw, sh) && !ReduceOnCpu(area, sw, sh)) {
-      static bool reported = false;
-      if (!reported) log::Error(std::string("blur: cannot read back the screen: ") + SDL_GetError());
-      reported = true;
-      return;
-    }
-    for (int pass = 0; pass < 2; ++pass) {
-      BlurBoxPass(small_.data(), temp_.data(), sw, 0, sw, sh, 1, sw, radius);
-      BlurBoxPass(temp_.data(), small_.data(), sh, 0, sh, sw, sw, 1, radius);
-    }
-    if (!blurTexture_ || blurTexW_ < sw || blurTexH_ < sh) {
-      if (blurTexture_) SDL_DestroyTexture(blurTexture_);
-      blurTexW_ = std::max(blurTexW_, sw);
-      blurTexH_ = std::max(blurTexH_, sh);
-      blurTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, blurTexW_, blurTexH_);
-      if (!blurTexture_) {
-        log::Error(std::string("blur: cannot make its texture: ") + SDL_GetError());
-        blurTexW_ = blurTexH_ = 0;
-        return;
-      }
-      SDL_SetTextureScaleMode(blurTexture_, SDL_ScaleModeLinear);
-    }
-    // Fully blurred, the copy covers its area: the tint goes into the small
-    // picture and the copy replaces what is there instead of blending (both
-    // far cheaper than modulating the full-size area afterwards).
-    if (opaque && tintsColour) {
-      const std::uint32_t mr = (multiply >> 16) & 0xff, mg = (multiply >> 8) & 0xff, mb = multiply & 0xff;
-      for (std::uint32_t& p : small_)
-        p = 0xff000000u | ((((p >> 16) & 0xff) * mr / 255) << 16) | ((((p >> 8) & 0xff) * mg / 255) << 8) |
-            ((p & 0xff) * mb / 255);
-    }
-    SDL_UpdateTexture(blurTexture_, &part, small_.data(), sw * 4);
-    gpuBlur_ = area;
-    gpuBlurRadius_ = radius;
-    gpuBlurMultiply_ = multiply;
-    gpuBlurFrame_ = opaque ? frame_ : 0;
-    SDL_SetTextureBlendMode(blurTexture_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetTextureColorMod(blurTexture_, 255, 255, 255);
-    SDL_SetTextureAlphaMod(blurTexture_, Channel(blurAlpha));
-    const SDL_FRect dst{static_cast<float>(area.x), static_cast<float>(area.y), static_cast<float>(area.w),
-                        static_cast<float>(area.h)};
-    SDL_RenderCopyF(renderer_, blurTexture_, &part, &dst);
-    if (opaque) return;
-  }
-  // The tint multiplies what is now behind (partly blurred or sharp); its
-  // alpha says how much.
-  if (tintsColour) {
-    const float a = std::clamp(tint.a, 0.0f, 1.0f);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_MOD);
-    SDL_SetRenderDrawColor(renderer_, Channel(1 - a + a * tint.r), Channel(1 - a + a * tint.g), Channel(1 - a + a * tint.b), 255);
-    SDL_RenderFillRect(renderer_, &area);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  }
+  textureBlur_.Draw(area, {radius, blurAlpha, multiply, tintsColour}, frame_, software_, inFrame_ ? frameTarget_ : nullptr);
 }
 
 }  // namespace engine

@@ -27,6 +27,7 @@
 #include "engine/render/raster_cache.h"
 #include "engine/render/soft_blur.h"
 #include "engine/render/sprite.h"
+#include "engine/render/texture_blur.h"
 
 namespace engine {
 
@@ -218,10 +219,6 @@ class Graphics {
   bool Attach(SDL_Surface* target);
   SDL_Texture* Tinted(const SpriteEntry& base, Color tint);
   void DrawBlur(const Quad& quad);
-  // Fill small_ (sw x sh) with `area` of the frame reduced; false when the
-  // frame cannot be read.
-  bool ReduceOnGpu(const SDL_Rect& area, int sw, int sh);
-  bool ReduceOnCpu(const SDL_Rect& area, int sw, int sh);
   void Copy(SDL_Texture* texture, const Quad& quad, Color tint, SDL_BlendMode blend);
   void CopyTurned(SDL_Texture* texture, const Quad& quad, Color tint);
   void CopyClipped(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
@@ -244,29 +241,16 @@ class Graphics {
   std::unordered_map<SpriteKey, Cached, SpriteKeyHash> sprites_;
   std::unordered_map<TintKey, Cached, TintKeyHash> tinted_;
   std::vector<std::unique_ptr<TextEntry>> texts_;  // stable addresses until evicted
-  // Blur scratch: read-back pixels, the downsampled buffers and the texture
-  // they are uploaded to, all kept at their working size.
-  std::vector<std::uint32_t> grab_;
-  std::vector<std::uint32_t> small_;
-  std::vector<std::uint32_t> temp_;
-  SDL_Texture* blurTexture_ = nullptr;
-  int blurTexW_ = 0, blurTexH_ = 0;
-  // What blurTexture_ holds on the GPU path (area, radius, tint) and the
-  // frame it was worked out in (0: not at full strength, not reused).
-  SDL_Rect gpuBlur_{0, 0, 0, 0};
-  float gpuBlurRadius_ = 0;
-  std::uint32_t gpuBlurMultiply_ = 0;
-  std::uint64_t gpuBlurFrame_ = 0;
   // Direct drawing: the blur, reduced, blurred and stretched by us.
   SoftBlur softBlur_;
-  // Accelerated path: the frame's texture and the small target the blur
-  // reduces its part of the frame into on the GPU before reading it back.
+  // Drawing through SDL: the blur read back, blurred and stretched in a texture.
+  TextureBlur textureBlur_;
+  // Accelerated path: the frame's texture, which the blur reduces its part
+  // of on the GPU before reading it back.
   bool targets_ = false;
   SDL_Texture* frameTarget_ = nullptr;
   int frameW_ = 0, frameH_ = 0;
   bool inFrame_ = false;
-  SDL_Texture* smallTarget_ = nullptr;
-  int smallW_ = 0, smallH_ = 0;
 };
 
 }  // namespace engine

@@ -251,7 +251,7 @@ void GameMasterUI::ShowAds() {
     return;
   }
   ads::AdsManagers* ads = ads::AdsManagers::Instance();
-  if (ads && ads->CheckAdsAlive(1)) {
+  if (ads && ads->CheckAdsAlive(ads::AdKind::RewardedVideo)) {
     ads->ShowVideoRewarded();
     return;
   }

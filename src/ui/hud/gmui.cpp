@@ -251,11 +251,8 @@ void GMUI::GameOver() {
 void GMUI::FreeCoin() {
   auto* store = data::GameManagerData::Instance();
   if (!store) return;
-  {
-    data::GameManagerData::Step step(*store);  // the coins and the run's statistics in one save
-    store->SetGold(data::CoinKind::Coins, coinFree, true);
-    store->WriteData();
-  }
+  // Paid and saved in one write (SetGold saves).
+  store->SetGold(data::CoinKind::Coins, coinFree, true);
   SetNumber(textEarn, coinEarn + coinFree);
   if (GMCORE* gc = GMCORE::Instance()) gc->cntGoldFree += 1;
   if (btnGetFree) btnGetFree->interactable = false;

@@ -47,7 +47,11 @@ void OfferColor(int index, int& pending) {
 }
 
 int PutOnColor(data::GameManagerData& store, int pending) {
-  store.SetItemSelect(pending, "Color");
+  // The colour already stored, and within range, is not written again: the
+  // shop puts the worn colour on each time it is built, and that is no
+  // player action. A stored colour out of range is put right and saved.
+  const bool stored = store.playInfo.MyData.selectColor == pending && store.GetItemSelect("Color") == pending;
+  if (!stored) store.SetItemSelect(pending, "Color");
   return store.GetItemSelect("Color");
 }
 

@@ -52,8 +52,9 @@ void WearItem(data::GameManagerData& store, const data::CreateItems& item, std::
 // Offers the rewarded video that puts on colour `index` and notes it in
 // `pending`; the overlay refuses the offer silently while it is busy.
 void OfferColor(int index, int& pending);
-// The video paid out: stores `pending` as the colour (clamped and saved);
-// answers the stored colour.
+// The video paid out, or the shop is built: stores `pending` as the colour
+// (clamped and saved) unless that colour is stored already; answers the
+// stored colour.
 int PutOnColor(data::GameManagerData& store, int pending);
 
 }  // namespace menu

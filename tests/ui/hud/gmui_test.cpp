@@ -198,6 +198,24 @@ TEST_F(HudTest, FreeCoinsPayOnceAndTheOfferEndsAfterFiveClaims) {
   }
 }
 
+// The free coins are one player action: one write of the save, which holds them.
+TEST_F(HudTest, FreeCoinsAreOneWriteOfTheSave) {
+  hud->GameOver();
+  const int gold = store->GetGold(data::CoinKind::Coins);
+  int writes = 0;
+  const fs::path save = store->FilePath();
+  engine::files::SetFaultHook([&](engine::files::FileOp op, const fs::path& path) {
+    if (op == engine::files::FileOp::Rename && path == save) ++writes;
+    return 0;
+  });
+  hud->FreeCoin();
+  engine::files::SetFaultHook({});
+  EXPECT_EQ(writes, 1);
+  engine::World again;  // a manager of a new scene reads the file
+  auto& reread = again.CreateObject("Data").AddComponent<data::GameManagerData>();
+  EXPECT_EQ(reread.GetGold(data::CoinKind::Coins), gold + hud->coinFree);
+}
+
 TEST_F(HudTest, PauseAtGameOverAndASecondResumeRequestDoNothing) {
   core->SetStatus(GMCORE::GameStatus::GameOver);
   hud->PauseGame();

@@ -8,6 +8,7 @@
 // portrait shape.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -190,6 +191,30 @@ TEST_F(DressingRoomTest, WearTryOnBuyLeaveAndComeBack) {
   EXPECT_TRUE(Buy("Hat 4")->equip->ActiveSelf());
   EXPECT_EQ(room->card.name->Text(), store->listItem[4].name);
   EXPECT_EQ(room->card.state->Text(), "Worn");
+}
+
+// A buy here is one player action: the price, the item and putting it on
+// reach the save in one write, so a kill leaves the file before the buy or
+// after it, never charged without the item or owned but not worn.
+TEST_F(DressingRoomTest, ABuyAndPuttingItOnAreOneWriteOfTheSave) {
+  Enter([](data::GameManagerData& s) { s.SetGold(data::CoinKind::Coins, 500, true); });
+  ASSERT_TRUE(Press("Hat 4"));
+  ASSERT_TRUE(Press("btnBuyLook"));
+  Frames(40);
+  ASSERT_TRUE(room->panelBuy->IsOpen());
+  int writes = 0;
+  const std::filesystem::path save = store->FilePath();
+  engine::files::SetFaultHook([&](engine::files::FileOp op, const std::filesystem::path& path) {
+    if (op == engine::files::FileOp::Rename && path == save) ++writes;
+    return 0;
+  });
+  ASSERT_TRUE(Press("BuyCoins"));
+  Frames(40);
+  engine::files::SetFaultHook({});
+  EXPECT_EQ(writes, 1);
+  EXPECT_TRUE(Saved().listHatAva.Contains(4));
+  EXPECT_EQ(Saved().selectHat, 4);
+  EXPECT_EQ(Saved().gold, 500 - store->listItem[4].price);
 }
 
 TEST_F(DressingRoomTest, ATattooIsRefusedOnTheFirstSkinWithTheShopsMessage) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 #include <functional>
 #include <string>
@@ -15,12 +16,16 @@
 #include "core/boxer/play_item.h"
 #include "data/catalogue.h"
 #include "data/create_status.h"
+#include "data/play_info.h"
+#include "data/save_reader.h"
+#include "data/save_writer.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/anim/animator_system.h"
 #include "engine/scene/game_object.h"
+#include "engine/platform/files.h"
 #include "engine/platform/links.h"
 #include "engine/physics/physics_system.h"
 #include "engine/ui/button.h"
@@ -432,6 +437,51 @@ TEST_F(MenuSceneTest, WakingWritesMissingSettingsAndKeepsStoredOnes) {
   EXPECT_EQ(Setting("sound"), 1);
   EXPECT_EQ(Setting("music"), 0);
   EXPECT_EQ(Setting("vibrate"), 1);
+}
+
+// Opening the menu is no player action: it writes the save only to make a
+// first one, to store a new version of the game, or to put right a colour
+// stored out of range.
+TEST_F(MenuSceneTest, OpeningTheMenuWritesTheSaveOnlyWhenItMustChange) {
+  const struct Case {
+    const char* what;
+    bool saved;           // a save stands in the folder
+    const char* version;  // of the game that wrote it (null: this one)
+    int colour;           // stored
+    int writes;
+    int colourAfter;
+  } cases[] = {
+      {"the save of this version", true, nullptr, 3, 0, 3},
+      {"the first colour", true, nullptr, 0, 0, 0},
+      {"no save yet", false, nullptr, 0, 1, 0},
+      {"the save of an earlier version", true, "0.0.9", 3, 1, 3},
+      {"a colour stored out of range", true, nullptr, 150, 1, 99},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path save = dir_ / "kzyumy0u";
+    std::filesystem::remove(save);
+    if (c.saved) {
+      data::PlayInfo p = data::PlayInfo::Fresh();
+      p.MyData.version = c.version ? std::string(c.version) : engine::files::AppVersion();
+      p.MyData.selectColor = c.colour;
+      ASSERT_TRUE(engine::files::WriteAtomic(save, data::EncodeProfile(p)));
+    }
+    int writes = 0;
+    engine::files::SetFaultHook([&](engine::files::FileOp op, const std::filesystem::path& path) {
+      if (op == engine::files::FileOp::Rename && path == save) ++writes;
+      return 0;
+    });
+    Open();
+    Frames(3);
+    engine::files::SetFaultHook({});
+    EXPECT_EQ(writes, c.writes);
+    EXPECT_EQ(store->playInfo.MyData.selectColor, c.colourAfter);
+    std::string error;
+    const auto onDisk = data::DecodeProfile(*engine::files::ReadAll(save), &error);
+    ASSERT_TRUE(onDisk.has_value()) << error;
+    EXPECT_EQ(onDisk->MyData.selectColor, c.colourAfter);
+  }
 }
 
 TEST_F(MenuSceneTest, ATabShowsItsPanelAndAloneIsMarked) {
