@@ -41,6 +41,10 @@ BlitTint BlitTint::From(float r, float g, float b, float a) {
   return {m(r), m(g), m(b), m(a)};
 }
 
+std::uint32_t BlitTint::Apply(std::uint32_t premultiplied) const {
+  return Plain() ? premultiplied : ModulateOf(*this)(premultiplied);
+}
+
 namespace blit {
 
 void Clear(PixelTarget& target, std::uint32_t argb) {

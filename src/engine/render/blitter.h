@@ -40,6 +40,8 @@ struct BlitTint {
   bool Plain() const { return r == 256 && g == 256 && b == 256 && a == 256; }
   // From 0..1 floats (clamped).
   static BlitTint From(float r, float g, float b, float a);
+  // A premultiplied pixel as a copy with this tint draws it.
+  std::uint32_t Apply(std::uint32_t premultiplied) const;
 };
 
 // The placement of a turned or scaled copy: the picture's part

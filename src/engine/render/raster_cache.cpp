@@ -41,17 +41,17 @@ bool Near(int have, int want) {
   return std::abs(have - want) <= std::max(1, static_cast<int>(std::lround(static_cast<float>(want) * kSnap)));
 }
 
-std::uint32_t PackRgb(Color c) {
+}  // namespace
+
+std::uint32_t RasterCache::PackRgb(Color c) {
   auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   return (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
 }
 
-RasterTint TintOf(std::uint32_t rgb) {
+RasterTint RasterCache::TintOf(std::uint32_t rgb) {
   auto m = [](std::uint32_t c) { return (c * 256 + 127) / 255; };
   return {m(rgb >> 16), m((rgb >> 8) & 0xff), m(rgb & 0xff)};
 }
-
-}  // namespace
 
 RasterCache::RasterCache() { sprites_.reserve(256); }
 

@@ -86,6 +86,11 @@ class RasterCache {
   // Where finished rasters are kept across runs (not owned; null: none).
   void SetStore(RasterStore* store) { store_ = store; }
 
+  // A tint's colour as it is baked into a raster (0xRRGGBB), and the
+  // multipliers that bake it.
+  static std::uint32_t PackRgb(Color c);
+  static RasterTint TintOf(std::uint32_t rgb);
+
   // How many frames a changed size must hold before it is rasterised.
   static constexpr std::uint64_t kSettleFrames = 8;
 
