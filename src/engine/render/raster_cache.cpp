@@ -4,7 +4,8 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <cmath>
 #include <string>
@@ -42,6 +43,18 @@ bool Near(int have, int want) {
 }
 
 }  // namespace
+
+std::size_t RasterCache::ScratchBytes(const Sprite& sprite, int width, int height) const {
+  // A picture drawn in another shape than its own is first rasterised in
+  // its own shape, large enough for both sides, then shrunk: the rasteriser's
+  // surface and its converted copy of that size, and the result.
+  const double ownW = std::max(1.0f, sprite.SvgSize().x), ownH = std::max(1.0f, sprite.SvgSize().y);
+  const double scale = std::max(width / ownW, height / ownH);
+  double full = std::max(ownW * scale, static_cast<double>(width)) * std::max(ownH * scale, static_cast<double>(height));
+  full = std::min(full, static_cast<double>(pictureBudget_));
+  const double drawn = static_cast<double>(width) * height;
+  return static_cast<std::size_t>((2 * std::max(full, drawn) + drawn) * 4);
+}
 
 std::uint32_t RasterCache::PackRgb(Color c) {
   auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
@@ -232,9 +245,40 @@ void RasterCache::RasteriseCollected() {
   std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
     return requests_[a].width * requests_[a].height > requests_[b].width * requests_[b].height;
   });
-  std::atomic<std::size_t> next{0};
+  // Pictures are taken largest first, but while others are being made one
+  // starts only if the scratch memory of all in hand stays within the
+  // bound (one alone always may): the peak stays near the largest picture's
+  // instead of the four largest's together.
+  scratchPeak_ = 0;
+  std::mutex lock;
+  std::condition_variable freed;
+  std::size_t nextJob = 0, inHand = 0, busy = 0;
+  const std::size_t bound = concurrentBytes_;
   auto work = [&] {
-    for (std::size_t n; (n = next.fetch_add(1)) < order.size();) make(order[n]);
+    while (true) {
+      std::size_t job = 0, bytes = 0;
+      {
+        std::unique_lock<std::mutex> hold(lock);
+        freed.wait(hold, [&] {
+          if (nextJob >= order.size()) return true;
+          const Request& r = requests_[order[nextJob]];
+          return busy == 0 || inHand + ScratchBytes(*r.sprite, r.width, r.height) <= bound;
+        });
+        if (nextJob >= order.size()) return;
+        job = order[nextJob++];
+        bytes = ScratchBytes(*requests_[job].sprite, requests_[job].width, requests_[job].height);
+        inHand += bytes;
+        ++busy;
+        scratchPeak_ = std::max(scratchPeak_, inHand);
+      }
+      make(job);
+      {
+        std::lock_guard<std::mutex> hold(lock);
+        inHand -= bytes;
+        --busy;
+      }
+      freed.notify_all();
+    }
   };
   const std::size_t helpers =
       std::min<std::size_t>({requests_.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1, 3});
@@ -244,7 +288,12 @@ void RasterCache::RasteriseCollected() {
   work();
   for (std::thread& t : threads) t.join();
 #else
-  for (std::size_t i = 0; i < requests_.size(); ++i) make(i);
+  scratchPeak_ = 0;
+  for (std::size_t i = 0; i < requests_.size(); ++i) {
+    const Request& r = requests_[i];
+    scratchPeak_ = std::max(scratchPeak_, ScratchBytes(*r.sprite, r.width, r.height));
+    make(i);
+  }
 #endif
   for (std::size_t i = 0; i < requests_.size(); ++i) {
     const Request& r = requests_[i];
