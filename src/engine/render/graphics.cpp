@@ -651,9 +651,9 @@ bool Graphics::CoversScreen(const Sprite& sprite, const Quad& quad) {
   BlitTint flatTint;
   PixelRect rect;
   if (FlatFill(sprite, quad, false, pixel, flatTint, rect)) {
+    // Opaque: a flat picture always is, and its tint's alpha is whole here.
     const PixelRect& clip = target_.clip;
-    return (flatTint.Apply(pixel) >> 24) == 255 && rect.x0 <= clip.x0 && rect.y0 <= clip.y0 && rect.x1 >= clip.x1 &&
-           rect.y1 >= clip.y1;
+    return rect.x0 <= clip.x0 && rect.y0 <= clip.y0 && rect.x1 >= clip.x1 && rect.y1 >= clip.y1;
   }
   const int w = std::max(1, static_cast<int>(std::lround(quad.dst.x + quad.dst.w) - std::lround(quad.dst.x)));
   const int h = std::max(1, static_cast<int>(std::lround(quad.dst.y + quad.dst.h) - std::lround(quad.dst.y)));

@@ -592,8 +592,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FlatDrawCase{"whole pixels", 0, 0, 1, 1, engine::Color::White(), false},
                       FlatDrawCase{"fractional edges", 0.033f, -0.071f, 0.777f, 1.234f, engine::Color::White(), false},
                       FlatDrawCase{"larger than the screen", 0.1f, 0, 4, 5, engine::Color::White(), false},
-                      FlatDrawCase{"large, tint baked", 0, 0, 1.5f, 1.5f, {0.3f, 0.8f, 0.55f, 1}, false},
-                      FlatDrawCase{"small, tint applied", 0, 0, 0.5f, 0.5f, {0.3f, 0.8f, 0.55f, 1}, false},
+                      FlatDrawCase{"large, tint baked", 0, 0, 1.5f, 1.5f, {0.9f, 0.8f, 0.55f, 1}, false},
+                      FlatDrawCase{"small, tint applied", 0, 0, 0.5f, 0.5f, {0.9f, 0.8f, 0.55f, 1}, false},
                       FlatDrawCase{"large, faded", 0, 0, 1.5f, 1.5f, {0.9f, 0.4f, 1, 0.45f}, false},
                       FlatDrawCase{"small, faded", 0.2f, 0.1f, 0.6f, 0.4f, {1, 1, 1, 0.6f}, false},
                       FlatDrawCase{"flashing", 0, 0, 1, 1, {0.2f, 0.2f, 0.2f, 0.7f}, true}),
@@ -694,6 +694,7 @@ TEST(ScreenClear, SkippedOnlyUnderAnOpaquePictureThatCoversTheScreen) {
   const Case cases[] = {
       {"covering, opaque", 0, 1, false},
       {"a strip uncovered on the left", 0.2f, 1, true},
+      {"most of a pixel short of the left edge", 0.016f, 1, true},
       {"covering, see-through", 0, 0.5f, true},
   };
   AssetFolder assets;
@@ -715,7 +716,7 @@ TEST(ScreenClear, SkippedOnlyUnderAnOpaquePictureThatCoversTheScreen) {
       screen.Frame();
       EXPECT_EQ(screen.System().LastFrameCleared(), c.cleared) << c.name;
       if (c.x > 0) {
-        EXPECT_TRUE(Near(screen.Pixel(2, 50), kBlue)) << c.name << ": the uncovered strip shows the background";
+        EXPECT_TRUE(Near(screen.Pixel(0, 50), kBlue)) << c.name << ": the uncovered strip shows the background";
       }
       EXPECT_TRUE(Near(screen.Pixel(60, 50), c.alpha < 1 ? Rgb{128, 0, 127} : kRed, 12)) << c.name;
     }
