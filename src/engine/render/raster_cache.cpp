@@ -239,43 +239,57 @@ void RasterCache::RasteriseCollected() {
     results[i].fromSvg = true;
   };
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-  // The largest pictures first, so the slowest one starts at once.
+  // The pictures needing the most scratch memory first, so the slowest one
+  // starts at once. Beside the largest in hand the others may take only
+  // the bound together: the peak stays near the largest picture's plus the
+  // bound, not the four largest's together. One that does not fit now lets
+  // a smaller one go first.
+  std::vector<std::size_t> scratch(requests_.size());
+  for (std::size_t i = 0; i < scratch.size(); ++i)
+    scratch[i] = ScratchBytes(*requests_[i].sprite, requests_[i].width, requests_[i].height);
   std::vector<std::size_t> order(requests_.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return requests_[a].width * requests_[a].height > requests_[b].width * requests_[b].height;
-  });
-  // Pictures are taken largest first, but while others are being made one
-  // starts only if the scratch memory of all in hand stays within the
-  // bound (one alone always may): the peak stays near the largest picture's
-  // instead of the four largest's together.
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return scratch[a] > scratch[b]; });
   scratchPeak_ = 0;
   std::mutex lock;
   std::condition_variable freed;
-  std::size_t nextJob = 0, inHand = 0, busy = 0;
+  std::vector<char> taken(order.size(), 0);
+  std::vector<std::size_t> inHand;  // the scratch of each picture being made
+  inHand.reserve(4);
+  std::size_t left = order.size();
   const std::size_t bound = concurrentBytes_;
+  // The first picture not yet taken that fits beside those in hand.
+  auto fitting = [&]() -> std::size_t {
+    std::size_t total = 0, largest = 0;
+    for (std::size_t b : inHand) {
+      total += b;
+      largest = std::max(largest, b);
+    }
+    for (std::size_t n = 0; n < order.size(); ++n) {
+      if (taken[n]) continue;
+      const std::size_t b = scratch[order[n]];
+      if (inHand.empty() || total + b - std::max(largest, b) <= bound) return n;
+    }
+    return order.size();
+  };
   auto work = [&] {
     while (true) {
-      std::size_t job = 0, bytes = 0;
+      std::size_t n = 0;
       {
         std::unique_lock<std::mutex> hold(lock);
-        freed.wait(hold, [&] {
-          if (nextJob >= order.size()) return true;
-          const Request& r = requests_[order[nextJob]];
-          return busy == 0 || inHand + ScratchBytes(*r.sprite, r.width, r.height) <= bound;
-        });
-        if (nextJob >= order.size()) return;
-        job = order[nextJob++];
-        bytes = ScratchBytes(*requests_[job].sprite, requests_[job].width, requests_[job].height);
-        inHand += bytes;
-        ++busy;
-        scratchPeak_ = std::max(scratchPeak_, inHand);
+        freed.wait(hold, [&] { return left == 0 || (n = fitting()) < order.size(); });
+        if (left == 0) return;
+        taken[n] = 1;
+        --left;
+        inHand.push_back(scratch[order[n]]);
+        std::size_t total = 0;
+        for (std::size_t b : inHand) total += b;
+        scratchPeak_ = std::max(scratchPeak_, total);
       }
-      make(job);
+      make(order[n]);
       {
         std::lock_guard<std::mutex> hold(lock);
-        inHand -= bytes;
-        --busy;
+        inHand.erase(std::find(inHand.begin(), inHand.end(), scratch[order[n]]));
       }
       freed.notify_all();
     }

@@ -76,8 +76,8 @@ class RasterCache {
   static void FitBudget(std::size_t budget, int& width, int& height);
   // The most pixels any raster made so far holds.
   std::size_t LargestRaster() const { return largest_; }
-  // The most scratch memory the pictures RasteriseCollected makes side by
-  // side may take together (one picture alone may take more).
+  // The most scratch memory the pictures RasteriseCollected makes beside
+  // the largest one in hand may take together (that one may take any).
   void SetConcurrentBytes(std::size_t bytes) { concurrentBytes_ = bytes; }
   // The scratch memory making `sprite` at `width` x `height` takes.
   std::size_t ScratchBytes(const Sprite& sprite, int width, int height) const;

@@ -289,8 +289,9 @@ TEST(FirstFrame, GathersItsPicturesAndKeepsNoneOfTheHiddenOnes) {
 namespace {
 
 // Pictures made side by side for a first frame hold their scratch memory at
-// the same moment: the batch keeps what it has in hand within the bound (a
-// picture alone larger than the bound is still made), and makes every one.
+// the same moment: beside the largest in hand, the batch keeps the others
+// within the bound (a picture alone larger than it is still made), and
+// makes every one.
 TEST(CollectedBatch, KeepsTheScratchMemoryInHandWithinItsBound) {
   AssetFolder assets;
   const auto* square = assets.Add("batch/square", PathSquareSvg(100, 100, "#3366ff"));
@@ -306,7 +307,7 @@ TEST(CollectedBatch, KeepsTheScratchMemoryInHandWithinItsBound) {
   };
   RasterCache probe;
   const std::size_t largest = probe.ScratchBytes(*square, 400, 400);
-  const Case cases[] = {{"one at a time", 1}, {"the largest alone", largest}, {"two of the smaller", 2 * 1024 * 1024}};
+  const Case cases[] = {{"one at a time", 0}, {"a few small ones beside", 1024 * 1024}, {"two of the smaller", 2 * 1024 * 1024}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RasterCache cache;
@@ -314,7 +315,7 @@ TEST(CollectedBatch, KeepsTheScratchMemoryInHandWithinItsBound) {
     cache.BeginCollecting();
     for (const auto& a : asked) cache.Find(*a.sprite, a.w, a.h, false, Color::White(), false, 1);
     cache.RasteriseCollected();
-    EXPECT_LE(cache.LastScratchPeak(), std::max(c.bound, largest));
+    EXPECT_LE(cache.LastScratchPeak(), c.bound + largest);
     EXPECT_GE(cache.LastScratchPeak(), largest);
     EXPECT_EQ(cache.SvgRasterCount(), std::size(asked));
     for (const auto& a : asked) {
