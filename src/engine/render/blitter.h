@@ -15,12 +15,6 @@
 
 namespace engine {
 
-// Pixels in [x0, x1) x [y0, y1).
-struct PixelRect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool Empty() const { return x1 <= x0 || y1 <= y0; }
-};
-
 // Where a blitter draws: `pitch` is in pixels; only pixels inside `clip`
 // (itself inside the buffer) are written.
 struct PixelTarget {
