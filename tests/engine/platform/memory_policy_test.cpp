@@ -15,7 +15,11 @@
 
 namespace {
 
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if !defined(__GLIBC__)
+TEST(MemoryPolicy, IsANoOpWhereTheAllocatorHasNoThreshold) {
+  EXPECT_FALSE(engine::memory_policy::ReturnLargeBuffersWhenFreed());
+}
+#elif !defined(__SANITIZE_ADDRESS__)  // (the sanitizer's allocator stands in for the C library's)
 // Bytes the allocator holds in blocks mapped on their own.
 std::size_t MappedBytes() { return mallinfo2().hblkhd; }
 
@@ -50,10 +54,6 @@ TEST(MemoryPolicy, LargeBuffersStayMappedOnTheirOwnAfterALargerOneIsFreed) {
     std::free(next);
     EXPECT_EQ(MappedBytes(), before) << "a mapped buffer goes back when freed";
   }
-}
-#else
-TEST(MemoryPolicy, IsANoOpWhereTheAllocatorHasNoThreshold) {
-  EXPECT_FALSE(engine::memory_policy::ReturnLargeBuffersWhenFreed());
 }
 #endif
 
