@@ -14,6 +14,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/local_clock.h"
 #include "engine/platform/log.h"
+#include "engine/platform/memory_policy.h"
 #include "engine/platform/platform_session.h"
 #include "engine/platform/quit_signal.h"
 #include "engine/platform/save_status.h"
@@ -21,6 +22,9 @@
 #include "engine/random.h"
 
 int main(int argc, char** argv) {
+  // Before anything allocates: the first frame's large picture buffers are
+  // handed back as soon as they are freed, keeping the memory peak down.
+  engine::memory_policy::ReturnLargeBuffersWhenFreed();
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParseResult parsed = app::ParseOptions(args);
   if (!parsed.options) {

@@ -41,6 +41,10 @@ BlitTint BlitTint::From(float r, float g, float b, float a) {
   return {m(r), m(g), m(b), m(a)};
 }
 
+std::uint32_t BlitTint::Apply(std::uint32_t premultiplied) const {
+  return Plain() ? premultiplied : ModulateOf(*this)(premultiplied);
+}
+
 namespace blit {
 
 void Clear(PixelTarget& target, std::uint32_t argb) {
@@ -112,11 +116,14 @@ void CopyPlaced(PixelTarget& target, const Raster& raster, const BlitPlacement& 
   if (raster.Empty() || tint.a == 0) return;
   const float det = pl.edgeXx * pl.edgeYy - pl.edgeXy * pl.edgeYx;
   if (std::fabs(det) < 1e-6f) return;
-  // Texels the copy shows; those outside count as transparent.
-  const int lo = std::clamp(static_cast<int>(std::floor(std::min(pl.srcX0, pl.srcX1))), 0, raster.Width());
-  const int hi = std::clamp(static_cast<int>(std::ceil(std::max(pl.srcX0, pl.srcX1))), 0, raster.Width());
-  const int tlo = std::clamp(static_cast<int>(std::floor(std::min(pl.srcY0, pl.srcY1))), 0, raster.Height());
-  const int thi = std::clamp(static_cast<int>(std::ceil(std::max(pl.srcY0, pl.srcY1))), 0, raster.Height());
+  // Texels the copy shows; those outside count as transparent. Beyond the
+  // raster's content every texel is 0 already: the walk is narrowed to it,
+  // so the transparent margins of a turned limb are never visited.
+  const PixelRect content = raster.Content();
+  const int lo = std::clamp(static_cast<int>(std::floor(std::min(pl.srcX0, pl.srcX1))), content.x0, content.x1);
+  const int hi = std::clamp(static_cast<int>(std::ceil(std::max(pl.srcX0, pl.srcX1))), content.x0, content.x1);
+  const int tlo = std::clamp(static_cast<int>(std::floor(std::min(pl.srcY0, pl.srcY1))), content.y0, content.y1);
+  const int thi = std::clamp(static_cast<int>(std::ceil(std::max(pl.srcY0, pl.srcY1))), content.y0, content.y1);
   if (hi <= lo || thi <= tlo) return;
 
   // Screen bounds of the parallelogram, a pixel wider for the soft outline.

@@ -15,12 +15,6 @@
 
 namespace engine {
 
-// Pixels in [x0, x1) x [y0, y1).
-struct PixelRect {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  bool Empty() const { return x1 <= x0 || y1 <= y0; }
-};
-
 // Where a blitter draws: `pitch` is in pixels; only pixels inside `clip`
 // (itself inside the buffer) are written.
 struct PixelTarget {
@@ -40,6 +34,8 @@ struct BlitTint {
   bool Plain() const { return r == 256 && g == 256 && b == 256 && a == 256; }
   // From 0..1 floats (clamped).
   static BlitTint From(float r, float g, float b, float a);
+  // A premultiplied pixel as a copy with this tint draws it.
+  std::uint32_t Apply(std::uint32_t premultiplied) const;
 };
 
 // The placement of a turned or scaled copy: the picture's part

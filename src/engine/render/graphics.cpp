@@ -477,6 +477,10 @@ SDL_Point Graphics::DrawnSize(const Quad& quad, SDL_Point rasterSize) const {
 
 void Graphics::Prepare(const Sprite& sprite, const Quad& quad) {
   if (!direct_ || !sprite.Valid() || (quad.material && quad.material->GetShader() != Shader::Default)) return;
+  std::uint32_t pixel = 0;
+  BlitTint flatTint;
+  PixelRect rect;
+  if (FlatFill(sprite, quad, false, pixel, flatTint, rect)) return;
   const SDL_Point size = DrawnSize(quad, {0, 0});
   if (size.x <= 0 || size.y <= 0) return;
   rasters_.Prepare(sprite, size.x, size.y, quad.tint, BakesTint(quad, quad.tint));
@@ -543,7 +547,35 @@ RasterCache::Found Graphics::FindRaster(const Sprite& sprite, const Quad& quad, 
   return rasters_.Find(sprite, w, h, blink, tint, BakesTint(quad, tint), frame_);
 }
 
+bool Graphics::FlatFill(const Sprite& sprite, const Quad& quad, bool blink, std::uint32_t& pixel, BlitTint& tint,
+                        PixelRect& rect) const {
+  if (!sprite.Flat() || quad.rotation != 0 || quad.uv.u0 != 0 || quad.uv.v0 != 0 || quad.uv.u1 != 1 ||
+      quad.uv.v1 != 1 || !(quad.dst.w > 0) || !(quad.dst.h > 0))
+    return false;
+  // The pixels between the rounded edges, as an upright whole raster covers.
+  rect = {static_cast<int>(std::lround(quad.dst.x)), static_cast<int>(std::lround(quad.dst.y)),
+          static_cast<int>(std::lround(quad.dst.x + quad.dst.w)), static_cast<int>(std::lround(quad.dst.y + quad.dst.h))};
+  rect.x1 = std::max(rect.x1, rect.x0 + 1);
+  rect.y1 = std::max(rect.y1, rect.y0 + 1);
+  // The colour converted as a raster of the picture is, its steady tint
+  // baked in or applied while drawn by the same rule.
+  const Color c = blink ? Color{1, 1, 1, quad.tint.a} : quad.tint;
+  const bool bake = !blink && BakesTint(quad, c);
+  const std::uint32_t straight = 0xff000000u | sprite.FlatRgb();
+  Raster::PremultiplyInto(&straight, 1, 1, 1, bake ? RasterCache::TintOf(RasterCache::PackRgb(c)) : RasterTint{}, blink,
+                          false, &pixel);
+  tint = bake ? BlitTint::From(1, 1, 1, c.a) : BlitTint::From(c.r, c.g, c.b, c.a);
+  return true;
+}
+
 void Graphics::DrawSpriteDirect(const Sprite& sprite, const Quad& quad, int w, int h, bool blink) {
+  std::uint32_t pixel = 0;
+  BlitTint flatTint;
+  PixelRect rect;
+  if (FlatFill(sprite, quad, blink, pixel, flatTint, rect)) {
+    if (!collecting_ && flatTint.a > 0) blit::Fill(target_, rect, flatTint.Apply(pixel));
+    return;
+  }
   const RasterCache::Found found = FindRaster(sprite, quad, w, h, blink);
   if (!found.raster) {
     Quad box = quad;
@@ -607,6 +639,14 @@ bool Graphics::CoversScreen(const Sprite& sprite, const Quad& quad) {
       quad.dst.x + quad.dst.w < static_cast<float>(screen.x1) - 1 || quad.dst.y + quad.dst.h < static_cast<float>(screen.y1) - 1)
     return false;
   // The size DrawSprite rasterises an upright whole picture at.
+  std::uint32_t pixel = 0;
+  BlitTint flatTint;
+  PixelRect rect;
+  if (FlatFill(sprite, quad, false, pixel, flatTint, rect)) {
+    // Opaque: a flat picture always is, and its tint's alpha is whole here.
+    const PixelRect& clip = target_.clip;
+    return rect.x0 <= clip.x0 && rect.y0 <= clip.y0 && rect.x1 >= clip.x1 && rect.y1 >= clip.y1;
+  }
   const int w = std::max(1, static_cast<int>(std::lround(quad.dst.x + quad.dst.w) - std::lround(quad.dst.x)));
   const int h = std::max(1, static_cast<int>(std::lround(quad.dst.y + quad.dst.h) - std::lround(quad.dst.y)));
   const RasterCache::Found found = FindRaster(sprite, quad, w, h, false);

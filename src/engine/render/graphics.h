@@ -210,6 +210,12 @@ class Graphics {
   void DrawRaster(const engine::Raster& raster, const Quad& quad, BlitTint tint, BlitMode mode);
   void DrawSpriteDirect(const Sprite& sprite, const Quad& quad, int w, int h, bool blink);
   RasterCache::Found FindRaster(const Sprite& sprite, const Quad& quad, int w, int h, bool blink);
+  // Direct drawing of a flat picture (one plain rectangle) shown whole and
+  // upright: the premultiplied pixel its raster would hold, drawn as
+  // `tint`, and the screen rectangle it covers; false for any other picture
+  // or placement (it is then rasterised as usual).
+  bool FlatFill(const Sprite& sprite, const Quad& quad, bool blink, std::uint32_t& pixel, BlitTint& tint,
+                PixelRect& rect) const;
   // The unscaled copy that shows `raster` placed by `quad`: false when the
   // quad is turned, flipped upside down or not within a pixel of the
   // raster's size.

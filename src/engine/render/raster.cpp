@@ -156,8 +156,19 @@ Raster Raster::Shrunk(int width, int height) const {
 void Raster::Analyse() {
   rows_.assign(static_cast<std::size_t>(height_), RasterRow{});
   opaque_ = true;
+  content_ = {width_, height_, 0, 0};
   for (int y = 0; y < height_; ++y) {
     const std::uint32_t* row = Row(y);
+    // Pixels of alpha 0 may still hold a colour that adds light.
+    int first = 0, last = width_;
+    while (first < width_ && row[first] == 0) ++first;
+    while (last > first && row[last - 1] == 0) --last;
+    if (first < last) {
+      content_.x0 = std::min(content_.x0, first);
+      content_.x1 = std::max(content_.x1, last);
+      content_.y0 = std::min(content_.y0, y);
+      content_.y1 = y + 1;
+    }
     RasterRow& span = rows_[static_cast<std::size_t>(y)];
     int begin = 0, end = width_;
     while (begin < width_ && (row[begin] >> 24) == 0) ++begin;
@@ -180,7 +191,7 @@ void Raster::Analyse() {
     span.solidBegin = static_cast<std::uint16_t>(bestAt);
     span.solidEnd = static_cast<std::uint16_t>(bestAt + best);
     if (begin != 0 || best != width_) opaque_ = false;
-  }
+  }  if (content_.Empty()) content_ = {};
 }
 
 }  // namespace engine

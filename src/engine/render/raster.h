@@ -21,6 +21,13 @@ struct RasterRow {
   std::uint16_t solidBegin = 0, solidEnd = 0;
 };
 
+// Pixels in [x0, x1) x [y0, y1).
+struct PixelRect {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x1 <= x0 || y1 <= y0; }
+  bool operator==(const PixelRect&) const = default;
+};
+
 // Colour multipliers applied while a picture is converted: 256 keeps a
 // channel, 0 clears it.
 struct RasterTint {
@@ -64,6 +71,9 @@ class Raster {
   const std::uint32_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
   const RasterRow& Span(int y) const { return rows_[static_cast<std::size_t>(y)]; }
   const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
+  // The smallest rectangle holding every pixel that is not 0 (empty when
+  // the raster holds none): outside it a copy has nothing to sample.
+  PixelRect Content() const { return content_; }
   // Heap bytes held (the raster cache's budget counts these).
   std::size_t Bytes() const { return pixels_.size() * 4 + rows_.size() * sizeof(RasterRow); }
 
@@ -72,6 +82,7 @@ class Raster {
 
   int width_ = 0, height_ = 0;
   bool opaque_ = false;
+  PixelRect content_;
   std::vector<std::uint32_t> pixels_;
   std::vector<RasterRow> rows_;
 };

@@ -4,7 +4,8 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <cmath>
 #include <string>
@@ -41,17 +42,29 @@ bool Near(int have, int want) {
   return std::abs(have - want) <= std::max(1, static_cast<int>(std::lround(static_cast<float>(want) * kSnap)));
 }
 
-std::uint32_t PackRgb(Color c) {
+}  // namespace
+
+std::size_t RasterCache::ScratchBytes(const Sprite& sprite, int width, int height) const {
+  // A picture drawn in another shape than its own is first rasterised in
+  // its own shape, large enough for both sides, then shrunk: the rasteriser's
+  // surface and its converted copy of that size, and the result.
+  const double ownW = std::max(1.0f, sprite.SvgSize().x), ownH = std::max(1.0f, sprite.SvgSize().y);
+  const double scale = std::max(width / ownW, height / ownH);
+  double full = std::max(ownW * scale, static_cast<double>(width)) * std::max(ownH * scale, static_cast<double>(height));
+  full = std::min(full, static_cast<double>(pictureBudget_));
+  const double drawn = static_cast<double>(width) * height;
+  return static_cast<std::size_t>((2 * std::max(full, drawn) + drawn) * 4);
+}
+
+std::uint32_t RasterCache::PackRgb(Color c) {
   auto ch = [](float v) { return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
   return (ch(c.r) << 16) | (ch(c.g) << 8) | ch(c.b);
 }
 
-RasterTint TintOf(std::uint32_t rgb) {
+RasterTint RasterCache::TintOf(std::uint32_t rgb) {
   auto m = [](std::uint32_t c) { return (c * 256 + 127) / 255; };
   return {m(rgb >> 16), m((rgb >> 8) & 0xff), m(rgb & 0xff)};
 }
-
-}  // namespace
 
 RasterCache::RasterCache() { sprites_.reserve(256); }
 
@@ -226,15 +239,60 @@ void RasterCache::RasteriseCollected() {
     results[i].fromSvg = true;
   };
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-  // The largest pictures first, so the slowest one starts at once.
+  // The pictures needing the most scratch memory first, so the slowest one
+  // starts at once. Beside the largest in hand the others may take only
+  // the bound together: the peak stays near the largest picture's plus the
+  // bound, not the four largest's together. One that does not fit now lets
+  // a smaller one go first.
+  std::vector<std::size_t> scratch(requests_.size());
+  for (std::size_t i = 0; i < scratch.size(); ++i)
+    scratch[i] = ScratchBytes(*requests_[i].sprite, requests_[i].width, requests_[i].height);
   std::vector<std::size_t> order(requests_.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return requests_[a].width * requests_[a].height > requests_[b].width * requests_[b].height;
-  });
-  std::atomic<std::size_t> next{0};
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return scratch[a] > scratch[b]; });
+  scratchPeak_ = 0;
+  std::mutex lock;
+  std::condition_variable freed;
+  std::vector<char> taken(order.size(), 0);
+  std::vector<std::size_t> inHand;  // the scratch of each picture being made
+  inHand.reserve(4);
+  std::size_t left = order.size();
+  const std::size_t bound = concurrentBytes_;
+  // The first picture not yet taken that fits beside those in hand.
+  auto fitting = [&]() -> std::size_t {
+    std::size_t total = 0, largest = 0;
+    for (std::size_t b : inHand) {
+      total += b;
+      largest = std::max(largest, b);
+    }
+    for (std::size_t n = 0; n < order.size(); ++n) {
+      if (taken[n]) continue;
+      const std::size_t b = scratch[order[n]];
+      if (inHand.empty() || total + b - std::max(largest, b) <= bound) return n;
+    }
+    return order.size();
+  };
   auto work = [&] {
-    for (std::size_t n; (n = next.fetch_add(1)) < order.size();) make(order[n]);
+    while (true) {
+      std::size_t n = 0;
+      {
+        std::unique_lock<std::mutex> hold(lock);
+        freed.wait(hold, [&] { return left == 0 || (n = fitting()) < order.size(); });
+        if (left == 0) return;
+        taken[n] = 1;
+        --left;
+        inHand.push_back(scratch[order[n]]);
+        std::size_t total = 0;
+        for (std::size_t b : inHand) total += b;
+        scratchPeak_ = std::max(scratchPeak_, total);
+      }
+      make(order[n]);
+      {
+        std::lock_guard<std::mutex> hold(lock);
+        inHand.erase(std::find(inHand.begin(), inHand.end(), scratch[order[n]]));
+      }
+      freed.notify_all();
+    }
   };
   const std::size_t helpers =
       std::min<std::size_t>({requests_.size() - 1, std::max(1u, std::thread::hardware_concurrency()) - 1, 3});
@@ -244,7 +302,12 @@ void RasterCache::RasteriseCollected() {
   work();
   for (std::thread& t : threads) t.join();
 #else
-  for (std::size_t i = 0; i < requests_.size(); ++i) make(i);
+  scratchPeak_ = 0;
+  for (std::size_t i = 0; i < requests_.size(); ++i) {
+    const Request& r = requests_[i];
+    scratchPeak_ = std::max(scratchPeak_, ScratchBytes(*r.sprite, r.width, r.height));
+    make(i);
+  }
 #endif
   for (std::size_t i = 0; i < requests_.size(); ++i) {
     const Request& r = requests_[i];

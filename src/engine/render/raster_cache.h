@@ -76,6 +76,13 @@ class RasterCache {
   static void FitBudget(std::size_t budget, int& width, int& height);
   // The most pixels any raster made so far holds.
   std::size_t LargestRaster() const { return largest_; }
+  // The most scratch memory the pictures RasteriseCollected makes beside
+  // the largest one in hand may take together (that one may take any).
+  void SetConcurrentBytes(std::size_t bytes) { concurrentBytes_ = bytes; }
+  // The scratch memory making `sprite` at `width` x `height` takes.
+  std::size_t ScratchBytes(const Sprite& sprite, int width, int height) const;
+  // The most scratch memory the last RasteriseCollected had in hand at once.
+  std::size_t LastScratchPeak() const { return scratchPeak_; }
   // Bytes of raster memory allowed (default 32 MiB).
   void SetBudget(std::size_t bytes) { budget_ = bytes; }
   std::size_t Bytes() const { return bytes_; }
@@ -85,6 +92,11 @@ class RasterCache {
   std::uint64_t SvgRasterCount() const { return svgCount_; }
   // Where finished rasters are kept across runs (not owned; null: none).
   void SetStore(RasterStore* store) { store_ = store; }
+
+  // A tint's colour as it is baked into a raster (0xRRGGBB), and the
+  // multipliers that bake it.
+  static std::uint32_t PackRgb(Color c);
+  static RasterTint TintOf(std::uint32_t rgb);
 
   // How many frames a changed size must hold before it is rasterised.
   static constexpr std::uint64_t kSettleFrames = 8;
@@ -127,6 +139,8 @@ class RasterCache {
   std::unordered_map<const Sprite*, PerSprite> sprites_;
   std::size_t bytes_ = 0;
   std::size_t budget_ = std::size_t{32} << 20;
+  std::size_t concurrentBytes_ = std::size_t{24} << 20;
+  std::size_t scratchPeak_ = 0;
   std::size_t pictureBudget_ = std::size_t{4} * 1080 * 2340;
   std::size_t largest_ = 0;
   std::uint64_t rasterCount_ = 0;

@@ -79,7 +79,97 @@ std::uint64_t HashBytes(const std::vector<std::uint8_t>& bytes) {
   return mix(h ^ mix(tail));
 }
 
+// Calls `each(name, value)` for every attribute of an element's text (after
+// its name, up to its closing '>' or '/>'); false when the text is not a
+// plain list of name="value" pairs or `each` refuses one.
+template <typename Each>
+bool ForEachAttribute(std::string_view text, Each each) {
+  auto space = [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; };
+  std::size_t p = 0;
+  while (true) {
+    while (p < text.size() && space(text[p])) ++p;
+    if (p == text.size()) return true;
+    const std::size_t eq = text.find('=', p);
+    if (eq == std::string_view::npos || eq + 1 >= text.size()) return false;
+    std::string_view name = text.substr(p, eq - p);
+    while (!name.empty() && space(name.back())) name.remove_suffix(1);
+    const char quote = text[eq + 1];
+    if (name.empty() || (quote != '"' && quote != '\'')) return false;
+    const std::size_t end = text.find(quote, eq + 2);
+    if (end == std::string_view::npos) return false;
+    if (!each(name, text.substr(eq + 2, end - eq - 2))) return false;
+    p = end + 1;
+  }
+}
+
+// A plain number ("8", "100.5") and nothing else.
+bool Number(std::string_view text, float& v) {
+  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  return ec == std::errc() && ptr == text.data() + text.size();
+}
+
 }  // namespace
+
+bool FlatSvgColour(std::string_view svg, float width, float height, std::uint32_t& rgb) {
+  auto space = [](char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; };
+  const std::size_t open = svg.find("<svg");
+  if (open == std::string_view::npos) return false;
+  // Only an XML declaration may come before the root.
+  std::string_view before = svg.substr(0, open);
+  while (!before.empty() && space(before.back())) before.remove_suffix(1);
+  if (!before.empty() && !(before.substr(0, 5) == "<?xml" && before.back() == '>' &&
+                           before.find('<', 1) == std::string_view::npos))
+    return false;
+  const std::size_t close = svg.find('>', open);
+  if (close == std::string_view::npos || svg[close - 1] == '/') return false;
+  // The root: its size and a viewBox from 0 0 to that size at most.
+  float boxW = width, boxH = height;
+  const bool rootPlain = ForEachAttribute(svg.substr(open + 4, close - open - 4), [&](std::string_view name, std::string_view value) {
+    if (name == "xmlns" || name.substr(0, 6) == "xmlns:" || name == "version" || name == "width" || name == "height")
+      return true;
+    if (name != "viewBox") return false;
+    float v[4];
+    for (float& f : v) {
+      while (!value.empty() && (space(value.front()) || value.front() == ',')) value.remove_prefix(1);
+      const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), f);
+      if (ec != std::errc()) return false;
+      value.remove_prefix(static_cast<std::size_t>(ptr - value.data()));
+    }
+    while (!value.empty() && space(value.front())) value.remove_prefix(1);
+    boxW = v[2];
+    boxH = v[3];
+    return value.empty() && v[0] == 0 && v[1] == 0;
+  });
+  if (!rootPlain) return false;
+  // Then one rectangle and the root's end.
+  std::string_view rest = svg.substr(close + 1);
+  while (!rest.empty() && space(rest.front())) rest.remove_prefix(1);
+  if (rest.substr(0, 5) != "<rect" || rest.size() < 6 || !space(rest[5])) return false;
+  const std::size_t end = rest.find("/>");
+  if (end == std::string_view::npos) return false;
+  float x = 0, y = 0, w = 0, h = 0;
+  bool filled = false;
+  std::uint32_t colour = 0;
+  const bool rectPlain = ForEachAttribute(rest.substr(5, end - 5), [&](std::string_view name, std::string_view value) {
+    if (name == "x") return Number(value, x);
+    if (name == "y") return Number(value, y);
+    if (name == "width") return Number(value, w);
+    if (name == "height") return Number(value, h);
+    if (name != "fill" || value.size() != 7 || value[0] != '#') return false;
+    const auto [ptr, ec] = std::from_chars(value.data() + 1, value.data() + 7, colour, 16);
+    filled = ec == std::errc() && ptr == value.data() + 7;
+    return filled;
+  });
+  if (!rectPlain || !filled || x != 0 || y != 0 || w < boxW || h < boxH || !(boxW > 0) || !(boxH > 0)) return false;
+  rest.remove_prefix(end + 2);
+  while (!rest.empty() && space(rest.front())) rest.remove_prefix(1);
+  if (rest.substr(0, 6) != "</svg>") return false;
+  rest.remove_prefix(6);
+  while (!rest.empty() && space(rest.front())) rest.remove_prefix(1);
+  if (!rest.empty()) return false;
+  rgb = colour;
+  return true;
+}
 
 Sprite::Sprite(std::string id, std::filesystem::path path) : id_(std::move(id)), path_(std::move(path)) {}
 
@@ -163,6 +253,7 @@ void Sprite::Load() {
     return;
   }
   svgSize_ = {w, h};
+  flat_ = FlatSvgColour(text, w, h, flatRgb_);
   source_ = std::move(*bytes);
   contentHash_ = HashBytes(source_);
   valid_ = true;

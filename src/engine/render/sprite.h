@@ -50,6 +50,12 @@ class Sprite {
   // when this picture uses something the reader does not understand, with
   // the reason logged once and given in `why`.
   const SvgPicture* Picture(std::string* why = nullptr) const;
+  // A picture that is nothing but one opaque rectangle filling its whole box
+  // (a plain white square, a backdrop tint): its colour as 0xRRGGBB. Such a
+  // picture is the same at every size, so the software renderer fills it
+  // instead of keeping a raster as large as it is drawn.
+  bool Flat() const { return flat_; }
+  std::uint32_t FlatRgb() const { return flatRgb_; }
 
   // Loaded sprites are made through Get/FromFile only.
   Sprite(std::string id, std::filesystem::path path);
@@ -68,6 +74,15 @@ class Sprite {
   mutable std::once_flag pictureOnce_;
   mutable std::unique_ptr<SvgPicture> picture_;
   mutable std::string pictureError_;
+  bool flat_ = false;
+  std::uint32_t flatRgb_ = 0xffffff;
 };
+
+// The colour (0xRRGGBB) of `svg` when it is one opaque rectangle of a plain
+// "#rrggbb" fill covering its whole box, `width` x `height` units from the
+// box's corner, and nothing else; false otherwise (anything it does not
+// recognise: a stroke, an opacity, a transform, rounded corners, a second
+// shape).
+bool FlatSvgColour(std::string_view svg, float width, float height, std::uint32_t& rgb);
 
 }  // namespace engine

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -220,6 +223,98 @@ TEST(BlitterPlaced, ScaledCopiesSampleBetweenPixels) {
   EXPECT_EQ(c.At(13, 8), 0xffffffffu);
   EXPECT_NEAR(Channel(c.At(8, 8), 0), 159, 2);
   EXPECT_NEAR(Channel(c.At(7, 8), 0), 96, 2);
+}
+
+// The rectangle of a raster's pixels that are not 0: a colour of alpha 0
+// (light that adds) counts, a raster of nothing has an empty one.
+TEST(RasterContent, HoldsEveryPixelThatIsNotZero) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> set;  // pixels set in a 6 x 5 raster
+    std::uint32_t value;
+    PixelRect content;
+  };
+  const Case cases[] = {
+      {"nothing", {}, kRed, {}},
+      {"one pixel", {{2, 3}}, kRed, {2, 3, 3, 4}},
+      {"the corners", {{0, 0}, {5, 4}}, kGreen, {0, 0, 6, 5}},
+      {"a diagonal inside", {{1, 1}, {2, 2}, {4, 3}}, 0x80400000u, {1, 1, 5, 4}},
+      {"added light of alpha 0", {{5, 0}, {3, 2}}, 0x00302010u, {3, 0, 6, 3}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> px(30, kNone);
+    for (auto [x, y] : c.set) px[static_cast<std::size_t>(y) * 6 + x] = c.value;
+    EXPECT_EQ(Make(6, 5, px).Content(), c.content) << c.name;
+  }
+}
+
+// A turned copy visits only the raster's content: a picture with wide
+// transparent margins draws exactly as its tight crop placed over the same
+// area does, at any turn, scale and tint, blended or added.
+TEST(BlitterPlaced, TransparentMarginsDrawExactlyAsTheTightPicture) {
+  constexpr int kTw = 9, kTh = 7, kMargin = 5;
+  std::vector<std::uint32_t> tight(kTw * kTh);
+  for (int y = 0; y < kTh; ++y)
+    for (int x = 0; x < kTw; ++x) {
+      const std::uint32_t a = static_cast<std::uint32_t>(80 + 20 * ((x + y) % 8));
+      tight[static_cast<std::size_t>(y) * kTw + x] = (a << 24) | ((a * x / kTw) << 16) | ((a * y / kTh) << 8) | (a / 2);
+    }
+  constexpr int kPw = kTw + 2 * kMargin + 3, kPh = kTh + 2 * kMargin;
+  std::vector<std::uint32_t> padded(kPw * kPh, kNone);
+  for (int y = 0; y < kTh; ++y)
+    for (int x = 0; x < kTw; ++x)
+      padded[static_cast<std::size_t>(y + kMargin) * kPw + x + kMargin] = tight[static_cast<std::size_t>(y) * kTw + x];
+  const Raster t = Make(kTw, kTh, tight), p = Make(kPw, kPh, padded);
+  ASSERT_EQ(p.Content(), (PixelRect{kMargin, kMargin, kMargin + kTw, kMargin + kTh}));
+  // Unturned at its own size, as the upright copy (which reads every row
+  // whole) puts it: no column or row of the content is lost.
+  {
+    Canvas upright(40, 40, 0xff203040u), placed(40, 40, 0xff203040u);
+    engine::blit::Copy(upright.target, p, {0, 0, kPw, kPh}, 20 - kPw / 2, 20 - kPh / 2, false, BlitTint{});
+    BlitPlacement still = Turned(kPw, kPh, 0, 40);
+    still.originX = static_cast<float>(20 - kPw / 2);
+    still.originY = static_cast<float>(20 - kPh / 2);
+    engine::blit::CopyPlaced(placed.target, p, still, BlitTint{});
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x)
+        for (int sh : {0, 8, 16}) ASSERT_NEAR(Channel(placed.At(x, y), sh), Channel(upright.At(x, y), sh), 2) << x << "," << y;
+  }
+  struct Case {
+    float degrees, scale;
+    BlitTint tint;
+    BlitMode mode;
+  };
+  const Case cases[] = {{0, 1.5f, {}, BlitMode::Blend},         {30, 2, {}, BlitMode::Blend},
+                        {-75, 3.3f, {}, BlitMode::Blend},       {140, 1, {200, 256, 90, 180}, BlitMode::Blend},
+                        {211, 2.6f, {}, BlitMode::Add},         {97, 4, {256, 128, 256, 256}, BlitMode::Add}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    Canvas whole(96, 96, 0xff203040u), crop(96, 96, 0xff203040u);
+    const BlitPlacement all = Turned(kPw, kPh, c.degrees, 96, c.scale);
+    engine::blit::CopyPlaced(whole.target, p, all, c.tint, c.mode);
+    // The crop covers the content's part of the same parallelogram.
+    BlitPlacement part = all;
+    const float u0 = static_cast<float>(kMargin) / kPw, v0 = static_cast<float>(kMargin) / kPh;
+    part.originX = all.originX + all.edgeXx * u0 + all.edgeYx * v0;
+    part.originY = all.originY + all.edgeXy * u0 + all.edgeYy * v0;
+    const float su = static_cast<float>(kTw) / kPw, sv = static_cast<float>(kTh) / kPh;
+    part.edgeXx = all.edgeXx * su;
+    part.edgeXy = all.edgeXy * su;
+    part.edgeYx = all.edgeYx * sv;
+    part.edgeYy = all.edgeYy * sv;
+    part.srcX1 = kTw;
+    part.srcY1 = kTh;
+    engine::blit::CopyPlaced(crop.target, t, part, c.tint, c.mode);
+    // The two walks start from different corners, so a sample's fraction
+    // may round a step apart: channels within a few levels, no more.
+    int drawn = 0, worst = 0;
+    for (std::size_t i = 0; i < whole.px.size(); ++i) {
+      drawn += whole.px[i] != 0xff203040u;
+      for (int sh : {0, 8, 16, 24}) worst = std::max(worst, std::abs(Channel(whole.px[i], sh) - Channel(crop.px[i], sh)));
+    }
+    EXPECT_GT(drawn, kTw * kTh / 2);
+    EXPECT_LE(worst, 4);
+  }
 }
 
 }  // namespace

@@ -23,6 +23,7 @@ using engine::Raster;
 using engine::RasterCache;
 using render_test::AssetFolder;
 using render_test::SolidSvg;
+using render_test::PathSquareSvg;
 
 TEST(RasterConversion, PremultipliesTintsAndMakesSilhouettes) {
   // Straight-alpha ARGB: opaque orange, half-transparent white, clear.
@@ -261,9 +262,9 @@ namespace {
 // rasterised.
 TEST(FirstFrame, GathersItsPicturesAndKeepsNoneOfTheHiddenOnes) {
   AssetFolder assets;
-  const auto* back = assets.Add("gather/back", SolidSvg(100, 100, "#ff0000"));
-  const auto* wall = assets.Add("gather/wall", SolidSvg(400, 400, "#00ff00"));
-  const auto* front = assets.Add("gather/front", SolidSvg(50, 50, "#0000ff"));
+  const auto* back = assets.Add("gather/back", PathSquareSvg(100, 100, "#ff0000"));
+  const auto* wall = assets.Add("gather/wall", PathSquareSvg(400, 400, "#00ff00"));
+  const auto* front = assets.Add("gather/front", PathSquareSvg(50, 50, "#0000ff"));
   render_test::Screen screen(200, 200);
   screen.AddCamera(1);  // 100 px per unit
   screen.AddSprite(back, {0, 0}, 0);
@@ -281,6 +282,49 @@ TEST(FirstFrame, GathersItsPicturesAndKeepsNoneOfTheHiddenOnes) {
   EXPECT_EQ(screen.Graphics().Rasters().Bytes(), (400u * 400 + 50 * 50) * 4 + (400 + 50) * sizeof(engine::RasterRow));
   screen.Frame();
   EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), 2u) << "a steady frame rasterises nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures made side by side for a first frame hold their scratch memory at
+// the same moment: beside the largest in hand, the batch keeps the others
+// within the bound (a picture alone larger than it is still made), and
+// makes every one.
+TEST(CollectedBatch, KeepsTheScratchMemoryInHandWithinItsBound) {
+  AssetFolder assets;
+  const auto* square = assets.Add("batch/square", PathSquareSvg(100, 100, "#3366ff"));
+  const auto* wide = assets.Add("batch/wide", PathSquareSvg(200, 100, "#ff6633"));
+  const struct {
+    const engine::Sprite* sprite;
+    int w, h;
+  } asked[] = {{square, 400, 400}, {square, 300, 300}, {wide, 500, 250}, {square, 250, 250},
+               {wide, 360, 180},   {square, 200, 200}, {square, 150, 150}, {wide, 320, 160}};
+  struct Case {
+    const char* name;
+    std::size_t bound;
+  };
+  RasterCache probe;
+  const std::size_t largest = probe.ScratchBytes(*square, 400, 400);
+  const Case cases[] = {{"one at a time", 0}, {"a few small ones beside", 1024 * 1024}, {"two of the smaller", 2 * 1024 * 1024}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RasterCache cache;
+    cache.SetConcurrentBytes(c.bound);
+    cache.BeginCollecting();
+    for (const auto& a : asked) cache.Find(*a.sprite, a.w, a.h, false, Color::White(), false, 1);
+    cache.RasteriseCollected();
+    EXPECT_LE(cache.LastScratchPeak(), c.bound + largest);
+    EXPECT_GE(cache.LastScratchPeak(), largest);
+    EXPECT_EQ(cache.SvgRasterCount(), std::size(asked));
+    for (const auto& a : asked) {
+      const auto found = cache.Find(*a.sprite, a.w, a.h, false, Color::White(), false, 2);
+      ASSERT_NE(found.raster, nullptr);
+      EXPECT_EQ(found.raster->Width(), a.w);
+      EXPECT_EQ(found.raster->Row(a.h / 2)[a.w / 2] >> 24, 0xffu);
+    }
+  }
 }
 
 }  // namespace

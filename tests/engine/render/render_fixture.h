@@ -37,6 +37,14 @@ inline std::string SolidSvg(int w, int h, const char* color) {
          std::to_string(h) + "\" fill=\"" + color + "\"/></svg>";
 }
 
+// The same square drawn as a path: it looks the same, but it is rasterised
+// as any picture is (a plain rectangle is filled without a raster).
+inline std::string PathSquareSvg(int w, int h, const char* color) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+         std::to_string(h) + "\"><path d=\"M0 0H" + std::to_string(w) + "V" + std::to_string(h) + "H0Z\" fill=\"" +
+         color + "\"/></svg>";
+}
+
 class Screen {
  public:
   // `direct`: our own blitter draws into the surface (as the game does

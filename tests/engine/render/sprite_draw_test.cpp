@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <ostream>
+#include <vector>
 
 #include "engine/platform/log.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_renderer.h"
 #include "engine/render/screen_layer.h"
+#include "engine/render/sprite.h"
 #include "engine/render/fonts.h"
 #include "engine/render/render_fixture.h"
 
@@ -21,6 +23,7 @@ using render_test::AssetFolder;
 using render_test::Rgb;
 using render_test::Screen;
 using render_test::SolidSvg;
+using render_test::PathSquareSvg;
 
 bool Near(Rgb a, Rgb b, int tolerance = 8) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
@@ -420,7 +423,7 @@ TEST_P(RasterSize, FollowsTheDrawnSizeOnScreenAndIsCached) {
 TEST_P(RasterSize, DrawnDirectlyFromARasterOfExactlyTheDrawnSize) {
   const RasterCase c = GetParam();
   AssetFolder assets;
-  const auto* square = assets.Add("raster/direct_square", SolidSvg(100, 100, "#00ff00"));
+  const auto* square = assets.Add("raster/direct_square", PathSquareSvg(100, 100, "#00ff00"));
   Screen screen(c.width, c.height);
   screen.AddCamera(5);
   screen.AddSprite(square, {0, 0}).GetTransform().SetLocalScale({c.scale, c.scale, 1});
@@ -459,7 +462,7 @@ TEST(RasterSize, QuantisingNeverShrinksAndStaysClose) {
 
 TEST(RasterSize, BlinkUsesItsOwnSilhouetteTexture) {
   AssetFolder assets;
-  const auto* square = assets.Add("raster/blink_square", SolidSvg(100, 100, "#00ff00"));
+  const auto* square = assets.Add("raster/blink_square", PathSquareSvg(100, 100, "#00ff00"));
   Screen screen(100, 100);
   screen.AddCamera(1);
   auto& sprite = screen.AddSprite(square, {0, 0});
@@ -470,6 +473,131 @@ TEST(RasterSize, BlinkUsesItsOwnSilhouetteTexture) {
   screen.Frame();
   EXPECT_EQ(screen.Graphics().RasterCount(), 2u);  // normal and silhouette, each once
 }
+
+// --- flat pictures ---
+
+struct FlatCase {
+  const char* name;
+  const char* svg;
+  bool flat;
+  std::uint32_t rgb;
+};
+
+void PrintTo(const FlatCase& c, std::ostream* os) { *os << c.name; }
+
+class FlatSvg : public ::testing::TestWithParam<FlatCase> {};
+
+TEST_P(FlatSvg, IsOnlyOneOpaqueRectangleFillingTheBox) {
+  const FlatCase c = GetParam();
+  std::uint32_t rgb = 0x123456;
+  EXPECT_EQ(engine::FlatSvgColour(c.svg, 8, 8, rgb), c.flat);
+  EXPECT_EQ(rgb, c.flat ? c.rgb : 0x123456u) << "the colour is only written for a flat picture";
+}
+
+#define KO_SVG(inner) "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">" inner "</svg>"
+#define KO_BOX_SVG(box, inner) "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\" viewBox=\"" box "\">" inner "</svg>"
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlatSvg,
+    ::testing::Values(
+        FlatCase{"plain square", KO_SVG("<rect x=\"0\" y=\"0\" width=\"8\" height=\"8\" fill=\"#12aB34\"/>"), true, 0x12ab34},
+        FlatCase{"corner left out, in a viewBox", KO_BOX_SVG("0 0 100 100", "<rect width=\"100\" height=\"100\" fill=\"#ffffff\"/>"), true, 0xffffff},
+        FlatCase{"larger than the box",  KO_SVG("<rect x=\"0\" y=\"0\" width=\"9\" height=\"20\" fill=\"#000000\"/>"), true, 0},
+        FlatCase{"declaration and line breaks",
+                 "<?xml version=\"1.0\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\">\n  "
+                 "<rect x=\"0\" y=\"0\"\n width=\"8\" height=\"8\" fill='#00ff00' />\n</svg>\n",
+                 true, 0x00ff00},
+        FlatCase{"narrower than the box", KO_SVG("<rect x=\"0\" y=\"0\" width=\"7\" height=\"8\" fill=\"#ffffff\"/>"), false, 0},
+        FlatCase{"moved off the corner", KO_SVG("<rect x=\"1\" y=\"0\" width=\"8\" height=\"8\" fill=\"#ffffff\"/>"), false, 0},
+        FlatCase{"a viewBox not at 0", KO_BOX_SVG("1 0 8 8", "<rect width=\"8\" height=\"8\" fill=\"#ffffff\"/>"), false, 0},
+        FlatCase{"a viewBox larger than the rectangle", KO_BOX_SVG("0 0 16 16", "<rect width=\"8\" height=\"8\" fill=\"#ffffff\"/>"), false, 0},
+        FlatCase{"see-through", KO_SVG("<rect width=\"8\" height=\"8\" fill=\"#ffffff\" fill-opacity=\"0.5\"/>"), false, 0},
+        FlatCase{"outlined", KO_SVG("<rect width=\"8\" height=\"8\" fill=\"#ffffff\" stroke=\"#000000\"/>"), false, 0},
+        FlatCase{"rounded corners", KO_SVG("<rect width=\"8\" height=\"8\" rx=\"2\" fill=\"#ffffff\"/>"), false, 0},
+        FlatCase{"turned", KO_SVG("<rect width=\"8\" height=\"8\" transform=\"rotate(10)\" fill=\"#ffffff\"/>"), false, 0},
+        FlatCase{"a named colour", KO_SVG("<rect width=\"8\" height=\"8\" fill=\"red\"/>"), false, 0},
+        FlatCase{"a gradient", KO_SVG("<rect width=\"8\" height=\"8\" fill=\"url(#g)\"/>"), false, 0},
+        FlatCase{"no fill given", KO_SVG("<rect width=\"8\" height=\"8\"/>"), false, 0},
+        FlatCase{"a second shape", KO_SVG("<rect width=\"8\" height=\"8\" fill=\"#ffffff\"/><circle r=\"2\"/>"), false, 0},
+        FlatCase{"a comment", KO_SVG("<!-- x --><rect width=\"8\" height=\"8\" fill=\"#ffffff\"/>"), false, 0},
+        FlatCase{"a path", KO_SVG("<path d=\"M0 0H8V8H0Z\" fill=\"#ffffff\"/>"), false, 0},
+        FlatCase{"a faded root",
+                 "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"8\" height=\"8\" opacity=\"0.5\">"
+                 "<rect width=\"8\" height=\"8\" fill=\"#ffffff\"/></svg>",
+                 false, 0},
+        FlatCase{"something after the root", KO_SVG("<rect width=\"8\" height=\"8\" fill=\"#ffffff\"/>") "<g/>", false, 0},
+        FlatCase{"a broken attribute", KO_SVG("<rect width=8 height=\"8\" fill=\"#ffffff\"/>"), false, 0},
+        FlatCase{"an unclosed root", "<svg width=\"8\" height=\"8\"", false, 0}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+#undef KO_SVG
+#undef KO_BOX_SVG
+
+// A flat picture is filled instead of rasterised, with exactly the pixels its
+// raster would give: compared with the same square drawn as a path, at
+// fractional places and sizes, tinted (baked into a large raster, applied to
+// a small one), faded over the background and flashing.
+struct FlatDrawCase {
+  const char* name;
+  float x, y, scaleX, scaleY;
+  engine::Color tint;
+  bool blink;
+};
+
+void PrintTo(const FlatDrawCase& c, std::ostream* os) { *os << c.name; }
+
+class FlatDraw : public ::testing::TestWithParam<FlatDrawCase> {};
+
+TEST_P(FlatDraw, FillsThePixelsItsRasterWouldAndKeepsNoRaster) {
+  const FlatDrawCase c = GetParam();
+  AssetFolder assets;
+  const auto* flat = assets.Add("flat/rect", SolidSvg(100, 100, "#e0a040"));
+  const auto* path = assets.Add("flat/path", PathSquareSvg(100, 100, "#e0a040"));
+  ASSERT_TRUE(flat->Flat());
+  ASSERT_FALSE(path->Flat());
+  std::vector<Rgb> pixels[2];
+  for (int which = 0; which < 2; ++which) {
+    Screen screen(160, 200);
+    screen.AddCamera(1, 0, 0, {0.1f, 0.3f, 0.5f, 1});  // 100 px per unit
+    auto& sprite = screen.AddSprite(which == 0 ? flat : path, {c.x, c.y, 0});
+    sprite.GetTransform().SetLocalScale({c.scaleX, c.scaleY, 1});
+    sprite.color = c.tint;
+    if (c.blink) sprite.SetMaterial(engine::Material::Shared("blink"));
+    // Long enough for a steady tint to be baked into the raster.
+    for (int i = 0; i < 40; ++i) screen.Frame();
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 160; ++x) pixels[which].push_back(screen.Pixel(x, y));
+    if (which == 0) {
+      EXPECT_EQ(screen.Graphics().RasterCount(), 0u) << c.name;
+      EXPECT_EQ(screen.Graphics().Rasters().Bytes(), 0u) << c.name;
+    } else {
+      EXPECT_GE(screen.Graphics().RasterCount(), 1u) << c.name;
+    }
+  }
+  int differing = 0;
+  for (std::size_t i = 0; i < pixels[0].size(); ++i)
+    if (pixels[0][i].r != pixels[1][i].r || pixels[0][i].g != pixels[1][i].g || pixels[0][i].b != pixels[1][i].b)
+      ++differing;
+  EXPECT_EQ(differing, 0) << c.name;
+  // And the picture is there at all: its centre is not the background.
+  Screen empty(160, 200);
+  empty.AddCamera(1, 0, 0, {0.1f, 0.3f, 0.5f, 1});
+  empty.Frame();
+  const Rgb background = empty.Pixel(0, 0);
+  const Rgb centre = pixels[0][static_cast<std::size_t>((100 - static_cast<int>(c.y * 100)) * 160 + 80 +
+                                                        static_cast<int>(c.x * 100))];
+  EXPECT_FALSE(Near(centre, background, 2)) << c.name << ": the picture is drawn";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FlatDraw,
+    ::testing::Values(FlatDrawCase{"whole pixels", 0, 0, 1, 1, engine::Color::White(), false},
+                      FlatDrawCase{"fractional edges", 0.033f, -0.071f, 0.777f, 1.234f, engine::Color::White(), false},
+                      FlatDrawCase{"larger than the screen", 0.1f, 0, 4, 5, engine::Color::White(), false},
+                      FlatDrawCase{"large, tint baked", 0, 0, 1.5f, 1.5f, {0.9f, 0.8f, 0.55f, 1}, false},
+                      FlatDrawCase{"small, tint applied", 0, 0, 0.5f, 0.5f, {0.9f, 0.8f, 0.55f, 1}, false},
+                      FlatDrawCase{"large, faded", 0, 0, 1.5f, 1.5f, {0.9f, 0.4f, 1, 0.45f}, false},
+                      FlatDrawCase{"small, faded", 0.2f, 0.1f, 0.6f, 0.4f, {1, 1, 1, 0.6f}, false},
+                      FlatDrawCase{"flashing", 0, 0, 1, 1, {0.2f, 0.2f, 0.2f, 0.7f}, true}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 // --- screen layers and screen quads ---
 
@@ -566,26 +694,32 @@ TEST(ScreenClear, SkippedOnlyUnderAnOpaquePictureThatCoversTheScreen) {
   const Case cases[] = {
       {"covering, opaque", 0, 1, false},
       {"a strip uncovered on the left", 0.2f, 1, true},
+      {"most of a pixel short of the left edge", 0.016f, 1, true},
       {"covering, see-through", 0, 0.5f, true},
   };
   AssetFolder assets;
-  const auto* red = assets.Add("clear/red", SolidSvg(100, 100, "#ff0000"));
-  for (const Case& c : cases) {
-    Screen screen(100, 100);
-    screen.AddCamera(1, 0, 0, {0, 0, 1, 1});
-    auto& sprite = screen.AddSprite(red, {0, 0, 0});
-    sprite.GetTransform().SetLocalScale({2, 2, 1});
-    // A frame fully covered first: what this frame shows must not depend on it.
-    screen.Frame();
-    EXPECT_FALSE(screen.System().LastFrameCleared());
-    sprite.GetTransform().SetLocalPosition({c.x, 0, 0});
-    sprite.color.a = c.alpha;
-    screen.Frame();
-    EXPECT_EQ(screen.System().LastFrameCleared(), c.cleared) << c.name;
-    if (c.x > 0) {
-      EXPECT_TRUE(Near(screen.Pixel(2, 50), kBlue)) << c.name << ": the uncovered strip shows the background";
+  // A flat picture (filled) and the same drawn as a path (rasterised).
+  const engine::Sprite* pictures[] = {assets.Add("clear/red", SolidSvg(100, 100, "#ff0000")),
+                                      assets.Add("clear/red_path", PathSquareSvg(100, 100, "#ff0000"))};
+  for (const engine::Sprite* red : pictures) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(red->Id());
+      Screen screen(100, 100);
+      screen.AddCamera(1, 0, 0, {0, 0, 1, 1});
+      auto& sprite = screen.AddSprite(red, {0, 0, 0});
+      sprite.GetTransform().SetLocalScale({2, 2, 1});
+      // A frame fully covered first: what this frame shows must not depend on it.
+      screen.Frame();
+      EXPECT_FALSE(screen.System().LastFrameCleared());
+      sprite.GetTransform().SetLocalPosition({c.x, 0, 0});
+      sprite.color.a = c.alpha;
+      screen.Frame();
+      EXPECT_EQ(screen.System().LastFrameCleared(), c.cleared) << c.name;
+      if (c.x > 0) {
+        EXPECT_TRUE(Near(screen.Pixel(0, 50), kBlue)) << c.name << ": the uncovered strip shows the background";
+      }
+      EXPECT_TRUE(Near(screen.Pixel(60, 50), c.alpha < 1 ? Rgb{128, 0, 127} : kRed, 12)) << c.name;
     }
-    EXPECT_TRUE(Near(screen.Pixel(60, 50), c.alpha < 1 ? Rgb{128, 0, 127} : kRed, 12)) << c.name;
   }
 }
 

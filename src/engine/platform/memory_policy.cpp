@@ -1,0 +1,21 @@
+#include "engine/platform/memory_policy.h"
+
+#include <cstdlib>  // Required for: the C library's own macros (__GLIBC__) before they are tested
+
+#if defined(__GLIBC__)
+#include <malloc.h>  // Required for: mallopt, M_MMAP_THRESHOLD
+#endif
+
+namespace engine {
+namespace memory_policy {
+
+bool ReturnLargeBuffersWhenFreed() {
+#if defined(__GLIBC__)
+  return mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes) == 1;
+#else
+  return false;
+#endif
+}
+
+}  // namespace memory_policy
+}  // namespace engine
