@@ -168,6 +168,15 @@ void GameManagerData::LoadCatalogue() {
 
 std::string GameManagerData::FilePath() const { return engine::files::DataDir().string() + "/" + filename; }
 
+const engine::files::ReplacedFile& GameManagerData::SaveFile() {
+  const std::string& dir = engine::files::DataDir().native();
+  const std::string& path = saveFile_.Path().native();
+  const bool same = path.size() == dir.size() + 1 + filename.size() && path.compare(0, dir.size(), dir) == 0 &&
+                    path[dir.size()] == '/' && path.compare(dir.size() + 1, filename.size(), filename) == 0;
+  if (!same) saveFile_ = engine::files::ReplacedFile(FilePath());
+  return saveFile_;
+}
+
 void GameManagerData::ReadData() {
   const std::string path = FilePath();
   disk_ = Disk::Ours;
@@ -301,7 +310,7 @@ void GameManagerData::WriteData() {
   }
   EncodeProfile(playInfo, encoded_);
   std::string error;
-  if (!engine::files::WriteAtomic(FilePath(), encoded_, &error)) {
+  if (!engine::files::WriteAtomic(SaveFile(), encoded_, &error)) {
     engine::log::Error("Your are wrong bro " + error);
     ReportSave(false);
     PlayerMessages::TellOnce(std::string(engine::files::DataDirIntact() ? kCannotSaveText : kFolderGoneText));

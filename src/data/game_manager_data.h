@@ -21,6 +21,7 @@
 #include "data/catalogue.h"
 #include "data/coin_kind.h"
 #include "data/play_info.h"
+#include "engine/platform/files.h"
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
 #include "engine/scene/single_instance.h"
@@ -193,7 +194,12 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
   // Tells the player once when the browser's storage does not keep the save.
   void TellIfNotKept();
 
+  // The save file's names for WriteAtomic, made again only when the data
+  // folder or `filename` changed.
+  const engine::files::ReplacedFile& SaveFile();
+
   std::vector<std::uint8_t> encoded_;  // reused by every write
+  engine::files::ReplacedFile saveFile_;
   Disk disk_ = Disk::Ours;
   std::vector<std::uint8_t> damaged_;  // the damaged bytes, when they could be read
   bool haveDamagedBytes_ = false;
