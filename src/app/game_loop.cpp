@@ -46,9 +46,19 @@ struct LoopState {
 
 }  // namespace
 
-int RunGameLoop(const Options& options, engine::PlatformSession& platform) {
+void AssembleGame(const Options& options, engine::World& world, engine::Graphics& graphics) {
   scenes::RegisterGameScenes({.autoplay = options.autoplay});
   demo::RegisterDemoScenes();
+  // Systems run in this order within each phase (system.h).
+  engine::ui::AddInterfaceSystems(world);  // input, then presses on the interface
+  world.AddSystem<engine::PhysicsSystem>();
+  world.AddSystem<engine::AnimatorSystem>();
+  world.AddSystem<engine::TweenSystem>();
+  world.AddSystem<engine::AudioSystem>(options.headless ? engine::AudioOutput::None : engine::AudioOutput::Device);
+  world.AddSystem<engine::RenderSystem>(graphics);
+}
+
+int RunGameLoop(const Options& options, engine::PlatformSession& platform) {
   // In the browser the frames run after this function has been left: the
   // page's animation frames call them, and leaving unwinds this function's
   // stack frame (what lives on it is overwritten) while nothing is destroyed.
@@ -57,13 +67,7 @@ int RunGameLoop(const Options& options, engine::PlatformSession& platform) {
   const auto state = std::make_unique<LoopState>();
   LoopState* s = state.get();
   engine::World& world = s->world;
-  // Systems run in this order within each phase (system.h).
-  engine::ui::AddInterfaceSystems(world);  // input, then presses on the interface
-  world.AddSystem<engine::PhysicsSystem>();
-  world.AddSystem<engine::AnimatorSystem>();
-  world.AddSystem<engine::TweenSystem>();
-  world.AddSystem<engine::AudioSystem>(options.headless ? engine::AudioOutput::None : engine::AudioOutput::Device);
-  world.AddSystem<engine::RenderSystem>(platform.GetGraphics());
+  AssembleGame(options, world, platform.GetGraphics());
   const std::string& first = options.scene;
   if (!world.LoadSceneNow(first)) {
     std::fprintf(stderr, "knockout: there is no scene named \"%s\"\n", first.c_str());

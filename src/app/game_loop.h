@@ -7,10 +7,17 @@
 #include "app/options.h"
 
 namespace engine {
+class Graphics;
 class PlatformSession;
-}
+class World;
+}  // namespace engine
 
 namespace app {
+
+// Registers the game's and the demonstration's scenes (Main with the bot
+// when `options.autoplay`) and adds the game's systems to `world` in their
+// running order, drawing with `graphics`: the world every run plays in.
+void AssembleGame(const Options& options, engine::World& world, engine::Graphics& graphics);
 
 // Registers the game's and the demonstration's scenes and runs the frames on
 // `platform` (its screen open). Answers the exit status: 0, 1 when a

@@ -52,6 +52,7 @@ void ObjectManager::FirstFrame() {
     }
   basePos = TheObject->basePos;
   burst_ = TheObject->effectHit.empty() ? nullptr : engine::Template::Find(TheObject->effectHit);
+  if (burst_) SmartPool::Preload(*burst_, SmartPool::kStrikeEffectCopies);
   BuildColumn();
   if (Player* boxer = Player::Instance()) boxer->animInfo = &TheObject->posHit;
 }

@@ -34,6 +34,7 @@ void Player::FirstFrame() {
   maxBar = kFullBar;
   currentBar = maxBar;
   barAttack.Initialize(maxBar);
+  if (hitEffect) SmartPool::Preload(*hitEffect, SmartPool::kStrikeEffectCopies);
 }
 
 void Player::TapLeft() {

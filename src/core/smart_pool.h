@@ -25,6 +25,10 @@ namespace core {
 class SmartPool : public engine::Component, public engine::SingleInstance<SmartPool> {
  public:
   static constexpr int DEFAULT_POOL_SIZE = 3;
+  // Copies of a strike's effects made when a run starts: the burst at the
+  // column lives half a second, so 12 cover 24 taps a second, and a pool
+  // never grows mid-run.
+  static constexpr int kStrikeEffectCopies = 12;
 
   // The registry; made on an object named "SmartPool" when none is alive
   // (the registration of the single-instance rule).

@@ -138,6 +138,15 @@ void GameManagerData::LoadCatalogue() {
 
 std::string GameManagerData::FilePath() const { return engine::files::DataDir().string() + "/" + filename; }
 
+const engine::files::ReplacedFile& GameManagerData::SaveFile() {
+  const std::string& dir = engine::files::DataDir().native();
+  const std::string& path = saveFile_.Path().native();
+  const bool same = path.size() == dir.size() + 1 + filename.size() && path.compare(0, dir.size(), dir) == 0 &&
+                    path[dir.size()] == '/' && path.compare(dir.size() + 1, filename.size(), filename) == 0;
+  if (!same) saveFile_ = engine::files::ReplacedFile(FilePath());
+  return saveFile_;
+}
+
 void GameManagerData::ReadData() {
   const bool carried = save_.Load(
       FilePath(), playInfo, ListBound(), [this](PlayInfo& profile) { return ClampRanges(profile); },
@@ -157,7 +166,7 @@ void GameManagerData::WriteData() {
     stepWrite_ = true;
     return;
   }
-  if (!save_.Save(FilePath(), playInfo)) return;
+  if (!save_.Save(SaveFile(), playInfo)) return;
   if (claimOpen_) CloseClaim();
   TellIfNotKept();
 }

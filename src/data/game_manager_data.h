@@ -22,6 +22,7 @@
 #include "data/coin_kind.h"
 #include "data/play_info.h"
 #include "data/save_protection.h"
+#include "engine/platform/files.h"
 #include "engine/render/material.h"
 #include "engine/scene/component.h"
 #include "engine/scene/single_instance.h"
@@ -184,6 +185,10 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
   void TellIfNotKept();
 
   SaveProtection save_;     // every read and write of the save file
+  // The save file's names for WriteAtomic, made again only when the data
+  // folder or `filename` changed.
+  const engine::files::ReplacedFile& SaveFile();
+  engine::files::ReplacedFile saveFile_;
   int stepDepth_ = 0;      // open Steps
   bool stepWrite_ = false; // a save was asked for within the open Step
   bool claimOpen_ = false; // the settings note a claim that no save holds yet

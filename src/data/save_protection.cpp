@@ -163,13 +163,18 @@ bool SaveProtection::CanSave(const std::string& path) {
 }
 
 bool SaveProtection::Save(const std::string& path, const PlayInfo& profile) {
+  return Save(engine::files::ReplacedFile(path), profile);
+}
+
+bool SaveProtection::Save(const engine::files::ReplacedFile& file, const PlayInfo& profile) {
+  const std::string& path = file.Path().native();
   if (!CanSave(path)) {
     Report(path, profile, false);
     return false;
   }
   EncodeProfile(profile, encoded_);
   std::string error;
-  if (!engine::files::WriteAtomic(path, encoded_, &error)) {
+  if (!engine::files::WriteAtomic(file, encoded_, &error)) {
     engine::log::Error("Your are wrong bro " + error);
     Report(path, profile, false);
     PlayerMessages::TellOnce(std::string(engine::files::DataDirIntact() ? kCannotSaveText : kFolderGoneText));

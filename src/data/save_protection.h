@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data/play_info.h"
+#include "engine/platform/files.h"
 
 namespace data {
 
@@ -45,6 +46,9 @@ class SaveProtection {
   // (and reported as not saved) while the file holds bytes that could not be
   // read or kept. True when the profile reached the disk.
   bool Save(const std::string& path, const PlayInfo& profile);
+  // The same through the file's names made once: a save that succeeds
+  // allocates nothing.
+  bool Save(const engine::files::ReplacedFile& file, const PlayInfo& profile);
 
   // True when a save may go to the file now: it is the profile's own, or the
   // damaged content at its place is kept aside at this try.

@@ -132,6 +132,7 @@ const engine::Template& CoinTemplate() {
     burst.startSize = 0.32f;
     burst.endSize = 0.05f;
     burst.sortingOrder = kEffects;
+    burst.Reserve();  // first played at the coin's pickup, mid-run
     sparkle.SetActive(false);
     coin.effect = &sparkle.AddComponent<core::BackToMaster>();
   });

@@ -24,8 +24,10 @@ struct Folders {
   std::vector<fs::path> assetRoots;
   bool rootsSet = false;
   // The folder the data-folder lock holds, by identity (PinDataDir).
+  fs::path dataDirKey;  // FolderKey(*dataDir), kept with it
   bool pinned = false;
   fs::path pinnedPath;
+  fs::path pinnedKey;  // FolderKey(pinnedPath)
   dev_t pinnedDev = 0;
   ino_t pinnedIno = 0;
 };
@@ -49,9 +51,10 @@ fs::path FolderKey(const fs::path& dir) {
   return key.has_filename() || key == key.root_path() ? key : key.parent_path();
 }
 
-// False when `dir` is the pinned folder's path and no longer names that folder.
-bool StillPinnedFolder(const Folders& state, const fs::path& dir) {
-  if (!state.pinned || FolderKey(dir) != FolderKey(state.pinnedPath)) return true;
+// False when `dir` (whose FolderKey is `key`) is the pinned folder's path
+// and no longer names that folder.
+bool StillPinnedFolder(const Folders& state, const fs::path& dir, const fs::path& key) {
+  if (!state.pinned || key.native() != state.pinnedKey.native()) return true;
   struct stat st {};
   return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == state.pinnedDev &&
          st.st_ino == state.pinnedIno;
@@ -59,7 +62,7 @@ bool StillPinnedFolder(const Folders& state, const fs::path& dir) {
 
 }  // namespace
 
-fs::path DataDir() {
+const fs::path& DataDir() {
   Folders& state = State();
   if (!state.dataDir) {
 #ifdef __EMSCRIPTEN__
@@ -75,23 +78,28 @@ fs::path DataDir() {
       state.dataDir = fs::current_path();
     }
 #endif
+    state.dataDirKey = FolderKey(*state.dataDir);
   }
   // Once this copy of the game holds the folder, a folder removed under it
   // is not made again: another copy could then start there (DataDirIntact).
-  if (!state.pinned || FolderKey(state.pinnedPath) != FolderKey(*state.dataDir)) {
+  if (!state.pinned || state.pinnedKey.native() != state.dataDirKey.native()) {
     std::error_code ec;
     fs::create_directories(*state.dataDir, ec);
   }
   return *state.dataDir;
 }
 
-void SetDataDir(const fs::path& dir) { State().dataDir = dir; }
+void SetDataDir(const fs::path& dir) {
+  State().dataDir = dir;
+  State().dataDirKey = FolderKey(dir);
+}
 
 bool PinDataDir(const fs::path& dir, int heldFd) {
   Folders& state = State();
   struct stat st {};
   if (::fstat(heldFd, &st) != 0) return false;
   state.pinnedPath = dir;
+  state.pinnedKey = FolderKey(dir);
   state.pinnedDev = st.st_dev;
   state.pinnedIno = st.st_ino;
   state.pinned = true;
@@ -100,12 +108,12 @@ bool PinDataDir(const fs::path& dir, int heldFd) {
 
 void UnpinDataDir(const fs::path& dir) {
   Folders& state = State();
-  if (state.pinned && FolderKey(state.pinnedPath) == FolderKey(dir)) state.pinned = false;
+  if (state.pinned && state.pinnedKey == FolderKey(dir)) state.pinned = false;
 }
 
 bool DataDirIntact() {
   const Folders& state = State();
-  return !state.dataDir || StillPinnedFolder(state, *state.dataDir);
+  return !state.dataDir || StillPinnedFolder(state, *state.dataDir, state.dataDirKey);
 }
 
 const std::string& AppVersion() {
@@ -324,15 +332,23 @@ namespace {
 // folder with contents), "<name>.tmp.1" … "<name>.tmp.8". Whatever stands at
 // the name is removed rather than opened: a FIFO would block the open, a link
 // would send the bytes somewhere else. -1 and `err` set when none can be made.
-int CreateTemporary(const fs::path& path, fs::path& tmp, int& err) {
+// `first` is "<name>.tmp"; a spare name is made in `spare`, and `tmp` points
+// at the name tried last.
+int CreateTemporary(const fs::path& path, const fs::path& first, fs::path& spareName, const fs::path*& tmp,
+                    int& err) {
   constexpr int kSpareNames = 8;
   for (int spare = 0; spare <= kSpareNames; ++spare) {
-    tmp = fs::path(path).concat(spare == 0 ? std::string(".tmp") : ".tmp." + std::to_string(spare));
-    err = InjectedFault(FileOp::Create, tmp);
+    if (spare == 0) {
+      tmp = &first;
+    } else {
+      spareName = fs::path(path).concat(".tmp." + std::to_string(spare));
+      tmp = &spareName;
+    }
+    err = InjectedFault(FileOp::Create, *tmp);
     if (err) return -1;
     // The name holds nothing worth keeping: a write cut short at most.
-    if (::unlink(tmp.c_str()) != 0 && errno == EISDIR) ::rmdir(tmp.c_str());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (::unlink(tmp->c_str()) != 0 && errno == EISDIR) ::rmdir(tmp->c_str());
+    const int fd = ::open(tmp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd >= 0) return fd;
     err = errno;
     if (err != EEXIST) return -1;  // a full disk, a read-only folder: another name fares no better
@@ -342,33 +358,46 @@ int CreateTemporary(const fs::path& path, fs::path& tmp, int& err) {
 
 }  // namespace
 
+ReplacedFile::ReplacedFile(fs::path path)
+    : path_(std::move(path)),
+      temporary_(fs::path(path_).concat(".tmp")),
+      folder_(path_.parent_path().empty() ? fs::path(".") : path_.parent_path()),
+      folderKey_(FolderKey(folder_)) {}
+
 bool WriteAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, std::string* error,
+                 Durability durability) {
+  return WriteAtomic(ReplacedFile(path), bytes, error, durability);
+}
+
+bool WriteAtomic(const ReplacedFile& file, std::span<const std::uint8_t> bytes, std::string* error,
                  Durability durability) {
   const quit_signal::FileOperation underWay;
   const bool flushed = durability == Durability::Flushed;
-  fs::path tmp;
-  const auto fail = [&](const char* what, const fs::path& file, int err) {
-    if (error) *error = std::string(what) + " " + file.string() + ": " + std::strerror(err);
+  const fs::path& path = file.path_;
+  const auto fail = [&](const char* what, const fs::path& name, int err) {
+    if (error) *error = std::string(what) + " " + name.string() + ": " + std::strerror(err);
     return false;
   };
-  const fs::path parent = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  if (!StillPinnedFolder(State(), parent)) {
-    if (error) *error = "the data folder " + parent.string() + " was removed or replaced while the game ran; nothing is saved there";
+  if (!StillPinnedFolder(State(), file.folder_, file.folderKey_)) {
+    if (error)
+      *error = "the data folder " + file.folder_.string() + " was removed or replaced while the game ran; nothing is saved there";
     return false;
   }
   int err = 0;
-  const int fd = CreateTemporary(path, tmp, err);
-  if (fd < 0) return fail("cannot create", tmp, err);
+  fs::path spareName;
+  const fs::path* tmp = &file.temporary_;
+  const int fd = CreateTemporary(path, file.temporary_, spareName, tmp, err);
+  if (fd < 0) return fail("cannot create", *tmp, err);
   std::size_t done = 0;
   while (done < bytes.size()) {
-    err = InjectedFault(FileOp::Write, tmp);
+    err = InjectedFault(FileOp::Write, *tmp);
     const ssize_t n = err ? -1 : ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (!err) err = errno;
       if (err == EINTR) continue;
       ::close(fd);
-      ::unlink(tmp.c_str());
-      return fail("cannot write", tmp, err);
+      ::unlink(tmp->c_str());
+      return fail("cannot write", *tmp, err);
     }
     done += static_cast<std::size_t>(n);
   }
@@ -377,19 +406,18 @@ bool WriteAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, std:
   const bool closed = ::close(fd) == 0;
   if (!synced || !closed) {
     if (synced) err = errno;
-    ::unlink(tmp.c_str());
-    return fail("cannot flush", tmp, err);
+    ::unlink(tmp->c_str());
+    return fail("cannot flush", *tmp, err);
   }
   err = InjectedFault(FileOp::Rename, path);
-  if (err || ::rename(tmp.c_str(), path.c_str()) != 0) {
+  if (err || ::rename(tmp->c_str(), path.c_str()) != 0) {
     if (!err) err = errno;
-    ::unlink(tmp.c_str());
+    ::unlink(tmp->c_str());
     return fail("cannot replace", path, err);
   }
   if (!flushed) return true;
   // The rename is durable only once the folder entry itself is on disk.
-  fs::path dir = path.parent_path().empty() ? fs::path(".") : path.parent_path();
-  int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+  int dfd = ::open(file.folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
   if (dfd >= 0) {
     ::fsync(dfd);
     ::close(dfd);

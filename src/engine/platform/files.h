@@ -16,7 +16,7 @@ namespace engine::files {
 
 // The persistent-data folder. Defaults to SDL's per-user preference folder;
 // `SetDataDir` (the --data-dir option, tests) overrides it. Created on demand.
-std::filesystem::path DataDir();
+const std::filesystem::path& DataDir();
 void SetDataDir(const std::filesystem::path& dir);
 // Notes the folder `dir`, open as `heldFd` (the data-folder lock's), by its
 // identity: from then on DataDir() no longer makes that folder again, and
@@ -111,6 +111,26 @@ std::optional<std::string> ReadText(const std::filesystem::path& path, std::stri
 // damaged and remade): the rename still keeps readers from half a file.
 enum class Durability { Flushed, Cache };
 bool WriteAtomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr,
+                 Durability durability = Durability::Flushed);
+
+// A file replaced again and again by WriteAtomic (the save file): the names
+// each write needs are made once, so a repeated write allocates nothing
+// while it succeeds. The write is the same: same bytes, same steps.
+class ReplacedFile {
+ public:
+  ReplacedFile() = default;
+  explicit ReplacedFile(std::filesystem::path path);
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  friend bool WriteAtomic(const ReplacedFile& file, std::span<const std::uint8_t> bytes, std::string* error,
+                          Durability durability);
+  std::filesystem::path path_;
+  std::filesystem::path temporary_;  // "<name>.tmp"
+  std::filesystem::path folder_;     // where it lies ("." for a bare name)
+  std::filesystem::path folderKey_;  // the folder's name as the data-folder pin compares it
+};
+bool WriteAtomic(const ReplacedFile& file, std::span<const std::uint8_t> bytes, std::string* error = nullptr,
                  Durability durability = Durability::Flushed);
 
 // The file operations a test can make fail on purpose, for failures a machine

@@ -42,6 +42,7 @@ Graphics::Graphics(SDL_Renderer* renderer, int width, int height)
   }
   sprites_.reserve(256);
   texts_.reserve(64);
+  spareTexts_.reserve(kSpareTexts);
   textureRasters_.reserve(64);
   screen::SetSize(width_, height_);
   rasters_.SetPictureBudget(PictureBudget());
@@ -176,12 +177,19 @@ void Graphics::Evict() {
       ++it;
     }
   }
-  std::erase_if(texts_, [&](const std::unique_ptr<TextEntry>& e) {
-    if (e->lastUsed >= oldest) return false;
-    textureRasters_.erase(e->run.texture);
+  std::size_t kept = 0;
+  for (std::unique_ptr<TextEntry>& e : texts_) {
+    if (e->lastUsed >= oldest) {
+      if (&e != &texts_[kept]) texts_[kept] = std::move(e);
+      ++kept;
+      continue;
+    }
+    if (auto node = textureRasters_.extract(e->run.texture)) e->node = std::move(node);
     if (e->run.texture) SDL_DestroyTexture(e->run.texture);
-    return true;
-  });
+    e->run = {};
+    if (spareTexts_.size() < kSpareTexts) spareTexts_.push_back(std::move(e));
+  }
+  texts_.resize(kept);
 }
 
 int Graphics::QuantiseSize(int pixels) {
@@ -290,9 +298,9 @@ const TextRun& Graphics::Text(TTF_Font* font, std::string_view utf8) {
       entry->lastUsed = frame_;
       return entry->run;
     }
-  auto entry = std::make_unique<TextEntry>();
+  std::unique_ptr<TextEntry> entry = TakeTextEntry();
   entry->font = font;
-  entry->text = std::string(utf8);
+  entry->text.assign(utf8);
   entry->lastUsed = frame_;
   SDL_Surface* surface = TTF_RenderUTF8_Blended(font, entry->text.c_str(), SDL_Color{255, 255, 255, 255});
   if (!surface) {
@@ -303,10 +311,21 @@ const TextRun& Graphics::Text(TTF_Font* font, std::string_view utf8) {
     entry->run.height = surface->h;
     if (direct_ && entry->run.texture && surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
       SDL_LockSurface(surface);
-      entry->raster = engine::Raster::FromStraight(static_cast<const std::uint32_t*>(surface->pixels), surface->w,
-                                                   surface->h, surface->pitch / 4);
+      // Rounded up, so the entry takes later texts of about this size (the
+      // next level's number) into the same memory.
+      entry->raster.Reserve((surface->w + 63) / 64 * 64, (surface->h + 15) / 16 * 16);
+      entry->raster.AssignStraight(static_cast<const std::uint32_t*>(surface->pixels), surface->w, surface->h,
+                                   surface->pitch / 4);
       SDL_UnlockSurface(surface);
-      if (!entry->raster.Empty()) textureRasters_[entry->run.texture] = &entry->raster;
+      if (!entry->raster.Empty()) {
+        if (entry->node) {
+          entry->node.key() = entry->run.texture;
+          entry->node.mapped() = &entry->raster;
+          textureRasters_.insert(std::move(entry->node));
+        } else {
+          textureRasters_[entry->run.texture] = &entry->raster;
+        }
+      }
     }
     SDL_FreeSurface(surface);
     if (entry->run.texture) {
@@ -316,6 +335,14 @@ const TextRun& Graphics::Text(TTF_Font* font, std::string_view utf8) {
   }
   texts_.push_back(std::move(entry));
   return texts_.back()->run;
+}
+
+std::unique_ptr<Graphics::TextEntry> Graphics::TakeTextEntry() {
+  if (spareTexts_.empty()) return std::make_unique<TextEntry>();
+  std::unique_ptr<TextEntry> entry = std::move(spareTexts_.back());
+  spareTexts_.pop_back();
+  entry->raster.AssignStraight(nullptr, 0, 0, 0);  // no stale pixels if the new run has none
+  return entry;
 }
 
 SDL_Texture* Graphics::Upload(SDL_Surface* surface) {

@@ -196,13 +196,19 @@ class Graphics {
     std::size_t operator()(const TintKey& k) const noexcept;
   };
   using SpriteEntry = std::pair<const SpriteKey, Cached>;
+  using TextureRasters = std::unordered_map<SDL_Texture*, const engine::Raster*>;
   struct TextEntry {
     TTF_Font* font;
     std::string text;
     TextRun run;
     std::uint64_t lastUsed = 0;
     engine::Raster raster;  // direct drawing: the run's pixels
+    TextureRasters::node_type node;  // a spare entry's map node, for its next texture
   };
+  // Evicted entries kept with their memory, so a new text (a level number)
+  // is made without allocating in this class.
+  static constexpr std::size_t kSpareTexts = 8;
+  std::unique_ptr<TextEntry> TakeTextEntry();
 
   SpriteEntry* TextureEntry(const Sprite& sprite, int widthPx, int heightPx, bool silhouette, bool mirrored);
   // Direct drawing: `raster` placed by `quad` (snapped to its own size when
@@ -241,12 +247,13 @@ class Graphics {
   SDL_Surface* surface_ = nullptr;
   PixelTarget target_{};
   RasterCache rasters_;
-  std::unordered_map<SDL_Texture*, const engine::Raster*> textureRasters_;
+  TextureRasters textureRasters_;
   std::uint64_t frame_ = 0;
   std::uint64_t rasterCount_ = 0;
   std::unordered_map<SpriteKey, Cached, SpriteKeyHash> sprites_;
   std::unordered_map<TintKey, Cached, TintKeyHash> tinted_;
   std::vector<std::unique_ptr<TextEntry>> texts_;  // stable addresses until evicted
+  std::vector<std::unique_ptr<TextEntry>> spareTexts_;
   // Direct drawing: the blur, reduced, blurred and stretched by us.
   SoftBlur softBlur_;
   // Drawing through SDL: the blur read back, blurred and stretched in a texture.

@@ -90,7 +90,11 @@ float ParticleRenderer::SizeOf(const Particle& p) const { return Lerp(startSize,
 Color ParticleRenderer::ColorOf(const Particle& p) const { return Lerp(startColor, endColor, p.age / p.life); }
 
 void ParticleRenderer::Activated() {
-  if (playOnActivate) pendingPlay_ = true;
+  if (!playOnActivate) return;
+  pendingPlay_ = true;
+  // Room for the burst now, as the object comes out (a pool fills up ahead
+  // of play), so its first play allocates nothing.
+  Reserve();
 }
 
 void ParticleRenderer::Tick() {
@@ -115,6 +119,11 @@ void ParticleRenderer::Tick() {
   alive_ = alive;
 }
 
-Component* ParticleRenderer::CloneTo(GameObject& target) const { return &target.AddComponent<ParticleRenderer>(*this); }
+Component* ParticleRenderer::CloneTo(GameObject& target) const {
+  ParticleRenderer& copy = target.AddComponent<ParticleRenderer>(*this);
+  // A copy (a pooled coin's sparkle) has room for its burst from the start.
+  copy.Reserve();
+  return &copy;
+}
 
 }  // namespace engine

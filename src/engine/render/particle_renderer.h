@@ -39,6 +39,9 @@ class ParticleRenderer : public Component {
   int sortingOrder = 10;
   bool playOnActivate = true;
 
+  // Room for `count` particles now: a burst built inactive (a pooled coin's
+  // sparkle) then allocates nothing when it first plays mid-run.
+  void Reserve() { particles_.reserve(static_cast<std::size_t>(count > 0 ? count : 0)); }
   // Emits a new burst (replacing particles still alive).
   void Play();
   void Stop();

@@ -29,10 +29,31 @@ Raster::Raster(int width, int height, std::vector<std::uint32_t> premultiplied) 
 
 Raster Raster::FromStraight(const std::uint32_t* argb, int width, int height, int pitch, RasterTint tint,
                             bool silhouette, bool abgr) {
-  if (!argb || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || pitch < width) return {};
-  std::vector<std::uint32_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  PremultiplyInto(argb, width, height, pitch, tint, silhouette, abgr, out.data());
-  return Raster(width, height, std::move(out));
+  Raster raster;
+  raster.AssignStraight(argb, width, height, pitch, tint, silhouette, abgr);
+  return raster;
+}
+
+void Raster::Reserve(int width, int height) {
+  if (width < 1 || height < 1) return;
+  pixels_.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  rows_.reserve(static_cast<std::size_t>(height));
+}
+
+void Raster::AssignStraight(const std::uint32_t* argb, int width, int height, int pitch, RasterTint tint,
+                            bool silhouette, bool abgr) {
+  if (!argb || width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || pitch < width) {
+    width_ = height_ = 0;
+    opaque_ = false;
+    pixels_.clear();
+    rows_.clear();
+    return;
+  }
+  pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  PremultiplyInto(argb, width, height, pitch, tint, silhouette, abgr, pixels_.data());
+  width_ = width;
+  height_ = height;
+  Analyse();
 }
 
 void Raster::PremultiplyInto(const std::uint32_t* argb, int width, int height, int pitch, RasterTint tint,

@@ -52,6 +52,14 @@ class Raster {
   // `abgr`: the pixels are ABGR (red in the low byte) instead.
   static Raster FromStraight(const std::uint32_t* argb, int width, int height, int pitch, RasterTint tint = {},
                              bool silhouette = false, bool abgr = false);
+  // FromStraight into this raster, reusing its memory where it is large
+  // enough (a text run made again into a spare entry); invalid input
+  // leaves it empty.
+  void AssignStraight(const std::uint32_t* argb, int width, int height, int pitch, RasterTint tint = {},
+                      bool silhouette = false, bool abgr = false);
+  // Room for `width` x `height` pixels, so a later AssignStraight up to that
+  // size allocates nothing.
+  void Reserve(int width, int height);
   // The same conversion into `width` x `height` pixels at `premultiplied`
   // (rows `width` apart), for a raster put together from parts.
   static void PremultiplyInto(const std::uint32_t* argb, int width, int height, int pitch, RasterTint tint,

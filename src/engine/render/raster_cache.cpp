@@ -153,7 +153,14 @@ RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height
     if (nearest) return {&nearest->raster, rgb != 0xffffff};
     return {};
   }
-  Entry* made = Make(sprite, slot, width, height, silhouette, rgb, frame);
+  if (nearest && store_ && store_->PreparesAhead()) {
+    // Made on the store's worker; the nearest raster is drawn meanwhile.
+    if (Entry* ready = Defer(sprite, slot, width, height, silhouette, rgb, frame)) return {&ready->raster, rgb != 0xffffff};
+    nearest->lastUsed = frame;
+    nearest->asked = true;
+    return {&nearest->raster, rgb != 0xffffff};
+  }
+  Entry* made = Make(sprite, slot, width, height, silhouette, rgb, frame, nearest != nullptr);
   if (!made) {
     if (nearest) return {&nearest->raster, rgb != 0xffffff};
     return {};
@@ -178,7 +185,7 @@ void RasterCache::Prepare(const Sprite& sprite, int width, int height, Color tin
 }
 
 RasterCache::Entry* RasterCache::Make(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette,
-                                      std::uint32_t tint, std::uint64_t frame) {
+                                      std::uint32_t tint, std::uint64_t frame, bool haveNearest) {
   const RasterKey key{&sprite, width, height, silhouette, tint};
   Raster raster;
   std::string error;
@@ -188,8 +195,38 @@ RasterCache::Entry* RasterCache::Make(const Sprite& sprite, PerSprite& slot, int
     // screen, say): a large one is split into bands made side by side.
     raster = RasteriseSvg(sprite, width, height, TintOf(tint), silhouette, &error, pictureBudget_, BandsFor(width, height));
     fromSvg = true;
+    ++drawingThreadSvg_;
+    if (!haveNearest) ++waitedSvg_;
   }
   return Add(sprite, slot, width, height, silhouette, tint, frame, std::move(raster), fromSvg, error);
+}
+
+RasterCache::Entry* RasterCache::Defer(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette,
+                                       std::uint32_t tint, std::uint64_t frame) {
+  // How often a deferred size is looked for when the worker reports nothing.
+  constexpr std::uint64_t kLookEvery = 30;
+  const RasterKey key{&sprite, width, height, silhouette, tint};
+  const bool same = slot.deferring && slot.deferred.width == width && slot.deferred.height == height &&
+                    slot.deferred.silhouette == silhouette && slot.deferred.tint == tint;
+  if (same && store_->PreparedCount() == slot.preparedSeen && frame - slot.lookedAt < kLookEvery) return nullptr;
+  slot.preparedSeen = store_->PreparedCount();
+  slot.lookedAt = frame;
+  Raster raster;
+  if (store_->Load(key, raster)) {
+    slot.deferring = false;
+    return Add(sprite, slot, width, height, silhouette, tint, frame, std::move(raster), false, {});
+  }
+  if (!same) {
+    slot.deferring = true;
+    slot.deferred = key;
+    ++deferred_;
+    const std::size_t budget = pictureBudget_;
+    store_->Prepare(key, [budget, rasterTint = TintOf(tint)](const RasterKey& k) {
+      std::string error;
+      return RasteriseSvg(*k.sprite, k.width, k.height, rasterTint, k.silhouette, &error, budget);
+    });
+  }
+  return nullptr;
 }
 
 RasterCache::Entry* RasterCache::Add(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette,

@@ -20,6 +20,7 @@
 
 #include "engine/math.h"
 #include "engine/render/raster.h"
+#include "engine/render/raster_store.h"
 
 namespace engine {
 
@@ -90,6 +91,15 @@ class RasterCache {
   std::uint64_t RasterCount() const { return rasterCount_; }
   // Rasters rasterised from SVG so far (not read from the disk store).
   std::uint64_t SvgRasterCount() const { return svgCount_; }
+  // Of those, the ones Find made on the drawing thread (not gathered for the
+  // workers): each held up the frame it was drawn in.
+  std::uint64_t DrawingThreadSvgCount() const { return drawingThreadSvg_; }
+  // Of those, the ones made with no raster of the picture at all to draw
+  // meanwhile: the frame had to wait for it.
+  std::uint64_t WaitedSvgCount() const { return waitedSvg_; }
+  // Sizes asked for that the disk store's worker is making while a nearer
+  // raster of the same picture is drawn scaled.
+  std::uint64_t DeferredCount() const { return deferred_; }
   // Where finished rasters are kept across runs (not owned; null: none).
   void SetStore(RasterStore* store) { store_ = store; }
 
@@ -120,10 +130,20 @@ class RasterCache {
     bool tintSeen = false;
     std::uint32_t lastTint = 0xffffff;
     std::uint64_t tintSteadySince = 0;
+    // A size the store's worker makes (Defer); looked for again when the
+    // worker finished something, or now and then.
+    bool deferring = false;
+    RasterKey deferred;
+    std::size_t preparedSeen = 0;
+    std::uint64_t lookedAt = 0;
   };
 
   Entry* Make(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette, std::uint32_t tint,
-              std::uint64_t frame);
+              std::uint64_t frame, bool haveNearest);
+  // With a store that prepares ahead: the raster of this size when the store
+  // holds it now (read), else null, with the worker asked to make it.
+  Entry* Defer(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette, std::uint32_t tint,
+               std::uint64_t frame);
   // Adds a made raster (an empty one marks the sprite as failed, logged).
   Entry* Add(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette, std::uint32_t tint,
              std::uint64_t frame, Raster raster, bool fromSvg, const std::string& error);
@@ -145,6 +165,9 @@ class RasterCache {
   std::size_t largest_ = 0;
   std::uint64_t rasterCount_ = 0;
   std::uint64_t svgCount_ = 0;
+  std::uint64_t drawingThreadSvg_ = 0;
+  std::uint64_t waitedSvg_ = 0;
+  std::uint64_t deferred_ = 0;
   RasterStore* store_ = nullptr;
   bool collecting_ = false;
   std::vector<Request> requests_;

@@ -74,6 +74,14 @@ class RasterStore {
   void Prepare(const RasterKey& key, Maker make);
   // Rasters made by Prepare so far.
   std::size_t PreparedCount() const { return prepared_.load(); }
+  // Whether Prepare makes anything: false without a worker thread.
+  bool PreparesAhead() const {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    return worker_.joinable();
+#else
+    return false;
+#endif
+  }
 
   // Waits until every queued write and preparation is on disk (tests).
   void Flush();

@@ -27,6 +27,9 @@ constexpr double kTimeSlack = 1e-6;
 
 World::World() : previous_(CurrentSlot()) {
   CurrentSlot() = this;
+  // Delayed calls of play (a coin going back to its pool, effects ending)
+  // pile up to a few dozen; the list never grows in a run.
+  calls_.reserve(kCallsAhead);
   time::Restart();
 }
 

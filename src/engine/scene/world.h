@@ -157,6 +157,7 @@ class World {
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<Call> calls_;
+  static constexpr std::size_t kCallsAhead = 256;
   std::vector<Running> sequences_;
   std::vector<std::unique_ptr<System>> systems_;
   int buildDepth_ = 0;

@@ -136,6 +136,9 @@ void Label::SetSpriteSet(const std::vector<std::string>& ids) {
 
 const std::vector<TextSpan>& Label::Spans() {
   if (parsedVersion_ != version_) {
+    // Room for the texts of play (a number that gains a digit, a tag more),
+    // so a changing label does not grow its lists mid-run.
+    spans_.reserve(kSpansAhead);
     ParseRichText(text_, spans_);
     if (bold_)
       for (TextSpan& s : spans_) s.bold = true;
@@ -159,6 +162,8 @@ void Label::EnsureLayout(float scale, Vec2 boxPx) {
   const Key key{version_, PixelSizeOf(fontSize_, scale), boxPx.x, boxPx.y, wrap_, alignment_};
   if (key == laidOut_) return;
   const std::vector<TextSpan>& spans = Spans();
+  layout_.pieces.reserve(kSpansAhead);
+  layout_.lineWidths.reserve(kLinesAhead);
   int pixelSize = key.pixelSize;
   if (shrinkToFit_) {
     // One line, made smaller until it is no wider than the box.

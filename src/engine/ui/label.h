@@ -109,6 +109,9 @@ class Label : public Graphic {
   void EnsureLayout(float scale, Vec2 boxPx);
   void Changed() { ++version_; }
 
+  // Spans and lines a label has room for from its first layout on.
+  static constexpr std::size_t kSpansAhead = 16, kLinesAhead = 4;
+
   std::string text_;
   float fontSize_ = 36;
   Alignment alignment_ = Alignment::MiddleCenter;

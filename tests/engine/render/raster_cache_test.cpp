@@ -9,12 +9,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "engine/render/raster_store.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/svg_rasteriser.h"
+#include "support/temp_data_dir.h"
 
 namespace {
 
@@ -282,6 +285,66 @@ TEST(FirstFrame, GathersItsPicturesAndKeepsNoneOfTheHiddenOnes) {
   EXPECT_EQ(screen.Graphics().Rasters().Bytes(), (400u * 400 + 50 * 50) * 4 + (400 + 50) * sizeof(engine::RasterRow));
   screen.Frame();
   EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), 2u) << "a steady frame rasterises nothing";
+}
+
+// A size asked for mid-run, with and without a disk store whose worker
+// makes rasters ahead: with the worker, the nearest raster is drawn until
+// the new one is ready and nothing is rasterised on the drawing thread;
+// without it, the new size is made there; with no raster of the picture at
+// all, the frame waits, and that is counted apart.
+TEST_F(RasterCacheTest, ANewSizeIsMadeOnTheWorkerWhileTheNearestIsDrawn) {
+  struct Case {
+    const char* what;
+    bool store;
+    bool background;
+    bool drawnBefore;  // a raster of the picture exists already
+    std::uint64_t drawingThread, waited, deferred;
+  };
+  const Case cases[] = {
+      {"worker", true, true, true, 0, 0, 1},
+      {"store without a worker", true, false, true, 1, 0, 0},
+      {"no store", false, false, true, 1, 0, 0},
+      {"nothing to draw meanwhile", true, true, false, 1, 1, 0},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RasterCache cache;
+    testing_support::TempDir folder("ko_raster_defer_");
+    std::optional<engine::RasterStore> store;
+    if (c.store) store.emplace(folder.Path() / "rasters", std::size_t{8} << 20, c.background);
+    if (store) cache.SetStore(&*store);
+    const engine::Sprite* picture = assets_.Add("cache/defer_" + std::to_string(n++), SolidSvg(100, 100, "#2060c0"));
+    std::uint64_t frame = 1;
+    const Raster* first = nullptr;
+    if (c.drawnBefore) {
+      cache.BeginCollecting();
+      cache.Find(*picture, 100, 100, false, Color::White(), false, frame);
+      cache.RasteriseCollected();  // the first frame: made on the workers
+      first = cache.Find(*picture, 100, 100, false, Color::White(), false, frame++).raster;
+      ASSERT_NE(first, nullptr);
+    }
+    const std::uint64_t before = cache.DrawingThreadSvgCount();
+    // Held past the settling frames at a new size.
+    const Raster* drawn = nullptr;
+    for (std::uint64_t i = 0; i <= RasterCache::kSettleFrames + 2; ++i, ++frame)
+      drawn = cache.Find(*picture, 60, 60, false, Color::White(), false, frame).raster;
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(cache.DrawingThreadSvgCount() - before, c.drawingThread);
+    EXPECT_EQ(cache.WaitedSvgCount(), c.waited);
+    EXPECT_EQ(cache.DeferredCount(), c.deferred);
+    if (c.deferred) {
+      EXPECT_EQ(drawn, first) << "the nearest raster, drawn scaled meanwhile";
+      store->Flush();
+      // Once the worker is done, a later frame takes the new size.
+      for (int i = 0; i < 40 && drawn->Width() != 60; ++i, ++frame)
+        drawn = cache.Find(*picture, 60, 60, false, Color::White(), false, frame).raster;
+      EXPECT_EQ(drawn->Width(), 60);
+      EXPECT_EQ(cache.DrawingThreadSvgCount() - before, 0u);
+    } else {
+      EXPECT_EQ(drawn->Width(), 60);
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,110 @@
+// The game as a player runs it, headless at 720 x 1280: the world and its
+// systems assembled as the game loop does, the real Main scene with the bot
+// tapping through the input road, the disk raster cache on. After a warm-up,
+// frames with strikes, score changes, coins picked up (each one saved to
+// disk), effects and the draining bar allocate nothing on the heap.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game_loop.h"
+#include "app/options.h"
+#include "core/player.h"
+#include "data/coin_kind.h"
+#include "data/game_manager_data.h"
+#include "engine/input/input.h"
+#include "engine/platform/files.h"
+#include "engine/platform/platform_session.h"
+#include "engine/random.h"
+#include "engine/render/screen.h"
+#include "engine/scene/world.h"
+#include "support/alloc_counter.h"
+#include "support/temp_data_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr float kStep = 1.0f / 60;
+
+// One headless game on a fresh data folder, Main played by the bot.
+class SteadyPlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data_ = std::make_unique<testing_support::TempDataDir>("ko_steady_play_");
+    engine::input::Reset();
+    engine::random::Seed(7);
+    std::string error;
+    session_ = engine::PlatformSession::Start(true, &error);
+    ASSERT_NE(session_, nullptr) << error;
+    ASSERT_TRUE(session_->OpenScreen(std::pair{720, 1280}, &error)) << error;
+    app::Options options;
+    options.headless = true;
+    options.autoplay = true;
+    options.fixedDt = kStep;
+    world_ = std::make_unique<engine::World>();
+    app::AssembleGame(options, *world_, session_->GetGraphics());
+    ASSERT_TRUE(world_->LoadSceneNow("Main"));
+    savePath_ = data_->Path() / "kzyumy0u";
+    // Counts the durable writes of the save file: each is one rename onto it.
+    engine::files::SetFaultHook([this](engine::files::FileOp op, const fs::path& path) {
+      if (op == engine::files::FileOp::Rename && path.native() == savePath_.native()) ++saves_;
+      return 0;
+    });
+  }
+  void TearDown() override {
+    engine::files::SetFaultHook({});
+    world_.reset();
+    session_.reset();
+    engine::screen::SetSize(engine::screen::kReferenceWidth, engine::screen::kReferenceHeight);
+    data_.reset();
+  }
+
+  std::unique_ptr<testing_support::TempDataDir> data_;
+  std::unique_ptr<engine::PlatformSession> session_;
+  std::unique_ptr<engine::World> world_;
+  fs::path savePath_;
+  int saves_ = 0;
+};
+
+TEST_F(SteadyPlay, FramesOfAPlayedRunAllocateNothing) {
+  // Warm-up: every picture of play made, the pools, the effect lists and
+  // the save's buffers at their working size.
+  for (int i = 0; i < 1800; ++i) world_->RunFrame(kStep);
+  const core::Player* boxer = core::Player::Instance();
+  const data::GameManagerData* profile = data::GameManagerData::Instance();
+  ASSERT_NE(boxer, nullptr);
+  ASSERT_NE(profile, nullptr);
+  ASSERT_NE(boxer->currentStatus, core::Player::Status::DEAD) << "the bot should still be playing";
+  const int strikes = boxer->countAttack;
+  const int gold = profile->GetGold(data::CoinKind::Coins);
+  const int saves = saves_;
+  const float bar = boxer->currentBar;
+  float lowestBar = bar;
+
+  std::vector<int> allocatingFrames;
+  std::uint64_t total = 0;
+  for (int i = 0; i < 3600; ++i) {
+    testing_support::AllocationScope frame;
+    world_->RunFrame(kStep);
+    if (const std::uint64_t n = frame.Count()) {
+      total += n;
+      if (allocatingFrames.size() < 20) allocatingFrames.push_back(i);
+    }
+    lowestBar = std::min(lowestBar, boxer->currentBar);
+  }
+  // What the measured frames went through.
+  EXPECT_NE(boxer->currentStatus, core::Player::Status::DEAD);
+  EXPECT_GE(boxer->countAttack - strikes, 100) << "strikes, and the score with them";
+  EXPECT_GE(profile->GetGold(data::CoinKind::Coins) - gold, 3) << "coins picked up";
+  EXPECT_GE(saves_ - saves, 3) << "each pickup saved";
+  EXPECT_LT(lowestBar, bar) << "the bar drained";
+  EXPECT_EQ(total, 0u) << "allocations in " << allocatingFrames.size() << "+ frames, the first at "
+                       << (allocatingFrames.empty() ? -1 : allocatingFrames.front());
+}
+
+}  // namespace
