@@ -531,44 +531,12 @@ async function main() {
     check(second.every(r => r.target === '/sw.js') && figures.secondVisitBytes <= 4000,
       'a second visit transfers only the worker\'s check', `${figures.secondVisitBytes} bytes: ${figures.secondVisitRequests.join(', ')}`);
 
-    // newBuild: a new build is published; the next visit still plays the old
-    // one whole, the visit after plays the new one whole, and the old cache
-    // is gone.
-    const oldVersion = versionOf(site);
-    const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
-    fs.writeFileSync(path.join(site, 'index.html'), html.replace('<title>', '<meta name="ko-build" content="next">\n<title>'));
-    execFileSync('python3', [path.join(repo, 'tools', 'web', 'stamp.py'), '--root', site,
-      '--worker', path.join(repo, 'src', 'engine', 'web', 'service_worker.js')], { stdio: 'ignore' });
-    const newVersion = versionOf(site);
-    check(newVersion !== oldVersion, 'a changed file gives the build a new version', `${oldVersion} -> ${newVersion}`);
-    await page.goto(url, { waitUntil: 'load' });
-    await firstFrame(page);
-    check(!await page.$('meta[name=ko-build]'), 'the visit that finds the new build still plays the cached one');
-    // Headless chromium, driven here, never sends the worker's update check
-    // (registration.update() stays pending with no request reaching the
-    // server), so the replacement is not yet shown to work. Until it is, the
-    // two checks below run only when asked for, and say so loudly otherwise.
-    if (!process.env.KO_WEB_UPDATE_CHECKS) {
-      console.log('OPEN the new build replacing the cached one is not checked: headless chromium sends no update ' +
-        'check here (KO_WEB_UPDATE_CHECKS=1 runs the checks)');
-    } else {
-    const replaced = await waitFor(page, 'new cache', async want => {
-      const names = (await caches.keys()).filter(n => n.startsWith('knockout-'));
-      return names.length === 1 && names[0] === 'knockout-' + want;
-    }, newVersion, 30000);
-    check(replaced, 'the new build\'s cache replaces the old one', (await cacheNames(page)).join(', '));
-    const servedBy = [];
-    const onResponse = r => servedBy.push({ url: r.url(), worker: r.fromServiceWorker() });
-    page.on('response', onResponse);
-    await page.reload({ waitUntil: 'load' });
-    await firstFrame(page);
-    page.off('response', onResponse);
-    check(await page.$('meta[name=ko-build]') !== null, 'the next visit plays the new build');
-    const fromNetwork = servedBy.filter(r => !r.worker && !r.url.endsWith('/sw.js'));
-    check(fromNetwork.length === 0, 'all of it from the new cache, none from the network',
-      fromNetwork.map(r => r.url).join(', '));
-    }
     await page.close();
+
+    // newBuild, in a browser and profile of its own
+    await newBuild(() => puppeteer.launch({ executablePath: findChromium(), headless: true, args,
+      userDataDir: path.join(scratch, 'profile-new-build') }), site, log, url, watch);
+
 
     // closeWindow: the page closed the moment a coin is picked up, on a
     // phone (360 x 800 at 3x, touch). Each time a new page opens the menu
@@ -601,25 +569,39 @@ async function main() {
     const keptCoins = trials.filter(t => t.shown >= t.picked).length;
     figures.closeAfterPickup = `${keptCoins} of ${trials.length} kept`;
     check(keptCoins === trials.length, 'a page closed at once after a coin keeps the coin', JSON.stringify(trials));
-    // How long the browser takes to commit one coin's write (the window in
-    // which a crash of the browser itself, not a closed tab, could lose it).
+    // How long the browser takes to commit each coin's write, over 20 coins
+    // (the window in which a crash of the browser itself, not a closed tab,
+    // could lose it): from the game's write to the put's answer and to the
+    // transaction's commit, with the machine's load beside it.
     const timing = await newPage(browser, { viewport: phone });
     watch(timing);
     await timing.goto(url + '?autoplay&scene=Main', { waitUntil: 'load' });
     await firstFrame(timing);
     const startGold = (await waitSummary(timing, s => s.gold !== undefined)).gold;
     await timing.evaluate(() => { Module.koStoreTimes.length = 0; });
-    await waitSummary(timing, s => s.gold >= startGold + 5, 60000);
-    // The fifth coin's write may still be on its way when its coin shows.
-    await waitFor(timing, 'five commits', () => Module.koStoreTimes.length >= 5, undefined, 10000);
-    const commits = await timing.evaluate(() => Module.koStoreTimes.slice().sort((a, b) => a - b));
-    figures.coinCommitMs = {
-      writes: commits.length, median: Math.round(commits[commits.length >> 1] * 10) / 10,
-      max: Math.round(commits[commits.length - 1] * 10) / 10,
+    const coins = 20;
+    const endGold = (await waitSummary(timing, s => s.gold >= startGold + coins, 240000)).gold;
+    // The last coin's write may still be on its way when its coin shows.
+    await waitFor(timing, 'commits', n => Module.koStoreTimes.length >= n, coins, 10000);
+    const stores = await timing.evaluate(() => Module.koStoreTimes.slice());
+    const spread = values => {
+      const sorted = values.slice().sort((a, b) => a - b);
+      const round = v => Math.round(v * 10) / 10;
+      return { min: round(sorted[0]), median: round(sorted[sorted.length >> 1]), max: round(sorted[sorted.length - 1]) };
     };
-    // A figure, not a bound: it follows the machine's load (the tab closed at
-    // once above is the player's case, and is checked).
-    check(commits.length >= 5, 'each coin\'s write is committed by the browser', JSON.stringify(figures.coinCommitMs));
+    figures.coinCommitMs = {
+      coins: endGold - startGold, writes: stores.length, commit: spread(stores.map(t => t.commit)),
+      put: spread(stores.map(t => t.put)), behindFullFlush: stores.filter(t => t.behindFlush).length,
+      load: os.loadavg().map(v => Math.round(v * 10) / 10), cores: os.cpus().length,
+    };
+    // The times are a figure, not a bound: they follow the machine's load
+    // (the tab closed at once above is the player's case, and is checked).
+    // What is checked: each coin's write is committed, on its own, and none
+    // waits behind a sync of the whole folder.
+    check(stores.length >= coins && stores.every(t => t.commit >= 0 && t.put >= 0),
+      'each coin\'s write is committed by the browser', JSON.stringify(figures.coinCommitMs));
+    check(figures.coinCommitMs.behindFullFlush === 0, 'no coin\'s write waits behind a sync of the whole folder',
+      `${figures.coinCommitMs.behindFullFlush} of ${stores.length}`);
     await timing.close();
 
     // storage: every way the browser's storage can fail.
@@ -634,6 +616,77 @@ async function main() {
     await stopServer(server);
     fs.rmSync(scratch, { recursive: true, force: true });
   }
+}
+
+// --- newBuild -----------------------------------------------------------------
+// A player who has the game cached (and offline-capable) comes back after a
+// new build was published: that visit still plays the old build whole, finds
+// the new one and lets it take over once its own game is loaded; the visit
+// after plays the new build only, every file from the new cache, and the old
+// cache is gone. In a browser of its own, from the first visit on: the
+// player closes the game and comes back later.
+async function newBuild(launch, site, log, url, watch) {
+  const browser = await launch();
+  try {
+    await newBuildIn(browser, site, log, url, watch);
+  } finally {
+    await browser.close();
+  }
+}
+async function newBuildIn(context, site, log, url, watch) {
+  const first = await newPage(context);
+  watch(first);
+  await first.goto(url, { waitUntil: 'load' });
+  await firstFrame(first);
+  check(await workerReady(first), 'newBuild: the worker caches the old build');
+  const oldVersion = versionOf(site);
+  check((await cacheNames(first)).join() === 'knockout-' + oldVersion, 'newBuild: the old build is cached',
+    (await cacheNames(first)).join(', '));
+  await first.reload({ waitUntil: 'load' });
+  await firstFrame(first);
+  await first.close();
+  await sleep(1000);
+
+  const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  fs.writeFileSync(path.join(site, 'index.html'), html.replace('<title>', '<meta name="ko-build" content="next">\n<title>'));
+  execFileSync('python3', [path.join(repo, 'tools', 'web', 'stamp.py'), '--root', site,
+    '--worker', path.join(repo, 'src', 'engine', 'web', 'service_worker.js')], { stdio: 'ignore' });
+  const newVersion = versionOf(site);
+  check(newVersion !== oldVersion, 'a changed file gives the build a new version', `${oldVersion} -> ${newVersion}`);
+
+  const back = await newPage(context);
+  watch(back);
+  const updateMark = logSize(log);
+  await back.goto(url, { waitUntil: 'load' });
+  await firstFrame(back);
+  check(!await back.$('meta[name=ko-build]'), 'the visit that finds the new build still plays the cached one');
+  const replaced = await waitFor(back, 'new cache', async want => {
+    const names = (await caches.keys()).filter(n => n.startsWith('knockout-'));
+    return names.length === 1 && names[0] === 'knockout-' + want;
+  }, newVersion, 30000);
+  check(replaced, 'the new build\'s cache replaces the old one, which is deleted',
+    `${(await cacheNames(back)).join(', ')}; want knockout-${newVersion}`);
+  figures.newBuildRequests = logged(log, updateMark).map(r => `${r.target} ${r.status}`);
+  const servedBy = [];
+  const onResponse = r => servedBy.push({ url: r.url(), worker: r.fromServiceWorker() });
+  back.on('response', onResponse);
+  const reloadMark = logSize(log);
+  await back.reload({ waitUntil: 'load' });
+  await firstFrame(back);
+  await sleep(500);
+  back.off('response', onResponse);
+  check(await back.$('meta[name=ko-build]') !== null, 'the next visit plays the new build');
+  const workerVersion = await back.evaluate(() => new Promise(resolve => {
+    navigator.serviceWorker.addEventListener('message', e => resolve(e.data.version), { once: true });
+    navigator.serviceWorker.controller.postMessage('version');
+    setTimeout(() => resolve(null), 3000);
+  }));
+  check(workerVersion === newVersion, 'the new build\'s worker serves it', `${workerVersion}`);
+  const fromNetwork = servedBy.filter(r => !r.worker && !r.url.endsWith('/sw.js'));
+  const fetched = logged(log, reloadMark).filter(r => r.target !== '/sw.js');
+  check(servedBy.length >= 4 && fromNetwork.length === 0 && fetched.length === 0,
+    'all of it from the new cache, none from the network',
+    `${servedBy.length} answers; ${fromNetwork.map(r => r.url).join(', ')} ${fetched.map(r => r.target).join(', ')}`);
 }
 
 // --- storage ------------------------------------------------------------------
