@@ -35,6 +35,8 @@
 //  storage      without IndexedDB, with it throwing, refusing to open, never
 //               answering or refusing writes: the game starts, plays, says
 //               once that progress is not kept, and reports "saved": false;
+//  phoneLoad    the first frame on a phone, first visit, reload and over a
+//               slow network, and the longest task after it (figures);
 //  phoneShapes  safe-area insets keep the canvas (and its HUD) clear of a
 //               notch; a phone held sideways shows the turn hint and taps
 //               beside the column play;
@@ -409,7 +411,8 @@ async function main() {
     check(sounded, 'the first strike is heard');
     await page.screenshot({ path: path.join(outDir, 'play.png') });
     await storageIdle(page);
-    check(await page.evaluate(() => Module.koStoredFlushes > 0), 'the browser stored the save it wrote');
+    check(await waitFor(page, 'stored', () => Module.koStoreTimes.length > 0, undefined, 5000),
+      'the browser stored the save it wrote (committed on its own)');
 
     // background: a page sent to the background pauses the run (no tutorial
     // now) and its sound; the sound comes back with the next touch.
@@ -584,6 +587,20 @@ async function main() {
     // The last coin's write may still be on its way when its coin shows.
     await waitFor(timing, 'commits', n => Module.koStoreTimes.length >= n, coins, 10000);
     const stores = await timing.evaluate(() => Module.koStoreTimes.slice());
+    // Where the time goes: IndexedDB itself commits a small write in a
+    // millisecond or two; each of its answers (the put's, the commit's) is a
+    // task that waits its turn behind the page's frames, as long as a plain
+    // setTimeout(0) waits here.
+    const taskWaits = await timing.evaluate(async () => {
+      const waits = [];
+      for (let i = 0; i < 20; i++) {
+        const t = performance.now();
+        await new Promise(resolve => setTimeout(resolve, 0));
+        waits.push(performance.now() - t);
+        await new Promise(resolve => setTimeout(resolve, 50));
+      }
+      return waits;
+    });
     const spread = values => {
       const sorted = values.slice().sort((a, b) => a - b);
       const round = v => Math.round(v * 10) / 10;
@@ -591,7 +608,8 @@ async function main() {
     };
     figures.coinCommitMs = {
       coins: endGold - startGold, writes: stores.length, commit: spread(stores.map(t => t.commit)),
-      put: spread(stores.map(t => t.put)), behindFullFlush: stores.filter(t => t.behindFlush).length,
+      put: spread(stores.map(t => t.put)), pageTaskWait: spread(taskWaits),
+      behindFullFlush: stores.filter(t => t.behindFlush).length,
       load: os.loadavg().map(v => Math.round(v * 10) / 10), cores: os.cpus().length,
     };
     // The times are a figure, not a bound: they follow the machine's load
@@ -603,9 +621,40 @@ async function main() {
     check(figures.coinCommitMs.behindFullFlush === 0, 'no coin\'s write waits behind a sync of the whole folder',
       `${figures.coinCommitMs.behindFullFlush} of ${stores.length}`);
     await timing.close();
+    // The same small write, committed the same way, from a page of the site
+    // that runs no game (its icon): what the storage itself takes.
+    const plain = await newPage(browser);
+    await plain.goto(url + 'icon.svg', { waitUntil: 'load' });
+    const alone = await plain.evaluate(async () => {
+      const db = await new Promise((resolve, reject) => {
+        const open = indexedDB.open('knockout-commit-figure', 1);
+        open.onupgradeneeded = () => open.result.createObjectStore('files');
+        open.onsuccess = () => resolve(open.result);
+        open.onerror = () => reject(open.error);
+      });
+      const times = [];
+      for (let i = 0; i < 20; i++) {
+        const t = performance.now();
+        await new Promise(resolve => {
+          const transaction = db.transaction(['files'], 'readwrite');
+          transaction.objectStore('files').put(new Uint8Array(1500), 'save');
+          transaction.oncomplete = resolve;
+          transaction.commit();
+        });
+        times.push(performance.now() - t);
+      }
+      db.close();
+      indexedDB.deleteDatabase('knockout-commit-figure');
+      return times;
+    });
+    figures.coinCommitMs.withoutGame = spread(alone);
+    await plain.close();
 
     // storage: every way the browser's storage can fail.
     figures.storageFailures = await storageFailures(browser, url);
+
+    // phoneLoad: how soon a phone shows the game.
+    figures.phoneLoad = await phoneLoad(browser, url);
 
     // phoneShapes, secondTab
     await phoneShapes(browser, url, scratch);
@@ -616,6 +665,66 @@ async function main() {
     await stopServer(server);
     fs.rmSync(scratch, { recursive: true, force: true });
   }
+}
+
+// --- phoneLoad ----------------------------------------------------------------
+// How soon a phone (360 x 800 at 3x) shows the game, in a profile of its own:
+// the first visit and a reload (from the worker's cache), from the start of
+// the page's load to its first frame, the longest task in the 3 s after it,
+// and the first visit over an emulated slow phone network (1.6 Mbit/s down,
+// 150 ms). Figures, not bounds: they follow the machine.
+const longTasks = () => {
+  window.koTestLongTasks = [];
+  try {
+    new PerformanceObserver(list => {
+      for (const entry of list.getEntries()) window.koTestLongTasks.push({ start: entry.startTime, ms: entry.duration });
+    }).observe({ type: 'longtask', buffered: true });
+  } catch { /* no long-task timing in this browser */ }
+};
+async function phoneLoad(browser, url) {
+  const measured = {};
+  const visit = async (page, how) => {
+    if (how === 'reload') await page.reload({ waitUntil: 'load' });
+    else await page.goto(url, { waitUntil: 'load' });
+    const shown = await waitFor(page, 'first frame', () => window.Module && Module.koFirstFrameTime > 0, undefined, 60000);
+    if (!shown) return null;
+    await sleep(3000);
+    return page.evaluate(() => {
+      const after = window.koTestLongTasks.filter(t => t.start >= Module.koFirstFrameTime);
+      return { firstFrameMs: Math.round(Module.koFirstFrameTime),
+        longestTaskAfterMs: Math.round(after.reduce((m, t) => Math.max(m, t.ms), 0)),
+        tasksOver50ms: after.filter(t => t.ms > 50).length };
+    });
+  };
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, { viewport: phone, before: [longTasks] });
+  measured.firstVisit = await visit(page, 'goto');
+  await workerReady(page);
+  measured.reload = await visit(page, 'reload');
+  // A new player's first run: the tutorial blurs the half not to tap. The
+  // script time of its frames on the phone's 1080 x 2400 canvas.
+  await page.goto(url + '?scene=Main', { waitUntil: 'load' });
+  await firstFrame(page);
+  await sleep(1500);
+  await page.evaluate(() => Module._ko_frame_stats_reset());
+  await sleep(3000);
+  measured.blurredPanelFrames = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._ko_frame_stats())));
+  await page.screenshot({ path: path.join(outDir, 'tutorial-blur-phone.png') });
+  check(measured.blurredPanelFrames.frames > 0, 'phoneLoad: the tutorial\'s blurred half is drawn on the phone',
+    JSON.stringify(measured.blurredPanelFrames));
+  await context.close();
+
+  const slowContext = await browser.createBrowserContext();
+  const slow = await newPage(slowContext, { viewport: phone, before: [longTasks] });
+  const cdp = await slow.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+    { offline: false, latency: 150, downloadThroughput: 1600 * 1000 / 8, uploadThroughput: 750 * 1000 / 8 });
+  measured.slowNetworkFirstVisit = await visit(slow, 'goto');
+  await slowContext.close();
+  for (const [name, result] of Object.entries(measured))
+    check(result !== null && result.firstFrameMs > 0, `phoneLoad: the ${name} shows its first frame`, JSON.stringify(result));
+  return measured;
 }
 
 // --- newBuild -----------------------------------------------------------------
