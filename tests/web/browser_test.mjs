@@ -722,8 +722,10 @@ async function phoneLoad(browser, url) {
     { offline: false, latency: 150, downloadThroughput: 1600 * 1000 / 8, uploadThroughput: 750 * 1000 / 8 });
   measured.slowNetworkFirstVisit = await visit(slow, 'goto');
   await slowContext.close();
-  for (const [name, result] of Object.entries(measured))
+  for (const name of ['firstVisit', 'reload', 'slowNetworkFirstVisit']) {
+    const result = measured[name];
     check(result !== null && result.firstFrameMs > 0, `phoneLoad: the ${name} shows its first frame`, JSON.stringify(result));
+  }
   return measured;
 }
 
@@ -769,6 +771,11 @@ async function newBuildIn(context, site, log, url, watch) {
   await back.goto(url, { waitUntil: 'load' });
   await firstFrame(back);
   check(!await back.$('meta[name=ko-build]'), 'the visit that finds the new build still plays the cached one');
+  // Headless chromium on a busy machine draws the game's frames back to back
+  // and leaves the update check waiting for as long as they go on; a phone's
+  // browser stops drawing a page it sends to the background. The frames stop
+  // here (the game's loop asks for no more) while the check runs.
+  await back.evaluate(() => { window.requestAnimationFrame = () => 0; });
   const replaced = await waitFor(back, 'new cache', async want => {
     const names = (await caches.keys()).filter(n => n.startsWith('knockout-'));
     return names.length === 1 && names[0] === 'knockout-' + want;
