@@ -35,6 +35,8 @@
 //  storage      without IndexedDB, with it throwing, refusing to open, never
 //               answering or refusing writes: the game starts, plays, says
 //               once that progress is not kept, and reports "saved": false;
+//  phoneLoad    the first frame on a phone, first visit, reload and over a
+//               slow network, and the longest task after it (figures);
 //  phoneShapes  safe-area insets keep the canvas (and its HUD) clear of a
 //               notch; a phone held sideways shows the turn hint and taps
 //               beside the column play;
@@ -409,7 +411,8 @@ async function main() {
     check(sounded, 'the first strike is heard');
     await page.screenshot({ path: path.join(outDir, 'play.png') });
     await storageIdle(page);
-    check(await page.evaluate(() => Module.koStoredFlushes > 0), 'the browser stored the save it wrote');
+    check(await waitFor(page, 'stored', () => Module.koStoreTimes.length > 0, undefined, 5000),
+      'the browser stored the save it wrote (committed on its own)');
 
     // background: a page sent to the background pauses the run (no tutorial
     // now) and its sound; the sound comes back with the next touch.
@@ -531,44 +534,12 @@ async function main() {
     check(second.every(r => r.target === '/sw.js') && figures.secondVisitBytes <= 4000,
       'a second visit transfers only the worker\'s check', `${figures.secondVisitBytes} bytes: ${figures.secondVisitRequests.join(', ')}`);
 
-    // newBuild: a new build is published; the next visit still plays the old
-    // one whole, the visit after plays the new one whole, and the old cache
-    // is gone.
-    const oldVersion = versionOf(site);
-    const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
-    fs.writeFileSync(path.join(site, 'index.html'), html.replace('<title>', '<meta name="ko-build" content="next">\n<title>'));
-    execFileSync('python3', [path.join(repo, 'tools', 'web', 'stamp.py'), '--root', site,
-      '--worker', path.join(repo, 'src', 'engine', 'web', 'service_worker.js')], { stdio: 'ignore' });
-    const newVersion = versionOf(site);
-    check(newVersion !== oldVersion, 'a changed file gives the build a new version', `${oldVersion} -> ${newVersion}`);
-    await page.goto(url, { waitUntil: 'load' });
-    await firstFrame(page);
-    check(!await page.$('meta[name=ko-build]'), 'the visit that finds the new build still plays the cached one');
-    // Headless chromium, driven here, never sends the worker's update check
-    // (registration.update() stays pending with no request reaching the
-    // server), so the replacement is not yet shown to work. Until it is, the
-    // two checks below run only when asked for, and say so loudly otherwise.
-    if (!process.env.KO_WEB_UPDATE_CHECKS) {
-      console.log('OPEN the new build replacing the cached one is not checked: headless chromium sends no update ' +
-        'check here (KO_WEB_UPDATE_CHECKS=1 runs the checks)');
-    } else {
-    const replaced = await waitFor(page, 'new cache', async want => {
-      const names = (await caches.keys()).filter(n => n.startsWith('knockout-'));
-      return names.length === 1 && names[0] === 'knockout-' + want;
-    }, newVersion, 30000);
-    check(replaced, 'the new build\'s cache replaces the old one', (await cacheNames(page)).join(', '));
-    const servedBy = [];
-    const onResponse = r => servedBy.push({ url: r.url(), worker: r.fromServiceWorker() });
-    page.on('response', onResponse);
-    await page.reload({ waitUntil: 'load' });
-    await firstFrame(page);
-    page.off('response', onResponse);
-    check(await page.$('meta[name=ko-build]') !== null, 'the next visit plays the new build');
-    const fromNetwork = servedBy.filter(r => !r.worker && !r.url.endsWith('/sw.js'));
-    check(fromNetwork.length === 0, 'all of it from the new cache, none from the network',
-      fromNetwork.map(r => r.url).join(', '));
-    }
     await page.close();
+
+    // newBuild, in a browser and profile of its own
+    await newBuild(() => puppeteer.launch({ executablePath: findChromium(), headless: true, args,
+      userDataDir: path.join(scratch, 'profile-new-build') }), site, log, url, watch);
+
 
     // closeWindow: the page closed the moment a coin is picked up, on a
     // phone (360 x 800 at 3x, touch). Each time a new page opens the menu
@@ -601,29 +572,89 @@ async function main() {
     const keptCoins = trials.filter(t => t.shown >= t.picked).length;
     figures.closeAfterPickup = `${keptCoins} of ${trials.length} kept`;
     check(keptCoins === trials.length, 'a page closed at once after a coin keeps the coin', JSON.stringify(trials));
-    // How long the browser takes to commit one coin's write (the window in
-    // which a crash of the browser itself, not a closed tab, could lose it).
+    // How long the browser takes to commit each coin's write, over 20 coins
+    // (the window in which a crash of the browser itself, not a closed tab,
+    // could lose it): from the game's write to the put's answer and to the
+    // transaction's commit, with the machine's load beside it.
     const timing = await newPage(browser, { viewport: phone });
     watch(timing);
     await timing.goto(url + '?autoplay&scene=Main', { waitUntil: 'load' });
     await firstFrame(timing);
     const startGold = (await waitSummary(timing, s => s.gold !== undefined)).gold;
     await timing.evaluate(() => { Module.koStoreTimes.length = 0; });
-    await waitSummary(timing, s => s.gold >= startGold + 5, 60000);
-    // The fifth coin's write may still be on its way when its coin shows.
-    await waitFor(timing, 'five commits', () => Module.koStoreTimes.length >= 5, undefined, 10000);
-    const commits = await timing.evaluate(() => Module.koStoreTimes.slice().sort((a, b) => a - b));
-    figures.coinCommitMs = {
-      writes: commits.length, median: Math.round(commits[commits.length >> 1] * 10) / 10,
-      max: Math.round(commits[commits.length - 1] * 10) / 10,
+    const coins = 20;
+    const endGold = (await waitSummary(timing, s => s.gold >= startGold + coins, 240000)).gold;
+    // The last coin's write may still be on its way when its coin shows.
+    await waitFor(timing, 'commits', n => Module.koStoreTimes.length >= n, coins, 10000);
+    const stores = await timing.evaluate(() => Module.koStoreTimes.slice());
+    // Where the time goes: IndexedDB itself commits a small write in a
+    // millisecond or two; each of its answers (the put's, the commit's) is a
+    // task that waits its turn behind the page's frames, as long as a plain
+    // setTimeout(0) waits here.
+    const taskWaits = await timing.evaluate(async () => {
+      const waits = [];
+      for (let i = 0; i < 20; i++) {
+        const t = performance.now();
+        await new Promise(resolve => setTimeout(resolve, 0));
+        waits.push(performance.now() - t);
+        await new Promise(resolve => setTimeout(resolve, 50));
+      }
+      return waits;
+    });
+    const spread = values => {
+      const sorted = values.slice().sort((a, b) => a - b);
+      const round = v => Math.round(v * 10) / 10;
+      return { min: round(sorted[0]), median: round(sorted[sorted.length >> 1]), max: round(sorted[sorted.length - 1]) };
     };
-    // A figure, not a bound: it follows the machine's load (the tab closed at
-    // once above is the player's case, and is checked).
-    check(commits.length >= 5, 'each coin\'s write is committed by the browser', JSON.stringify(figures.coinCommitMs));
+    figures.coinCommitMs = {
+      coins: endGold - startGold, writes: stores.length, commit: spread(stores.map(t => t.commit)),
+      put: spread(stores.map(t => t.put)), pageTaskWait: spread(taskWaits),
+      behindFullFlush: stores.filter(t => t.behindFlush).length,
+      load: os.loadavg().map(v => Math.round(v * 10) / 10), cores: os.cpus().length,
+    };
+    // The times are a figure, not a bound: they follow the machine's load
+    // (the tab closed at once above is the player's case, and is checked).
+    // What is checked: each coin's write is committed, on its own, and none
+    // waits behind a sync of the whole folder.
+    check(stores.length >= coins && stores.every(t => t.commit >= 0 && t.put >= 0),
+      'each coin\'s write is committed by the browser', JSON.stringify(figures.coinCommitMs));
+    check(figures.coinCommitMs.behindFullFlush === 0, 'no coin\'s write waits behind a sync of the whole folder',
+      `${figures.coinCommitMs.behindFullFlush} of ${stores.length}`);
     await timing.close();
+    // The same small write, committed the same way, from a page of the site
+    // that runs no game (its icon): what the storage itself takes.
+    const plain = await newPage(browser);
+    await plain.goto(url + 'icon.svg', { waitUntil: 'load' });
+    const alone = await plain.evaluate(async () => {
+      const db = await new Promise((resolve, reject) => {
+        const open = indexedDB.open('knockout-commit-figure', 1);
+        open.onupgradeneeded = () => open.result.createObjectStore('files');
+        open.onsuccess = () => resolve(open.result);
+        open.onerror = () => reject(open.error);
+      });
+      const times = [];
+      for (let i = 0; i < 20; i++) {
+        const t = performance.now();
+        await new Promise(resolve => {
+          const transaction = db.transaction(['files'], 'readwrite');
+          transaction.objectStore('files').put(new Uint8Array(1500), 'save');
+          transaction.oncomplete = resolve;
+          transaction.commit();
+        });
+        times.push(performance.now() - t);
+      }
+      db.close();
+      indexedDB.deleteDatabase('knockout-commit-figure');
+      return times;
+    });
+    figures.coinCommitMs.withoutGame = spread(alone);
+    await plain.close();
 
     // storage: every way the browser's storage can fail.
     figures.storageFailures = await storageFailures(browser, url);
+
+    // phoneLoad: how soon a phone shows the game.
+    figures.phoneLoad = await phoneLoad(browser, url);
 
     // phoneShapes, secondTab
     await phoneShapes(browser, url, scratch);
@@ -634,6 +665,144 @@ async function main() {
     await stopServer(server);
     fs.rmSync(scratch, { recursive: true, force: true });
   }
+}
+
+// --- phoneLoad ----------------------------------------------------------------
+// How soon a phone (360 x 800 at 3x) shows the game, in a profile of its own:
+// the first visit and a reload (from the worker's cache), from the start of
+// the page's load to its first frame, the longest task in the 3 s after it,
+// and the first visit over an emulated slow phone network (1.6 Mbit/s down,
+// 150 ms). Figures, not bounds: they follow the machine.
+const longTasks = () => {
+  window.koTestLongTasks = [];
+  try {
+    new PerformanceObserver(list => {
+      for (const entry of list.getEntries()) window.koTestLongTasks.push({ start: entry.startTime, ms: entry.duration });
+    }).observe({ type: 'longtask', buffered: true });
+  } catch { /* no long-task timing in this browser */ }
+};
+async function phoneLoad(browser, url) {
+  const measured = {};
+  const visit = async (page, how) => {
+    if (how === 'reload') await page.reload({ waitUntil: 'load' });
+    else await page.goto(url, { waitUntil: 'load' });
+    const shown = await waitFor(page, 'first frame', () => window.Module && Module.koFirstFrameTime > 0, undefined, 60000);
+    if (!shown) return null;
+    await sleep(3000);
+    return page.evaluate(() => {
+      const after = window.koTestLongTasks.filter(t => t.start >= Module.koFirstFrameTime);
+      return { firstFrameMs: Math.round(Module.koFirstFrameTime),
+        longestTaskAfterMs: Math.round(after.reduce((m, t) => Math.max(m, t.ms), 0)),
+        tasksOver50ms: after.filter(t => t.ms > 50).length };
+    });
+  };
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, { viewport: phone, before: [longTasks] });
+  measured.firstVisit = await visit(page, 'goto');
+  await workerReady(page);
+  measured.reload = await visit(page, 'reload');
+  // A new player's first run: the tutorial blurs the half not to tap. The
+  // script time of its frames on the phone's 1080 x 2400 canvas.
+  await page.goto(url + '?scene=Main', { waitUntil: 'load' });
+  await firstFrame(page);
+  await sleep(1500);
+  await page.evaluate(() => Module._ko_frame_stats_reset());
+  await sleep(3000);
+  measured.blurredPanelFrames = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._ko_frame_stats())));
+  await page.screenshot({ path: path.join(outDir, 'tutorial-blur-phone.png') });
+  check(measured.blurredPanelFrames.frames > 0, 'phoneLoad: the tutorial\'s blurred half is drawn on the phone',
+    JSON.stringify(measured.blurredPanelFrames));
+  await context.close();
+
+  const slowContext = await browser.createBrowserContext();
+  const slow = await newPage(slowContext, { viewport: phone, before: [longTasks] });
+  const cdp = await slow.createCDPSession();
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions',
+    { offline: false, latency: 150, downloadThroughput: 1600 * 1000 / 8, uploadThroughput: 750 * 1000 / 8 });
+  measured.slowNetworkFirstVisit = await visit(slow, 'goto');
+  await slowContext.close();
+  for (const name of ['firstVisit', 'reload', 'slowNetworkFirstVisit']) {
+    const result = measured[name];
+    check(result !== null && result.firstFrameMs > 0, `phoneLoad: the ${name} shows its first frame`, JSON.stringify(result));
+  }
+  return measured;
+}
+
+// --- newBuild -----------------------------------------------------------------
+// A player who has the game cached (and offline-capable) comes back after a
+// new build was published: that visit still plays the old build whole, finds
+// the new one and lets it take over once its own game is loaded; the visit
+// after plays the new build only, every file from the new cache, and the old
+// cache is gone. In a browser of its own, from the first visit on: the
+// player closes the game and comes back later.
+async function newBuild(launch, site, log, url, watch) {
+  const browser = await launch();
+  try {
+    await newBuildIn(browser, site, log, url, watch);
+  } finally {
+    await browser.close();
+  }
+}
+async function newBuildIn(context, site, log, url, watch) {
+  const first = await newPage(context);
+  watch(first);
+  await first.goto(url, { waitUntil: 'load' });
+  await firstFrame(first);
+  check(await workerReady(first), 'newBuild: the worker caches the old build');
+  const oldVersion = versionOf(site);
+  check((await cacheNames(first)).join() === 'knockout-' + oldVersion, 'newBuild: the old build is cached',
+    (await cacheNames(first)).join(', '));
+  await first.reload({ waitUntil: 'load' });
+  await firstFrame(first);
+  await first.close();
+  await sleep(1000);
+
+  const html = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  fs.writeFileSync(path.join(site, 'index.html'), html.replace('<title>', '<meta name="ko-build" content="next">\n<title>'));
+  execFileSync('python3', [path.join(repo, 'tools', 'web', 'stamp.py'), '--root', site,
+    '--worker', path.join(repo, 'src', 'engine', 'web', 'service_worker.js')], { stdio: 'ignore' });
+  const newVersion = versionOf(site);
+  check(newVersion !== oldVersion, 'a changed file gives the build a new version', `${oldVersion} -> ${newVersion}`);
+
+  const back = await newPage(context);
+  watch(back);
+  const updateMark = logSize(log);
+  await back.goto(url, { waitUntil: 'load' });
+  await firstFrame(back);
+  check(!await back.$('meta[name=ko-build]'), 'the visit that finds the new build still plays the cached one');
+  // Headless chromium on a busy machine draws the game's frames back to back
+  // and leaves the update check waiting for as long as they go on; a phone's
+  // browser stops drawing a page it sends to the background. The frames stop
+  // here (the game's loop asks for no more) while the check runs.
+  await back.evaluate(() => { window.requestAnimationFrame = () => 0; });
+  const replaced = await waitFor(back, 'new cache', async want => {
+    const names = (await caches.keys()).filter(n => n.startsWith('knockout-'));
+    return names.length === 1 && names[0] === 'knockout-' + want;
+  }, newVersion, 30000);
+  check(replaced, 'the new build\'s cache replaces the old one, which is deleted',
+    `${(await cacheNames(back)).join(', ')}; want knockout-${newVersion}`);
+  figures.newBuildRequests = logged(log, updateMark).map(r => `${r.target} ${r.status}`);
+  const servedBy = [];
+  const onResponse = r => servedBy.push({ url: r.url(), worker: r.fromServiceWorker() });
+  back.on('response', onResponse);
+  const reloadMark = logSize(log);
+  await back.reload({ waitUntil: 'load' });
+  await firstFrame(back);
+  await sleep(500);
+  back.off('response', onResponse);
+  check(await back.$('meta[name=ko-build]') !== null, 'the next visit plays the new build');
+  const workerVersion = await back.evaluate(() => new Promise(resolve => {
+    navigator.serviceWorker.addEventListener('message', e => resolve(e.data.version), { once: true });
+    navigator.serviceWorker.controller.postMessage('version');
+    setTimeout(() => resolve(null), 3000);
+  }));
+  check(workerVersion === newVersion, 'the new build\'s worker serves it', `${workerVersion}`);
+  const fromNetwork = servedBy.filter(r => !r.worker && !r.url.endsWith('/sw.js'));
+  const fetched = logged(log, reloadMark).filter(r => r.target !== '/sw.js');
+  check(servedBy.length >= 4 && fromNetwork.length === 0 && fetched.length === 0,
+    'all of it from the new cache, none from the network',
+    `${servedBy.length} answers; ${fromNetwork.map(r => r.url).join(', ')} ${fetched.map(r => r.target).join(', ')}`);
 }
 
 // --- storage ------------------------------------------------------------------

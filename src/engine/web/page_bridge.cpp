@@ -32,7 +32,6 @@ void FlushStorage(const char* written) {
   EM_ASM({
     if ($0 && Module['koStoreNow']) {
       Module['koStoreNow'](UTF8ToString($0));
-      Module['koFlushSoon']();
     } else if (Module['koFlushStorage']) {
       Module['koFlushStorage']();
     }

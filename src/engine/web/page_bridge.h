@@ -11,9 +11,10 @@ inline constexpr const char* kStorageFolder = "/persistent";
 // Writes the persistent-data folder to the browser's storage; called after
 // each change to a file there (on the desktop the file is on disk already).
 // `written`, the file just written, is stored at once, in the same turn of
-// the page's event loop, so closing the page right after loses nothing; the
-// whole folder (removed and renamed files) follows a moment later. Without
-// `written` the whole folder is written now.
+// the page's event loop and committed at once, so closing the page right
+// after loses nothing; the whole folder follows when the page is hidden or
+// closed. Without `written` (a file removed or renamed) the whole folder is
+// written now.
 void FlushStorage(const char* written = nullptr);
 
 // False once the page found its storage failing (no IndexedDB, a refused

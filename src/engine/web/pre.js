@@ -2,8 +2,8 @@
 // starts (linked in with --pre-js, so it sees emscripten's FS and IDBFS).
 //
 // - The persistent-data folder /persistent is IndexedDB, loaded before main()
-//   runs. Each file the engine writes is stored at once (Module.koStoreNow),
-//   the whole folder a moment later (Module.koFlushStorage), and at once when
+//   runs. Each file the engine writes is stored at once, in a transaction of
+//   its own (Module.koStoreNow); the whole folder (Module.koFlushStorage) when
 //   the page is hidden or closed. Where IndexedDB is missing, refuses to open, does not answer or
 //   refuses a write, the game plays on from memory and is told
 //   (Module.koStorageLost), never held on "Starting…".
@@ -143,59 +143,55 @@ Module['koFlushStorage'] = function () {
   start();
   return done;
 };
-// Stores one file just written, in a transaction of its own begun now: the
-// browser holds the write even when the page is closed a moment later, while
-// the folder's full flush (which reads the stored list first) may not be
-// finished.
-Module['koStoreTimes'] = [];  // milliseconds from the write to its commit, the latest 100
+// Stores one file just written, in a transaction of its own, begun and
+// committed now: the player's action (a coin, a purchase) is one write that
+// reaches IndexedDB without waiting for the frame to end, for a later frame
+// or for a sync of the whole folder. The transaction is the browser's
+// default, flushed to disk, so the write outlives a closed page and a crash
+// of the browser alike. The whole folder follows only when the page is
+// hidden or closed, or when something was moved rather than written (keeping
+// a damaged save aside).
+// What each store took, the latest 100: milliseconds from the write to the
+// put's answer and to the commit, and whether a full flush was under way.
+Module['koStoreTimes'] = [];
 Module['koStoreNow'] = function (path) {
   var db = !Module['koStorageLost'] && typeof IDBFS !== 'undefined' && IDBFS.dbs[koStorageFolder];
   if (!db || path.indexOf(koStorageFolder + '/') !== 0) return;
   var asked = performance.now();
+  var entry = null;
+  IDBFS.loadLocalEntry(path, function (error, found) { entry = error ? null : found; });
+  if (!entry) {  // gone again already: the folder's flush settles it
+    Module['koFlushStorage']();
+    return;
+  }
+  var timing = { put: -1, commit: -1, behindFlush: !!koFlush.running };
   try {
-    // Relaxed: committed to the browser's own store at once, which outlives
-    // the page; the full flush that follows is the default, flushed to disk.
-    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite', { durability: 'relaxed' });
+    var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
     transaction.oncomplete = function () {
       Module['koStoredAt'] = performance.now();
-      Module['koStoreTimes'].push(Module['koStoredAt'] - asked);
+      timing.commit = Module['koStoredAt'] - asked;
+      Module['koStoreTimes'].push(timing);
       if (Module['koStoreTimes'].length > 100) Module['koStoreTimes'].shift();
     };
     transaction.onabort = function () {
       koLoseStorage('the browser refused to store the save: ' + (transaction.error ? transaction.error.message : 'aborted'));
     };
-    IDBFS.loadLocalEntry(path, function (error, entry) {
-      if (error) return;  // gone again already: the full flush settles it
-      IDBFS.storeRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), path, entry, function () {});
+    IDBFS.storeRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), path, entry, function (error) {
+      if (!error) {
+        timing.put = performance.now() - asked;
+        return;
+      }
+      koLoseStorage('the browser refused to store the save: ' + (error.message || error));
+      try { transaction.abort(); } catch (ignored) {}  // already ended: nothing was stored either way
     });
+    if (typeof transaction.commit === 'function') transaction.commit();
   } catch (error) {
     koLoseStorage('the browser refused to store the save: ' + error.message);
   }
 };
 
-// After files are stored one by one, the whole folder follows a moment
-// later (the temporary files of replacements gone, a kept-aside copy's
-// rename): one full flush for a burst of writes, not one for each coin.
-var koFullFlushDelayMs = 1000;
-var koFullFlushTimer = null;
-Module['koFlushSoon'] = function () {
-  if (koFullFlushTimer) clearTimeout(koFullFlushTimer);
-  koFullFlushTimer = setTimeout(function () {
-    koFullFlushTimer = null;
-    Module['koFlushStorage']();
-  }, koFullFlushDelayMs);
-};
-var koFlushPendingNow = function () {
-  if (!koFullFlushTimer) return false;
-  clearTimeout(koFullFlushTimer);
-  koFullFlushTimer = null;
-  Module['koFlushStorage']();
-  return true;
-};
-
-// Resolves once no flush is running or waiting (a flush due soon runs now).
+// Resolves once no flush is running or waiting.
 Module['koStorageIdle'] = function () {
-  koFlushPendingNow();
   if (!koFlush.running) return Promise.resolve(true);
   return Module['koFlushStorage']();
 };
@@ -267,7 +263,7 @@ Module['koVibrate'] = function (milliseconds) {
 // what is pending is stored now, the sound is suspended, the screen may dim.
 if (typeof document !== 'undefined') {
   var koPageHidden = function () {
-    if (Module['calledRun'] && !koFlushPendingNow()) Module['koFlushStorage']();
+    if (Module['calledRun']) Module['koFlushStorage']();
     koAudioContexts.forEach(function (context) {
       if (context.state === 'running') context.suspend();
     });
