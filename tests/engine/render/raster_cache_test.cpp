@@ -325,9 +325,11 @@ TEST_F(RasterCacheTest, ANewSizeIsMadeOnTheWorkerWhileTheNearestIsDrawn) {
       ASSERT_NE(first, nullptr);
     }
     const std::uint64_t before = cache.DrawingThreadSvgCount();
-    // Held past the settling frames at a new size.
+    // Held at a new size up to the first frame past settling: the frame that
+    // makes it, or hands it to the worker (which may finish at any moment
+    // after, so no later frame is looked at before the flush).
     const Raster* drawn = nullptr;
-    for (std::uint64_t i = 0; i <= RasterCache::kSettleFrames + 2; ++i, ++frame)
+    for (std::uint64_t i = 0; i <= RasterCache::kSettleFrames; ++i, ++frame)
       drawn = cache.Find(*picture, 60, 60, false, Color::White(), false, frame).raster;
     ASSERT_NE(drawn, nullptr);
     EXPECT_EQ(cache.DrawingThreadSvgCount() - before, c.drawingThread);
