@@ -99,7 +99,13 @@ TEST(CatalogueConventions, EveryNamedPictureSoundAndTemplateExists) {
   }
   for (const std::string& id : sprites) EXPECT_TRUE(engine::files::FindAsset("art/" + id + ".svg")) << id;
 
-  for (const auto& sound : audio::SharedSounds()) EXPECT_NE(sound.clip, nullptr) << sound.name;
+  for (const auto& sound : audio::SharedSounds()) {
+    EXPECT_NE(sound.clip, nullptr) << sound.name;
+    if (!sound.clip) continue;
+    // Decoded in the background: every shipped sound comes out whole.
+    EXPECT_EQ(sound.clip->Fault(), "") << sound.name;
+    EXPECT_GT(sound.clip->Duration(), 0.0f) << sound.name;
+  }
 }
 
 // The party cone's ball and the beanie's bobble stay inside their canvas,

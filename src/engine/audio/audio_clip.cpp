@@ -9,12 +9,77 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <thread>
 #include <utility>
 
-#include "engine/platform/files.h"
-
 namespace engine {
+
+// One thread that decodes the Ogg Vorbis clips handed to it, in order. It
+// starts with the first clip and stays for the process; at exit it finishes
+// the clip in hand and drops the rest (nobody can hear them any more).
+class ClipDecoder {
+ public:
+  static ClipDecoder& Shared() {
+    static ClipDecoder decoder;
+    return decoder;
+  }
+  ~ClipDecoder() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+  }
+  void Add(std::shared_ptr<AudioClip> clip, std::vector<std::uint8_t> bytes) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without threads decodes in place.
+    Decode({std::move(clip), std::move(bytes)});
+    return;
+#endif
+    {
+      std::lock_guard lock(mutex_);
+      jobs_.push_back({std::move(clip), std::move(bytes)});
+      if (!thread_.joinable()) thread_ = std::thread([this] { Work(); });
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  struct Job {
+    std::shared_ptr<AudioClip> clip;
+    std::vector<std::uint8_t> bytes;
+  };
+  void Work() {
+    for (;;) {
+      Job job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+        if (stopping_) return;
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      Decode(std::move(job));
+    }
+  }
+  static void Decode(Job job) {
+    DecodedSound sound = DecodeOggVorbis(job.bytes);
+    job.bytes = {};
+    std::string fault = sound.error.empty() ? "" : "cannot be decoded: " + sound.error;
+    if (fault.empty() && (sound.channels < 1 || sound.channels > 2 || sound.sampleRate <= 0)) fault = "holds no sound";
+    if (!fault.empty()) sound = {};
+    job.clip->Deliver(std::move(sound.samples), sound.channels, sound.sampleRate, std::move(fault));
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> jobs_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
 namespace {
 
 std::map<std::string, std::shared_ptr<const AudioClip>>& Cache() {
@@ -29,21 +94,24 @@ void Fail(std::string* error, const std::string& text) {
 // The largest compressed sound file read: the theme is about 150 KB.
 constexpr std::size_t kMaxCompressedSoundBytes = std::size_t{8} << 20;
 
-// Reads an Ogg Vorbis file (the music) and decodes it whole.
-std::shared_ptr<const AudioClip> ReadOggVorbis(const std::filesystem::path& path, std::string* error) {
+// Reads an Ogg Vorbis file and hands it to the decoder: a file that does not
+// start as an Ogg stream is refused here, a stream damaged further on gives a
+// silent clip whose Fault says why.
+std::shared_ptr<const AudioClip> ReadOggVorbis(const std::filesystem::path& path, std::string* error,
+                                               const AudioClip::Later& later) {
   const std::string where = path.string();
-  const files::FileBytes file = files::ReadFile(path, kMaxCompressedSoundBytes);
+  files::FileBytes file = files::ReadFile(path, kMaxCompressedSoundBytes);
   if (!file) {
     Fail(error, "Ogg Vorbis file " + file.message);
     return nullptr;
   }
-  DecodedSound sound = DecodeOggVorbis(file.bytes);
-  if (!sound.error.empty()) {
-    Fail(error, "Ogg Vorbis file " + where + " cannot be decoded: " + sound.error);
+  if (!LooksLikeOgg(file.bytes)) {
+    Fail(error, "Ogg Vorbis file " + where + " is not an Ogg stream");
     return nullptr;
   }
-  return std::make_shared<const AudioClip>(path.filename().string(), std::move(sound.samples), sound.channels,
-                                           sound.sampleRate);
+  auto clip = std::make_shared<AudioClip>(path.filename().string(), later);
+  ClipDecoder::Shared().Add(clip, std::move(file.bytes));
+  return clip;
 }
 
 // Reads a WAV file and converts it to 16-bit samples with one or two channels.
@@ -114,11 +182,59 @@ AudioClip::AudioClip(std::string name, std::vector<std::int16_t> samples, int ch
   samples_.resize(samples_.size() - samples_.size() % static_cast<std::size_t>(channels));
 }
 
+AudioClip::AudioClip(std::string name, Later) : name_(std::move(name)), decoded_(false) {}
+
+void AudioClip::WaitDecoded() const {
+  if (Decoded()) return;
+  std::unique_lock lock(mutex_);
+  delivered_.wait(lock, [this] { return Decoded(); });
+}
+
+void AudioClip::Deliver(std::vector<std::int16_t> samples, int channels, int sampleRate, std::string fault) {
+  {
+    std::lock_guard lock(mutex_);
+    if (fault.empty()) {
+      samples_ = std::move(samples);
+      channels_ = channels;
+      sampleRate_ = sampleRate;
+      samples_.resize(samples_.size() - samples_.size() % static_cast<std::size_t>(channels));
+    }
+    fault_ = std::move(fault);
+    decoded_.store(true, std::memory_order_release);
+  }
+  delivered_.notify_all();
+}
+
+const std::string& AudioClip::Fault() const {
+  WaitDecoded();
+  return fault_;
+}
+
+int AudioClip::Channels() const {
+  WaitDecoded();
+  return channels_;
+}
+
+int AudioClip::SampleRate() const {
+  WaitDecoded();
+  return sampleRate_;
+}
+
+const std::vector<std::int16_t>& AudioClip::Samples() const {
+  WaitDecoded();
+  return samples_;
+}
+
+std::size_t AudioClip::FrameCount() const {
+  WaitDecoded();
+  return samples_.size() / static_cast<std::size_t>(channels_);
+}
+
 std::shared_ptr<const AudioClip> AudioClip::Load(const std::filesystem::path& path, std::string* error) {
   const std::string key = path.lexically_normal().string();
   auto it = Cache().find(key);
   if (it != Cache().end()) return it->second;
-  std::shared_ptr<const AudioClip> clip = path.extension() == ".ogg" ? ReadOggVorbis(path, error) : ReadWav(path, error);
+  std::shared_ptr<const AudioClip> clip = path.extension() == ".ogg" ? ReadOggVorbis(path, error, Later{}) : ReadWav(path, error);
   if (clip) Cache().emplace(key, clip);
   return clip;
 }

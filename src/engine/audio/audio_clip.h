@@ -3,11 +3,20 @@
 // (".ogg", the music). Clips are immutable and shared; loads
 // of one path share one clip. The output device's copy of the samples is made
 // by the AudioSystem on first play.
+//
+// An Ogg Vorbis clip is decoded on the clip decoder's own thread, in the
+// order the clips were loaded, so loading the game's sounds costs the start
+// only the reading of their files. `Decoded` tells without waiting whether
+// the samples are there; everything that reads the samples or their layout
+// waits for them (a short effect takes about a millisecond).
 #pragma once
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -30,21 +39,41 @@ class AudioClip {
   static void ClearCache();
 
   AudioClip(std::string name, std::vector<std::int16_t> samples, int channels, int sampleRate);
+  // A clip whose samples the clip decoder delivers later (Load only).
+  class Later {
+    friend class AudioClip;
+    Later() = default;
+  };
+  AudioClip(std::string name, Later);
 
   const std::string& Name() const { return name_; }
-  int Channels() const { return channels_; }
-  int SampleRate() const { return sampleRate_; }
-  const std::vector<std::int16_t>& Samples() const { return samples_; }
-  std::size_t FrameCount() const { return samples_.size() / static_cast<std::size_t>(channels_); }
+  // True once the samples are there (always for a WAV or a clip made from
+  // samples); never waits.
+  bool Decoded() const { return decoded_.load(std::memory_order_acquire); }
+  // Why the stream gave no samples ("" when it decoded); waits for the decoder.
+  const std::string& Fault() const;
+  int Channels() const;
+  int SampleRate() const;
+  const std::vector<std::int16_t>& Samples() const;
+  std::size_t FrameCount() const;
   // Length in seconds at pitch 1.
-  float Duration() const { return static_cast<float>(FrameCount()) / static_cast<float>(sampleRate_); }
+  float Duration() const { return static_cast<float>(FrameCount()) / static_cast<float>(SampleRate()); }
 
  private:
   friend class AudioSystem;
+  friend class ClipDecoder;
+  // Waits until the decoder has delivered the samples.
+  void WaitDecoded() const;
+  // The decoder's delivery: the samples, or none and the reason.
+  void Deliver(std::vector<std::int16_t> samples, int channels, int sampleRate, std::string fault);
   std::string name_;
   std::vector<std::int16_t> samples_;
-  int channels_;
-  int sampleRate_;
+  int channels_ = 1;
+  int sampleRate_ = 1;
+  std::string fault_;
+  std::atomic<bool> decoded_{true};
+  mutable std::mutex mutex_;
+  mutable std::condition_variable delivered_;
   // The output device's buffer of these samples, valid while `bufferDevice_`
   // names the device that is open now.
   mutable unsigned buffer_ = 0;

@@ -45,6 +45,7 @@ void AudioSource::Destroyed() {
 }
 
 void AudioSource::Release() {
+  awaitingClip_ = false;
   if (!alSource_) return;
   alSourceStop(alSource_);
   alSourcei(alSource_, AL_BUFFER, 0);
@@ -53,6 +54,15 @@ void AudioSource::Release() {
 }
 
 void AudioSource::Sync() {
+  if (awaitingClip_ && clip && clip->Decoded()) {
+    awaitingClip_ = false;
+    if (state_ != State::Stopped) {
+      alSourcei(alSource_, AL_BUFFER, static_cast<ALint>(system_->BufferOf(*clip)));
+      sentVolume_ = sentPitch_ = -1;
+      sentLoop_ = -1;
+      if (state_ == State::Playing) alSourcePlay(alSource_);
+    }
+  }
   if (!alSource_) {
     // A pitch change of a clock-kept sound counts from now on.
     if (state_ == State::Playing && pitch != sentPitch_) {
@@ -76,7 +86,11 @@ void AudioSource::Play() {
     return;
   }
   if (system_ && system_->HasDevice() && !alSource_) alSource_ = system_->NewSource();
-  if (alSource_) {
+  awaitingClip_ = alSource_ && !clip->Decoded();
+  if (awaitingClip_) {
+    alSourceStop(alSource_);
+    alSourcei(alSource_, AL_BUFFER, 0);
+  } else if (alSource_) {
     alSourceStop(alSource_);
     alSourcei(alSource_, AL_BUFFER, static_cast<ALint>(system_->BufferOf(*clip)));
     sentVolume_ = sentPitch_ = -1;
@@ -92,11 +106,16 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
   if (alSource_) alSourceStop(alSource_);
+  awaitingClip_ = false;
   state_ = State::Stopped;
   heldPosition_ = 0;
 }
 
 void AudioSource::Pause() {
+  if (awaitingClip_) {
+    if (state_ == State::Playing) state_ = State::Paused;
+    return;
+  }
   if (alSource_) {
     ALint s = 0;
     alGetSourcei(alSource_, AL_SOURCE_STATE, &s);
@@ -113,7 +132,7 @@ void AudioSource::Pause() {
 
 void AudioSource::UnPause() {
   if (!IsPaused()) return;
-  if (alSource_) alSourcePlay(alSource_);
+  if (alSource_ && !awaitingClip_) alSourcePlay(alSource_);
   state_ = State::Playing;
   startedAt_ = time::UnscaledNow();
   sentPitch_ = pitch;
@@ -126,6 +145,7 @@ double AudioSource::TrackedPosition() const {
 }
 
 bool AudioSource::IsPlaying() const {
+  if (awaitingClip_) return state_ == State::Playing;
   if (alSource_) {
     ALint s = 0;
     alGetSourcei(alSource_, AL_SOURCE_STATE, &s);
@@ -136,6 +156,7 @@ bool AudioSource::IsPlaying() const {
 }
 
 bool AudioSource::IsPaused() const {
+  if (awaitingClip_) return state_ == State::Paused;
   if (alSource_) {
     ALint s = 0;
     alGetSourcei(alSource_, AL_SOURCE_STATE, &s);
@@ -145,7 +166,7 @@ bool AudioSource::IsPaused() const {
 }
 
 float AudioSource::Time() const {
-  if (!clip) return 0;
+  if (!clip || awaitingClip_) return 0;
   if (alSource_) {
     ALfloat seconds = 0;
     alGetSourcef(alSource_, AL_SEC_OFFSET, &seconds);

@@ -5,7 +5,9 @@
 // Without an output device (headless runs, a machine with no sound card, a
 // world without AudioSystem) a source still keeps its playing state by the
 // clip's length at its pitch, measured in unscaled game time, so game logic
-// that asks IsPlaying behaves as with sound.
+// that asks IsPlaying behaves as with sound. On a device, a clip still being
+// decoded (audio_clip.h) starts once it is: the music may begin a moment
+// after the scene, never holding up a frame.
 #pragma once
 
 #include <memory>
@@ -58,6 +60,9 @@ class AudioSource : public Component {
 
   AudioSystem* system_ = nullptr;
   unsigned alSource_ = 0;  // 0: no device source
+  // Played on the device before its clip was decoded: the device starts it
+  // from the beginning in the first Sync after the samples are there.
+  bool awaitingClip_ = false;
   State state_ = State::Stopped;
   double startedAt_ = 0;    // unscaled time when playing resumed
   double heldPosition_ = 0; // position reached before the last resume

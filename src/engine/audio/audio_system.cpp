@@ -106,6 +106,12 @@ void AudioSystem::SetMasterVolume(float volume) {
 unsigned AudioSystem::BufferOf(const AudioClip& clip) {
   if (!device_) return 0;
   if (clip.bufferDevice_ == generation_) return clip.buffer_;
+  if (!clip.Fault().empty()) {
+    log::Error("Audio: clip \"" + clip.Name() + "\" " + clip.Fault() + "; it is silent");
+    clip.bufferDevice_ = generation_;  // said once; buffer 0 plays nothing
+    clip.buffer_ = 0;
+    return 0;
+  }
   alGetError();
   ALuint buffer = 0;
   alGenBuffers(1, &buffer);

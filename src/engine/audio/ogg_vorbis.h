@@ -1,5 +1,6 @@
-// Decodes Ogg Vorbis (the game's music) into 16-bit samples, once, when the
-// clip loads: the looping theme then plays from memory like any effect.
+// Decodes Ogg Vorbis (the game's music and effects) into 16-bit samples, once,
+// on the clip decoder's thread after the clip loads (audio_clip.h): the
+// looping theme then plays from memory like any effect.
 #pragma once
 
 #include <cstddef>

@@ -1,7 +1,9 @@
 // Ogg Vorbis, the music's format: the shipped theme decodes to the length the
 // synthesiser rendered; damaged, cut, foreign or oversized streams give no
 // samples and a reason, never a crash or an unbounded allocation; the clip
-// loader picks the decoder by the file's name and names the file when it fails.
+// loader picks the decoder by the file's name and names the file when it fails;
+// its decoder thread delivers exactly what the decoder gives, and a damaged
+// stream becomes a silent clip that says why.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,8 +12,11 @@
 #include <vector>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_system.h"
 #include "engine/audio/ogg_vorbis.h"
 #include "engine/audio/wav_helpers.h"
+#include "engine/scene/world.h"
 #include "support/temp_data_dir.h"
 
 namespace {
@@ -21,6 +26,11 @@ namespace fs = std::filesystem;
 std::vector<std::uint8_t> BuiltTheme() {
   std::ifstream in(fs::path(KO_BINARY_DIR) / "assets" / "sounds" / "ThemeSound.ogg", std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                              static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(OggVorbis, TheShippedThemeDecodesWholeAtItsRate) {
@@ -106,6 +116,67 @@ TEST(OggVorbis, TheClipLoaderDecodesOggByNameAndNamesAFileItCannotRead) {
     std::string why;
     EXPECT_FALSE(engine::AudioClip::Load(file, &why));
     EXPECT_NE(why.find(file.filename().string()), std::string::npos) << why;
+  }
+  engine::AudioClip::ClearCache();
+}
+
+TEST(OggVorbis, TheLoadedClipHoldsWhatTheDecoderGivesOnceDelivered) {
+  testing_support::TempDataDir dir("ko-ogg-");
+  engine::AudioClip::ClearCache();
+  const auto bytes = BuiltTheme();
+  const engine::DecodedSound direct = engine::DecodeOggVorbis(bytes);
+  ASSERT_EQ(direct.error, "");
+  // Two files loaded back to back: the decoder takes them in turn.
+  const fs::path first = dir.Path() / "first.ogg", second = dir.Path() / "second.ogg";
+  WriteBytes(first, bytes);
+  WriteBytes(second, bytes);
+  const auto a = engine::AudioClip::Load(first), b = engine::AudioClip::Load(second);
+  ASSERT_TRUE(a && b);
+  EXPECT_NE(a, b);
+  for (const auto& clip : {a, b}) {
+    SCOPED_TRACE(clip->Name());
+    EXPECT_EQ(clip->Fault(), "");
+    EXPECT_TRUE(clip->Decoded());
+    EXPECT_EQ(clip->Channels(), direct.channels);
+    EXPECT_EQ(clip->SampleRate(), direct.sampleRate);
+    EXPECT_EQ(clip->Samples(), direct.samples);
+    EXPECT_EQ(clip->FrameCount(), direct.samples.size() / static_cast<std::size_t>(direct.channels));
+  }
+  engine::AudioClip::ClearCache();
+}
+
+TEST(OggVorbis, ADamagedStreamLoadsAsASilentClipThatSaysWhy) {
+  testing_support::TempDataDir dir("ko-ogg-");
+  engine::AudioClip::ClearCache();
+  const auto good = BuiltTheme();
+  ASSERT_GT(good.size(), 20000u);
+  auto garbled = good;
+  for (std::size_t i = 40; i < 4000; i += 7) garbled[i] ^= 0x5A;
+  std::vector<std::uint8_t> noise = {'O', 'g', 'g', 'S'};
+  noise.resize(600, 0x11);
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  } cases[] = {
+      {"garbled.ogg", garbled},
+      {"noise.ogg", noise},
+      {"cut.ogg", std::vector<std::uint8_t>(good.begin(), good.begin() + 60)},
+  };
+  engine::World world;
+  world.AddSystem<engine::AudioSystem>(engine::AudioOutput::None);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(dir.Path() / c.name, c.bytes);
+    const auto clip = engine::AudioClip::Load(dir.Path() / c.name);
+    ASSERT_TRUE(clip) << "an Ogg stream is refused only once its decoder has read it";
+    EXPECT_NE(clip->Fault().find("cannot be decoded"), std::string::npos) << clip->Fault();
+    EXPECT_TRUE(clip->Samples().empty());
+    EXPECT_EQ(clip->Duration(), 0.0f);
+    // Played, it is over at once: game logic waiting for it goes on.
+    auto& source = world.CreateObject(c.name).AddComponent<engine::AudioSource>();
+    source.clip = clip;
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying());
   }
   engine::AudioClip::ClearCache();
 }
