@@ -227,11 +227,10 @@ void FillOverVector(std::uint32_t* out, int count, std::uint32_t colour) {
   FillOverScalar(out + i, count - i, colour);
 }
 
-// 16-bit lanes of two pixels' weights: {w0 x4, w1 x4} and {w2 x4, w3 x4}.
-inline void Spread(const std::uint32_t w[4], __m128i& lo, __m128i& hi) {
-  const __m128i w32 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
-  const __m128i w16 = _mm_packs_epi32(w32, w32);
-  const __m128i pairs = _mm_unpacklo_epi16(w16, w16);
+// 16-bit lanes of two pixels' weights from four 32-bit ones (each 0..255):
+// {w0 x4, w1 x4} and {w2 x4, w3 x4}.
+inline void Spread(__m128i w32, __m128i& lo, __m128i& hi) {
+  const __m128i pairs = _mm_or_si128(w32, _mm_slli_epi32(w32, 16));
   lo = _mm_unpacklo_epi32(pairs, pairs);
   hi = _mm_unpackhi_epi32(pairs, pairs);
 }
@@ -241,41 +240,98 @@ inline __m128i Lerp16(__m128i a, __m128i b, __m128i f, __m128i g) {
   return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, g), _mm_mullo_epi16(b, f)), 8);
 }
 
+// Four bilinear samples from their taps (`a` top-left, `b` top-right, `c`
+// bottom-left, `d` bottom-right, a pixel a lane) and weights `fx`, `fy`
+// (0..255 a lane): across each row first, then down, as the plain loop does.
+inline __m128i Bilinear4(__m128i a, __m128i b, __m128i c, __m128i d, __m128i fx, __m128i fy,
+                         const Modulate* modulate, __m128i m16) {
+  const __m128i w256 = _mm_set1_epi16(256);
+  __m128i fxLo, fxHi, fyLo, fyHi;
+  Spread(fx, fxLo, fxHi);
+  Spread(fy, fyLo, fyHi);
+  auto half = [&](__m128i a16, __m128i b16, __m128i c16, __m128i d16, __m128i f, __m128i g) {
+    const __m128i gx = _mm_sub_epi16(w256, f), gy = _mm_sub_epi16(w256, g);
+    __m128i v = Lerp16(Lerp16(a16, b16, f, gx), Lerp16(c16, d16, f, gx), g, gy);
+    if (modulate) v = Modulate16(v, m16);
+    return v;
+  };
+  const __m128i lo = half(Lo16(a), Lo16(b), Lo16(c), Lo16(d), fxLo, fyLo);
+  const __m128i hi = half(Hi16(a), Hi16(b), Hi16(c), Hi16(d), fxHi, fyHi);
+  return _mm_packus_epi16(lo, hi);
+}
+
+// Whether all four taps of the sample at (s, t) lie inside the walk's area.
+inline bool Inside(const loops::SampleWalk& w, std::int32_t s, std::int32_t t) {
+  const int xi = s >> 16, yi = t >> 16;
+  return xi >= w.lo && xi + 1 < w.hi && yi >= w.top && yi + 1 < w.bottom;
+}
+
+// The taps of four samples whose taps all lie inside the walk: each
+// sample's two texels of a row come in one 64-bit load, then the lanes are
+// sorted into one vector a corner.
+inline void GatherInside(const loops::SampleWalk& w, std::int32_t s, std::int32_t t, __m128i& a, __m128i& b,
+                         __m128i& c, __m128i& d) {
+  __m128i top[4], bottom[4];
+  for (int k = 0; k < 4; ++k, s += w.stepS, t += w.stepT) {
+    const std::uint32_t* r0 = w.pixels + static_cast<std::ptrdiff_t>(t >> 16) * w.width + (s >> 16);
+    top[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
+    bottom[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + w.width));
+  }
+  // {left0, right0, left1, right1} and {left2, right2, left3, right3}.
+  const __m128 t01 = _mm_castsi128_ps(_mm_unpacklo_epi64(top[0], top[1]));
+  const __m128 t23 = _mm_castsi128_ps(_mm_unpacklo_epi64(top[2], top[3]));
+  const __m128 b01 = _mm_castsi128_ps(_mm_unpacklo_epi64(bottom[0], bottom[1]));
+  const __m128 b23 = _mm_castsi128_ps(_mm_unpacklo_epi64(bottom[2], bottom[3]));
+  a = _mm_castps_si128(_mm_shuffle_ps(t01, t23, _MM_SHUFFLE(2, 0, 2, 0)));
+  b = _mm_castps_si128(_mm_shuffle_ps(t01, t23, _MM_SHUFFLE(3, 1, 3, 1)));
+  c = _mm_castps_si128(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(2, 0, 2, 0)));
+  d = _mm_castps_si128(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+inline bool AllZero(__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) == 0xffff; }
+
 void SampleVector(std::uint32_t* out, int count, const loops::SampleWalk& w, const Modulate* modulate, bool add) {
   const __m128i m16 = modulate ? Multipliers(*modulate) : _mm_setzero_si128();
-  const __m128i w256 = _mm_set1_epi16(256);
+  const __m128i byte = _mm_set1_epi32(0xff);
   std::int32_t s = w.s, t = w.t;
   int i = 0;
   alignas(16) std::uint32_t p00[4], p10[4], p01[4], p11[4], fx[4], fy[4];
   for (; i + 4 <= count; i += 4) {
-    std::uint32_t any = 0;
-    for (int k = 0; k < 4; ++k, s += w.stepS, t += w.stepT) {
-      const Taps taps = Gather(w, s, t);
-      p00[k] = taps.p00;
-      p10[k] = taps.p10;
-      p01[k] = taps.p01;
-      p11[k] = taps.p11;
-      fx[k] = taps.fx;
-      fy[k] = taps.fy;
-      any |= taps.p00 | taps.p10 | taps.p01 | taps.p11;
+    __m128i a, b, c, d, wx, wy;
+    // The walk is a straight line, so when its first and fourth samples are
+    // inside the (convex) area, the two between are too.
+    if (Inside(w, s, t) && Inside(w, s + 3 * w.stepS, t + 3 * w.stepT)) {
+      GatherInside(w, s, t, a, b, c, d);
+      if (AllZero(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) {
+        s += 4 * w.stepS;
+        t += 4 * w.stepT;
+        continue;
+      }
+      wx = _mm_and_si128(_mm_srli_epi32(_mm_set_epi32(s + 3 * w.stepS, s + 2 * w.stepS, s + w.stepS, s), 8), byte);
+      wy = _mm_and_si128(_mm_srli_epi32(_mm_set_epi32(t + 3 * w.stepT, t + 2 * w.stepT, t + w.stepT, t), 8), byte);
+      s += 4 * w.stepS;
+      t += 4 * w.stepT;
+    } else {
+      std::uint32_t any = 0;
+      for (int k = 0; k < 4; ++k, s += w.stepS, t += w.stepT) {
+        const Taps taps = Gather(w, s, t);
+        p00[k] = taps.p00;
+        p10[k] = taps.p10;
+        p01[k] = taps.p01;
+        p11[k] = taps.p11;
+        fx[k] = taps.fx;
+        fy[k] = taps.fy;
+        any |= taps.p00 | taps.p10 | taps.p01 | taps.p11;
+      }
+      if (!any) continue;
+      a = _mm_load_si128(reinterpret_cast<const __m128i*>(p00));
+      b = _mm_load_si128(reinterpret_cast<const __m128i*>(p10));
+      c = _mm_load_si128(reinterpret_cast<const __m128i*>(p01));
+      d = _mm_load_si128(reinterpret_cast<const __m128i*>(p11));
+      wx = _mm_load_si128(reinterpret_cast<const __m128i*>(fx));
+      wy = _mm_load_si128(reinterpret_cast<const __m128i*>(fy));
     }
-    if (!any) continue;
-    __m128i fxLo, fxHi, fyLo, fyHi;
-    Spread(fx, fxLo, fxHi);
-    Spread(fy, fyLo, fyHi);
-    const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(p00));
-    const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(p10));
-    const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(p01));
-    const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(p11));
-    auto half = [&](__m128i a16, __m128i b16, __m128i c16, __m128i d16, __m128i f, __m128i g) {
-      const __m128i gx = _mm_sub_epi16(w256, f), gy = _mm_sub_epi16(w256, g);
-      __m128i v = Lerp16(Lerp16(a16, b16, f, gx), Lerp16(c16, d16, f, gx), g, gy);
-      if (modulate) v = Modulate16(v, m16);
-      return v;
-    };
-    const __m128i lo = half(Lo16(a), Lo16(b), Lo16(c), Lo16(d), fxLo, fyLo);
-    const __m128i hi = half(Hi16(a), Hi16(b), Hi16(c), Hi16(d), fxHi, fyHi);
-    const __m128i p = _mm_packus_epi16(lo, hi);
+    const __m128i p = Bilinear4(a, b, c, d, wx, wy, modulate, m16);
     if (add)
       Add4(out + i, p);
     else

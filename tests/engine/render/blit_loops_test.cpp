@@ -210,6 +210,10 @@ struct PlacedCase {
   float degrees, scale;
   bool mirror;
   float x, y;
+  int rw = 19, rh = 14;  // raster size
+  // Blocks of 6 x 6 texels left fully transparent, as a limb's picture has
+  // empty corners: whole runs of samples then see nothing.
+  bool holes = false;
 };
 const PlacedCase kPlaced[] = {
     {"upright, scaled up", 0, 1.7f, false, 4.3f, 3.6f},
@@ -217,6 +221,13 @@ const PlacedCase kPlaced[] = {
     {"turned 211, mirrored", 211, 0.8f, true, 20, 18},
     {"quarter turn, shrunk", 90, 0.55f, false, 18.5f, 2.25f},
     {"off the edge", 17, 2.2f, false, -9, -7},
+    // Long runs of samples well inside a bigger picture, and runs that cross
+    // its edges in the middle of four pixels.
+    {"big, turned 7", 7, 0.9f, false, 4, 2, 44, 36},
+    {"big, turned 163, mirrored, holes", 163, 0.75f, true, 40, 37, 47, 41, true},
+    {"big, shrunk hard, turned 100", 100, 0.3f, false, 30, 4, 90, 70},
+    {"big, stretched, holes", 0, 2.6f, false, -3.3f, 0.7f, 23, 17, true},
+    {"big, turned 300, off the edge, holes", 300, 1.3f, false, -12, 20, 40, 33, true},
 };
 
 TEST_F(BlitLoops, TurnedAndScaledCopiesMatchThePlainLoops) {
@@ -224,8 +235,13 @@ TEST_F(BlitLoops, TurnedAndScaledCopiesMatchThePlainLoops) {
   for (const PlacedCase& k : kPlaced)
     for (const Tinting& tint : kTints)
       for (BlitMode mode : {BlitMode::Blend, BlitMode::Add}) {
-        const int rw = 19, rh = 14;
-        const Raster raster(rw, rh, make.Row(rw * rh, false));
+        const int rw = k.rw, rh = k.rh;
+        std::vector<std::uint32_t> px = make.Row(rw * rh, false);
+        if (k.holes)
+          for (int y = 0; y < rh; ++y)
+            for (int x = 0; x < rw; ++x)
+              if ((x / 6 + y / 6) % 2 == 0) px[static_cast<std::size_t>(y * rw + x)] = 0;
+        const Raster raster(rw, rh, std::move(px));
         const float r = k.degrees * 3.14159265f / 180, cs = std::cos(r), sn = std::sin(r);
         BlitPlacement p;
         p.srcX0 = k.mirror ? static_cast<float>(rw) : 0;
@@ -239,8 +255,8 @@ TEST_F(BlitLoops, TurnedAndScaledCopiesMatchThePlainLoops) {
         p.edgeYy = rh * k.scale * cs;
         const BlitTint t = tint.modulated ? BlitTint{tint.modulate.r, tint.modulate.g, tint.modulate.b, tint.modulate.a}
                                           : BlitTint{};
-        TwoScreens screens(48, 40, make);
-        screens.Both({1, 1, 47, 39}, [&](PixelTarget& target) { blit::CopyPlaced(target, raster, p, t, mode); });
+        TwoScreens screens(96, 80, make);
+        screens.Both({1, 1, 95, 79}, [&](PixelTarget& target) { blit::CopyPlaced(target, raster, p, t, mode); });
         ASSERT_EQ(screens.FirstDifference(), -1) << k.name << ", " << tint.name << (mode == BlitMode::Add ? ", added" : "");
         if (tint.Shows(mode)) {
           ASSERT_TRUE(screens.Changed()) << k.name << ": nothing was drawn to compare";
