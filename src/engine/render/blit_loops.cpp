@@ -266,22 +266,29 @@ inline bool Inside(const loops::SampleWalk& w, std::int32_t s, std::int32_t t) {
   return xi >= w.lo && xi + 1 < w.hi && yi >= w.top && yi + 1 < w.bottom;
 }
 
-// The taps of four samples whose taps all lie inside the walk: each
-// sample's two texels of a row come in one 64-bit load, then the lanes are
-// sorted into one vector a corner.
+// The four taps of a sample inside the walk: its two texels of a row in one
+// 64-bit load each, {top-left, top-right} and {bottom-left, bottom-right}.
+inline void Pairs(const loops::SampleWalk& w, std::int32_t s, std::int32_t t, __m128i& top, __m128i& bottom) {
+  const std::uint32_t* r0 = w.pixels + static_cast<std::ptrdiff_t>(t >> 16) * w.width + (s >> 16);
+  top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
+  bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + w.width));
+}
+
+// Two samples' pairs of one row {left0, right0} and {left1, right1} as
+// {left0, right0, left1, right1}.
+inline __m128 Join(__m128i first, __m128i second) { return _mm_castsi128_ps(_mm_unpacklo_epi64(first, second)); }
+
+// The taps of four samples whose taps all lie inside the walk, sorted into
+// one vector a corner.
 inline void GatherInside(const loops::SampleWalk& w, std::int32_t s, std::int32_t t, __m128i& a, __m128i& b,
                          __m128i& c, __m128i& d) {
-  __m128i top[4], bottom[4];
-  for (int k = 0; k < 4; ++k, s += w.stepS, t += w.stepT) {
-    const std::uint32_t* r0 = w.pixels + static_cast<std::ptrdiff_t>(t >> 16) * w.width + (s >> 16);
-    top[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
-    bottom[k] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + w.width));
-  }
-  // {left0, right0, left1, right1} and {left2, right2, left3, right3}.
-  const __m128 t01 = _mm_castsi128_ps(_mm_unpacklo_epi64(top[0], top[1]));
-  const __m128 t23 = _mm_castsi128_ps(_mm_unpacklo_epi64(top[2], top[3]));
-  const __m128 b01 = _mm_castsi128_ps(_mm_unpacklo_epi64(bottom[0], bottom[1]));
-  const __m128 b23 = _mm_castsi128_ps(_mm_unpacklo_epi64(bottom[2], bottom[3]));
+  __m128i top0, bottom0, top1, bottom1, top2, bottom2, top3, bottom3;
+  Pairs(w, s, t, top0, bottom0);
+  Pairs(w, s + w.stepS, t + w.stepT, top1, bottom1);
+  Pairs(w, s + 2 * w.stepS, t + 2 * w.stepT, top2, bottom2);
+  Pairs(w, s + 3 * w.stepS, t + 3 * w.stepT, top3, bottom3);
+  const __m128 t01 = Join(top0, top1), t23 = Join(top2, top3);
+  const __m128 b01 = Join(bottom0, bottom1), b23 = Join(bottom2, bottom3);
   a = _mm_castps_si128(_mm_shuffle_ps(t01, t23, _MM_SHUFFLE(2, 0, 2, 0)));
   b = _mm_castps_si128(_mm_shuffle_ps(t01, t23, _MM_SHUFFLE(3, 1, 3, 1)));
   c = _mm_castps_si128(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(2, 0, 2, 0)));
