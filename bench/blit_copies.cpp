@@ -1,8 +1,9 @@
 // One turned or scaled copy by the blitter, the way a boxer's limb is drawn
 // at 1080 x 2340: a 180 x 420 picture with a soft outline and transparent
 // corners, turned by `degrees` at `percent` of its size, with the plain
-// (`vector` 0) or the vector loops. Pixels drawn a second are reported so
-// sizes compare.
+// loops (`vector` 0), the 128-bit ones (1) or the 256-bit ones where the
+// processor has them (2). Pixels drawn a second are reported so sizes
+// compare.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -35,6 +36,7 @@ void BM_TurnedCopy(benchmark::State& state) {
   const float degrees = static_cast<float>(state.range(0));
   const float scale = static_cast<float>(state.range(1)) / 100;
   engine::blit::UseLoops(state.range(2) ? engine::blit::Loops::Vector : engine::blit::Loops::Scalar);
+  engine::blit::UseWideLoops(state.range(2) == 2);
   const int rw = 180, rh = 420, sw = 1080, sh = 2340;
   const engine::Raster limb = Limb(rw, rh);
   std::vector<std::uint32_t> screen(static_cast<std::size_t>(sw) * sh, 0xff204060u);
@@ -56,10 +58,11 @@ void BM_TurnedCopy(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(rw * scale) * static_cast<std::int64_t>(rh * scale));
   engine::blit::UseLoops(engine::blit::BestLoops());
+  engine::blit::UseWideLoops(true);
 }
 BENCHMARK(BM_TurnedCopy)
     ->ArgNames({"degrees", "percent", "vector"})
-    ->ArgsProduct({{0, 17, 45}, {100, 70}, {1, 0}})
+    ->ArgsProduct({{0, 17, 45}, {100, 70}, {2, 1, 0}})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

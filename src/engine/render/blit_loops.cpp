@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>  // Required for: the 128-bit integer vectors (SSE2, or WebAssembly SIMD under emscripten)
 #define KO_BLIT_VECTOR 1
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
+#include <immintrin.h>  // Required for: the 256-bit integer vectors (AVX2), used only where the processor has them
+#define KO_BLIT_WIDE 1
+#endif
 #endif
 
 namespace engine {
@@ -16,6 +20,17 @@ namespace {
 Loops current = Loops::Vector;
 #else
 Loops current = Loops::Scalar;
+#endif
+
+#if defined(KO_BLIT_WIDE)
+// Whether this processor runs AVX2 (asked once).
+bool HasWide() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+bool wide = HasWide();
+#else
+bool wide = false;
 #endif
 
 constexpr std::uint32_t kRb = 0x00ff00ffu;
@@ -351,6 +366,123 @@ void SampleVector(std::uint32_t* out, int count, const loops::SampleWalk& w, con
     SampleScalar(out + i, count - i, rest, modulate, add);
   }
 }
+
+#if defined(KO_BLIT_WIDE)
+// --- eight samples at a time in 256-bit vectors, for processors with AVX2.
+// Every 128-bit half does what the four-pixel loop does with its pixels, so
+// the pixels are the same again. ---
+
+#define KO_WIDE __attribute__((target("avx2")))
+
+KO_WIDE inline __m256i Lo16w(__m256i v) { return _mm256_unpacklo_epi8(v, _mm256_setzero_si256()); }
+KO_WIDE inline __m256i Hi16w(__m256i v) { return _mm256_unpackhi_epi8(v, _mm256_setzero_si256()); }
+
+KO_WIDE inline __m256i Lerp16w(__m256i a, __m256i b, __m256i f, __m256i g) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, g), _mm256_mullo_epi16(b, f)), 8);
+}
+
+KO_WIDE inline void SpreadWide(__m256i w32, __m256i& lo, __m256i& hi) {
+  const __m256i pairs = _mm256_or_si256(w32, _mm256_slli_epi32(w32, 16));
+  lo = _mm256_unpacklo_epi32(pairs, pairs);
+  hi = _mm256_unpackhi_epi32(pairs, pairs);
+}
+
+KO_WIDE inline __m256i Both(__m128i first, __m128i second) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
+}
+
+// The screen's channels `d16` times (255 - alpha of `s16`) / 255, rounded, as
+// Over4 does.
+KO_WIDE inline __m256i UnderWide(__m256i d16, __m256i s16) {
+  const __m256i ia =
+      _mm256_sub_epi16(_mm256_set1_epi16(255), _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xff), 0xff));
+  const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(d16, ia), _mm256_set1_epi16(0x80));
+  return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+}
+
+// Half the channels of eight samples (as Lo16w or Hi16w split them), across
+// each row, then down, then modulated when `modulated`.
+KO_WIDE inline __m256i BilinearHalfWide(__m256i a16, __m256i b16, __m256i c16, __m256i d16, __m256i fx, __m256i fy,
+                                        bool modulated, __m256i m16) {
+  const __m256i w256 = _mm256_set1_epi16(256);
+  const __m256i gx = _mm256_sub_epi16(w256, fx), gy = _mm256_sub_epi16(w256, fy);
+  __m256i v = Lerp16w(Lerp16w(a16, b16, fx, gx), Lerp16w(c16, d16, fx, gx), fy, gy);
+  if (modulated) v = _mm256_srli_epi16(_mm256_mullo_epi16(v, m16), 8);
+  return v;
+}
+
+KO_WIDE inline void BlendWide(std::uint32_t* out, __m256i s) {
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  const __m256i a = _mm256_and_si256(s, alpha);
+  const __m256i keep = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
+  if (_mm256_movemask_epi8(keep) == -1) return;
+  auto* at = reinterpret_cast<__m256i*>(out);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alpha)) == -1) {
+    _mm256_storeu_si256(at, s);
+    return;
+  }
+  const __m256i d = _mm256_loadu_si256(at);
+  const __m256i over =
+      _mm256_add_epi32(_mm256_packus_epi16(UnderWide(Lo16w(d), Lo16w(s)), UnderWide(Hi16w(d), Hi16w(s))), s);
+  _mm256_storeu_si256(at, _mm256_or_si256(_mm256_and_si256(keep, d), _mm256_andnot_si256(keep, over)));
+}
+
+KO_WIDE inline void AddWide(std::uint32_t* out, __m256i s) {
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  auto* at = reinterpret_cast<__m256i*>(out);
+  const __m256i d = _mm256_loadu_si256(at);
+  const __m256i sum = _mm256_adds_epu8(d, s);
+  _mm256_storeu_si256(at, _mm256_or_si256(_mm256_andnot_si256(alpha, sum), _mm256_and_si256(alpha, d)));
+}
+
+KO_WIDE void SampleWide(std::uint32_t* out, int count, const loops::SampleWalk& w, const Modulate* modulate,
+                        bool add) {
+  const __m256i m16 = modulate ? Both(Multipliers(*modulate), Multipliers(*modulate)) : _mm256_setzero_si256();
+  const __m256i byte = _mm256_set1_epi32(0xff);
+  const std::int32_t dS = w.stepS, dT = w.stepT;
+  std::int32_t s = w.s, t = w.t;
+  int i = 0;
+  for (; i + 8 <= count; i += 8, s += 8 * dS, t += 8 * dT) {
+    if (!Inside(w, s, t) || !Inside(w, s + 7 * dS, t + 7 * dT)) {
+      // Near the picture's edges: four at a time, tap by tap where needed.
+      loops::SampleWalk part = w;
+      part.s = s;
+      part.t = t;
+      SampleVector(out + i, 8, part, modulate, add);
+      continue;
+    }
+    __m128i a0, b0, c0, d0, a1, b1, c1, d1;
+    GatherInside(w, s, t, a0, b0, c0, d0);
+    GatherInside(w, s + 4 * dS, t + 4 * dT, a1, b1, c1, d1);
+    const __m256i a = Both(a0, a1), b = Both(b0, b1), c = Both(c0, c1), d = Both(d0, d1);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
+    if (_mm256_testz_si256(any, any)) continue;
+    const __m256i sv = _mm256_add_epi32(_mm256_set1_epi32(s), _mm256_mullo_epi32(_mm256_set1_epi32(dS),
+                                                                               _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    const __m256i tv = _mm256_add_epi32(_mm256_set1_epi32(t), _mm256_mullo_epi32(_mm256_set1_epi32(dT),
+                                                                               _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    __m256i fxLo, fxHi, fyLo, fyHi;
+    SpreadWide(_mm256_and_si256(_mm256_srli_epi32(sv, 8), byte), fxLo, fxHi);
+    SpreadWide(_mm256_and_si256(_mm256_srli_epi32(tv, 8), byte), fyLo, fyHi);
+    const bool modulated = modulate != nullptr;
+    const __m256i lo = BilinearHalfWide(Lo16w(a), Lo16w(b), Lo16w(c), Lo16w(d), fxLo, fyLo, modulated, m16);
+    const __m256i hi = BilinearHalfWide(Hi16w(a), Hi16w(b), Hi16w(c), Hi16w(d), fxHi, fyHi, modulated, m16);
+    const __m256i p = _mm256_packus_epi16(lo, hi);
+    if (add)
+      AddWide(out + i, p);
+    else
+      BlendWide(out + i, p);
+  }
+  if (i < count) {
+    loops::SampleWalk rest = w;
+    rest.s = s;
+    rest.t = t;
+    SampleVector(out + i, count - i, rest, modulate, add);
+  }
+}
+
+#undef KO_WIDE
+#endif
 #endif
 
 }  // namespace
@@ -364,6 +496,19 @@ Loops BestLoops() {
 }
 
 Loops CurrentLoops() { return current; }
+
+bool HasWideLoops() {
+#if defined(KO_BLIT_WIDE)
+  return HasWide();
+#else
+  return false;
+#endif
+}
+
+bool UseWideLoops(bool use) {
+  wide = use && HasWideLoops();
+  return wide;
+}
 
 Loops UseLoops(Loops loops) {
   current = loops == Loops::Vector ? BestLoops() : Loops::Scalar;
@@ -402,6 +547,12 @@ void FillOverRow(std::uint32_t* out, int count, std::uint32_t premultiplied) {
 }
 
 void SampleRow(std::uint32_t* out, int count, const SampleWalk& walk, const Modulate* modulate, bool add) {
+#if defined(KO_BLIT_WIDE)
+  if (wide && current == Loops::Vector && count > 0) {
+    SampleWide(out, count, walk, modulate, add);
+    return;
+  }
+#endif
   if (count > 0) KO_BLIT_PICK(SampleVector, SampleScalar)(out, count, walk, modulate, add);
 }
 
