@@ -126,6 +126,14 @@ inline Taps Gather(const loops::SampleWalk& w, std::int32_t s, std::int32_t t) {
   return k;
 }
 
+// The same walk starting at (s, t).
+inline loops::SampleWalk WalkFrom(const loops::SampleWalk& w, std::int32_t s, std::int32_t t) {
+  loops::SampleWalk from = w;
+  from.s = s;
+  from.t = t;
+  return from;
+}
+
 void SampleScalar(std::uint32_t* out, int count, const loops::SampleWalk& w, const Modulate* modulate, bool add) {
   std::int32_t s = w.s, t = w.t;
   for (int i = 0; i < count; ++i, s += w.stepS, t += w.stepT) {
@@ -359,12 +367,7 @@ void SampleVector(std::uint32_t* out, int count, const loops::SampleWalk& w, con
     else
       Blend4(out + i, p);
   }
-  if (i < count) {
-    loops::SampleWalk rest = w;
-    rest.s = s;
-    rest.t = t;
-    SampleScalar(out + i, count - i, rest, modulate, add);
-  }
+  if (i < count) SampleScalar(out + i, count - i, WalkFrom(w, s, t), modulate, add);
 }
 
 #if defined(KO_BLIT_WIDE)
@@ -445,10 +448,7 @@ KO_WIDE void SampleWide(std::uint32_t* out, int count, const loops::SampleWalk& 
   for (; i + 8 <= count; i += 8, s += 8 * dS, t += 8 * dT) {
     if (!Inside(w, s, t) || !Inside(w, s + 7 * dS, t + 7 * dT)) {
       // Near the picture's edges: four at a time, tap by tap where needed.
-      loops::SampleWalk part = w;
-      part.s = s;
-      part.t = t;
-      SampleVector(out + i, 8, part, modulate, add);
+      SampleVector(out + i, 8, WalkFrom(w, s, t), modulate, add);
       continue;
     }
     __m128i a0, b0, c0, d0, a1, b1, c1, d1;
@@ -473,12 +473,7 @@ KO_WIDE void SampleWide(std::uint32_t* out, int count, const loops::SampleWalk& 
     else
       BlendWide(out + i, p);
   }
-  if (i < count) {
-    loops::SampleWalk rest = w;
-    rest.s = s;
-    rest.t = t;
-    SampleVector(out + i, count - i, rest, modulate, add);
-  }
+  if (i < count) SampleVector(out + i, count - i, WalkFrom(w, s, t), modulate, add);
 }
 
 #undef KO_WIDE
