@@ -6,6 +6,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>  // Required for: the 128-bit integer vectors (SSE2, or WebAssembly SIMD under emscripten)
 #define KO_BLIT_VECTOR 1
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(__EMSCRIPTEN__)
+#include <immintrin.h>  // Required for: the 256-bit integer vectors (AVX2), used only where the processor has them
+#define KO_BLIT_WIDE 1
+#endif
 #endif
 
 namespace engine {
@@ -16,6 +20,17 @@ namespace {
 Loops current = Loops::Vector;
 #else
 Loops current = Loops::Scalar;
+#endif
+
+#if defined(KO_BLIT_WIDE)
+// Whether this processor runs AVX2 (asked once).
+bool HasWide() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+bool wide = HasWide();
+#else
+bool wide = false;
 #endif
 
 constexpr std::uint32_t kRb = 0x00ff00ffu;
@@ -109,6 +124,14 @@ inline Taps Gather(const loops::SampleWalk& w, std::int32_t s, std::int32_t t) {
   k.p01 = tap(xi, yi + 1);
   k.p11 = tap(xi + 1, yi + 1);
   return k;
+}
+
+// The same walk starting at (s, t).
+inline loops::SampleWalk WalkFrom(const loops::SampleWalk& w, std::int32_t s, std::int32_t t) {
+  loops::SampleWalk from = w;
+  from.s = s;
+  from.t = t;
+  return from;
 }
 
 void SampleScalar(std::uint32_t* out, int count, const loops::SampleWalk& w, const Modulate* modulate, bool add) {
@@ -227,11 +250,10 @@ void FillOverVector(std::uint32_t* out, int count, std::uint32_t colour) {
   FillOverScalar(out + i, count - i, colour);
 }
 
-// 16-bit lanes of two pixels' weights: {w0 x4, w1 x4} and {w2 x4, w3 x4}.
-inline void Spread(const std::uint32_t w[4], __m128i& lo, __m128i& hi) {
-  const __m128i w32 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w));
-  const __m128i w16 = _mm_packs_epi32(w32, w32);
-  const __m128i pairs = _mm_unpacklo_epi16(w16, w16);
+// 16-bit lanes of two pixels' weights from four 32-bit ones (each 0..255):
+// {w0 x4, w1 x4} and {w2 x4, w3 x4}.
+inline void Spread(__m128i w32, __m128i& lo, __m128i& hi) {
+  const __m128i pairs = _mm_or_si128(w32, _mm_slli_epi32(w32, 16));
   lo = _mm_unpacklo_epi32(pairs, pairs);
   hi = _mm_unpackhi_epi32(pairs, pairs);
 }
@@ -241,53 +263,221 @@ inline __m128i Lerp16(__m128i a, __m128i b, __m128i f, __m128i g) {
   return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, g), _mm_mullo_epi16(b, f)), 8);
 }
 
+// Four bilinear samples from their taps (`a` top-left, `b` top-right, `c`
+// bottom-left, `d` bottom-right, a pixel a lane) and weights `fx`, `fy`
+// (0..255 a lane): across each row first, then down, as the plain loop does.
+inline __m128i Bilinear4(__m128i a, __m128i b, __m128i c, __m128i d, __m128i fx, __m128i fy,
+                         const Modulate* modulate, __m128i m16) {
+  const __m128i w256 = _mm_set1_epi16(256);
+  __m128i fxLo, fxHi, fyLo, fyHi;
+  Spread(fx, fxLo, fxHi);
+  Spread(fy, fyLo, fyHi);
+  auto half = [&](__m128i a16, __m128i b16, __m128i c16, __m128i d16, __m128i f, __m128i g) {
+    const __m128i gx = _mm_sub_epi16(w256, f), gy = _mm_sub_epi16(w256, g);
+    __m128i v = Lerp16(Lerp16(a16, b16, f, gx), Lerp16(c16, d16, f, gx), g, gy);
+    if (modulate) v = Modulate16(v, m16);
+    return v;
+  };
+  const __m128i lo = half(Lo16(a), Lo16(b), Lo16(c), Lo16(d), fxLo, fyLo);
+  const __m128i hi = half(Hi16(a), Hi16(b), Hi16(c), Hi16(d), fxHi, fyHi);
+  return _mm_packus_epi16(lo, hi);
+}
+
+// Whether all four taps of the sample at (s, t) lie inside the walk's area.
+inline bool Inside(const loops::SampleWalk& w, std::int32_t s, std::int32_t t) {
+  const int xi = s >> 16, yi = t >> 16;
+  return xi >= w.lo && xi + 1 < w.hi && yi >= w.top && yi + 1 < w.bottom;
+}
+
+// The four taps of a sample inside the walk: its two texels of a row in one
+// 64-bit load each, {top-left, top-right} and {bottom-left, bottom-right}.
+inline void Pairs(const loops::SampleWalk& w, std::int32_t s, std::int32_t t, __m128i& top, __m128i& bottom) {
+  const std::uint32_t* r0 = w.pixels + static_cast<std::ptrdiff_t>(t >> 16) * w.width + (s >> 16);
+  top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
+  bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + w.width));
+}
+
+// Two samples' pairs of one row {left0, right0} and {left1, right1} as
+// {left0, right0, left1, right1}.
+inline __m128 Join(__m128i first, __m128i second) { return _mm_castsi128_ps(_mm_unpacklo_epi64(first, second)); }
+
+// The taps of four samples whose taps all lie inside the walk, sorted into
+// one vector a corner.
+inline void GatherInside(const loops::SampleWalk& w, std::int32_t s, std::int32_t t, __m128i& a, __m128i& b,
+                         __m128i& c, __m128i& d) {
+  __m128i top0, bottom0, top1, bottom1, top2, bottom2, top3, bottom3;
+  Pairs(w, s, t, top0, bottom0);
+  Pairs(w, s + w.stepS, t + w.stepT, top1, bottom1);
+  Pairs(w, s + 2 * w.stepS, t + 2 * w.stepT, top2, bottom2);
+  Pairs(w, s + 3 * w.stepS, t + 3 * w.stepT, top3, bottom3);
+  const __m128 t01 = Join(top0, top1), t23 = Join(top2, top3);
+  const __m128 b01 = Join(bottom0, bottom1), b23 = Join(bottom2, bottom3);
+  a = _mm_castps_si128(_mm_shuffle_ps(t01, t23, _MM_SHUFFLE(2, 0, 2, 0)));
+  b = _mm_castps_si128(_mm_shuffle_ps(t01, t23, _MM_SHUFFLE(3, 1, 3, 1)));
+  c = _mm_castps_si128(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(2, 0, 2, 0)));
+  d = _mm_castps_si128(_mm_shuffle_ps(b01, b23, _MM_SHUFFLE(3, 1, 3, 1)));
+}
+
+inline bool AllZero(__m128i v) { return _mm_movemask_epi8(_mm_cmpeq_epi32(v, _mm_setzero_si128())) == 0xffff; }
+
 void SampleVector(std::uint32_t* out, int count, const loops::SampleWalk& w, const Modulate* modulate, bool add) {
   const __m128i m16 = modulate ? Multipliers(*modulate) : _mm_setzero_si128();
-  const __m128i w256 = _mm_set1_epi16(256);
+  const __m128i byte = _mm_set1_epi32(0xff);
   std::int32_t s = w.s, t = w.t;
   int i = 0;
   alignas(16) std::uint32_t p00[4], p10[4], p01[4], p11[4], fx[4], fy[4];
   for (; i + 4 <= count; i += 4) {
-    std::uint32_t any = 0;
-    for (int k = 0; k < 4; ++k, s += w.stepS, t += w.stepT) {
-      const Taps taps = Gather(w, s, t);
-      p00[k] = taps.p00;
-      p10[k] = taps.p10;
-      p01[k] = taps.p01;
-      p11[k] = taps.p11;
-      fx[k] = taps.fx;
-      fy[k] = taps.fy;
-      any |= taps.p00 | taps.p10 | taps.p01 | taps.p11;
+    __m128i a, b, c, d, wx, wy;
+    // The walk is a straight line, so when its first and fourth samples are
+    // inside the (convex) area, the two between are too.
+    if (Inside(w, s, t) && Inside(w, s + 3 * w.stepS, t + 3 * w.stepT)) {
+      GatherInside(w, s, t, a, b, c, d);
+      if (AllZero(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) {
+        s += 4 * w.stepS;
+        t += 4 * w.stepT;
+        continue;
+      }
+      wx = _mm_and_si128(_mm_srli_epi32(_mm_set_epi32(s + 3 * w.stepS, s + 2 * w.stepS, s + w.stepS, s), 8), byte);
+      wy = _mm_and_si128(_mm_srli_epi32(_mm_set_epi32(t + 3 * w.stepT, t + 2 * w.stepT, t + w.stepT, t), 8), byte);
+      s += 4 * w.stepS;
+      t += 4 * w.stepT;
+    } else {
+      std::uint32_t any = 0;
+      for (int k = 0; k < 4; ++k, s += w.stepS, t += w.stepT) {
+        const Taps taps = Gather(w, s, t);
+        p00[k] = taps.p00;
+        p10[k] = taps.p10;
+        p01[k] = taps.p01;
+        p11[k] = taps.p11;
+        fx[k] = taps.fx;
+        fy[k] = taps.fy;
+        any |= taps.p00 | taps.p10 | taps.p01 | taps.p11;
+      }
+      if (!any) continue;
+      a = _mm_load_si128(reinterpret_cast<const __m128i*>(p00));
+      b = _mm_load_si128(reinterpret_cast<const __m128i*>(p10));
+      c = _mm_load_si128(reinterpret_cast<const __m128i*>(p01));
+      d = _mm_load_si128(reinterpret_cast<const __m128i*>(p11));
+      wx = _mm_load_si128(reinterpret_cast<const __m128i*>(fx));
+      wy = _mm_load_si128(reinterpret_cast<const __m128i*>(fy));
     }
-    if (!any) continue;
-    __m128i fxLo, fxHi, fyLo, fyHi;
-    Spread(fx, fxLo, fxHi);
-    Spread(fy, fyLo, fyHi);
-    const __m128i a = _mm_load_si128(reinterpret_cast<const __m128i*>(p00));
-    const __m128i b = _mm_load_si128(reinterpret_cast<const __m128i*>(p10));
-    const __m128i c = _mm_load_si128(reinterpret_cast<const __m128i*>(p01));
-    const __m128i d = _mm_load_si128(reinterpret_cast<const __m128i*>(p11));
-    auto half = [&](__m128i a16, __m128i b16, __m128i c16, __m128i d16, __m128i f, __m128i g) {
-      const __m128i gx = _mm_sub_epi16(w256, f), gy = _mm_sub_epi16(w256, g);
-      __m128i v = Lerp16(Lerp16(a16, b16, f, gx), Lerp16(c16, d16, f, gx), g, gy);
-      if (modulate) v = Modulate16(v, m16);
-      return v;
-    };
-    const __m128i lo = half(Lo16(a), Lo16(b), Lo16(c), Lo16(d), fxLo, fyLo);
-    const __m128i hi = half(Hi16(a), Hi16(b), Hi16(c), Hi16(d), fxHi, fyHi);
-    const __m128i p = _mm_packus_epi16(lo, hi);
+    const __m128i p = Bilinear4(a, b, c, d, wx, wy, modulate, m16);
     if (add)
       Add4(out + i, p);
     else
       Blend4(out + i, p);
   }
-  if (i < count) {
-    loops::SampleWalk rest = w;
-    rest.s = s;
-    rest.t = t;
-    SampleScalar(out + i, count - i, rest, modulate, add);
-  }
+  if (i < count) SampleScalar(out + i, count - i, WalkFrom(w, s, t), modulate, add);
 }
+
+#if defined(KO_BLIT_WIDE)
+// --- eight samples at a time in 256-bit vectors, for processors with AVX2.
+// Every 128-bit half does what the four-pixel loop does with its pixels, so
+// the pixels are the same again. ---
+
+#define KO_WIDE __attribute__((target("avx2")))
+
+KO_WIDE inline __m256i Lo16w(__m256i v) { return _mm256_unpacklo_epi8(v, _mm256_setzero_si256()); }
+KO_WIDE inline __m256i Hi16w(__m256i v) { return _mm256_unpackhi_epi8(v, _mm256_setzero_si256()); }
+
+KO_WIDE inline __m256i Lerp16w(__m256i a, __m256i b, __m256i f, __m256i g) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, g), _mm256_mullo_epi16(b, f)), 8);
+}
+
+KO_WIDE inline void SpreadWide(__m256i w32, __m256i& lo, __m256i& hi) {
+  const __m256i pairs = _mm256_or_si256(w32, _mm256_slli_epi32(w32, 16));
+  lo = _mm256_unpacklo_epi32(pairs, pairs);
+  hi = _mm256_unpackhi_epi32(pairs, pairs);
+}
+
+KO_WIDE inline __m256i Both(__m128i first, __m128i second) {
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(first), second, 1);
+}
+
+// The screen's channels `d16` times (255 - alpha of `s16`) / 255, rounded, as
+// Over4 does.
+KO_WIDE inline __m256i UnderWide(__m256i d16, __m256i s16) {
+  const __m256i ia =
+      _mm256_sub_epi16(_mm256_set1_epi16(255), _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xff), 0xff));
+  const __m256i v = _mm256_add_epi16(_mm256_mullo_epi16(d16, ia), _mm256_set1_epi16(0x80));
+  return _mm256_srli_epi16(_mm256_add_epi16(v, _mm256_srli_epi16(v, 8)), 8);
+}
+
+// Half the channels of eight samples (as Lo16w or Hi16w split them), across
+// each row, then down, then modulated when `modulated`.
+KO_WIDE inline __m256i BilinearHalfWide(__m256i a16, __m256i b16, __m256i c16, __m256i d16, __m256i fx, __m256i fy,
+                                        bool modulated, __m256i m16) {
+  const __m256i w256 = _mm256_set1_epi16(256);
+  const __m256i gx = _mm256_sub_epi16(w256, fx), gy = _mm256_sub_epi16(w256, fy);
+  __m256i v = Lerp16w(Lerp16w(a16, b16, fx, gx), Lerp16w(c16, d16, fx, gx), fy, gy);
+  if (modulated) v = _mm256_srli_epi16(_mm256_mullo_epi16(v, m16), 8);
+  return v;
+}
+
+KO_WIDE inline void BlendWide(std::uint32_t* out, __m256i s) {
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  const __m256i a = _mm256_and_si256(s, alpha);
+  const __m256i keep = _mm256_cmpeq_epi32(a, _mm256_setzero_si256());
+  if (_mm256_movemask_epi8(keep) == -1) return;
+  auto* at = reinterpret_cast<__m256i*>(out);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alpha)) == -1) {
+    _mm256_storeu_si256(at, s);
+    return;
+  }
+  const __m256i d = _mm256_loadu_si256(at);
+  const __m256i over =
+      _mm256_add_epi32(_mm256_packus_epi16(UnderWide(Lo16w(d), Lo16w(s)), UnderWide(Hi16w(d), Hi16w(s))), s);
+  _mm256_storeu_si256(at, _mm256_or_si256(_mm256_and_si256(keep, d), _mm256_andnot_si256(keep, over)));
+}
+
+KO_WIDE inline void AddWide(std::uint32_t* out, __m256i s) {
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  auto* at = reinterpret_cast<__m256i*>(out);
+  const __m256i d = _mm256_loadu_si256(at);
+  const __m256i sum = _mm256_adds_epu8(d, s);
+  _mm256_storeu_si256(at, _mm256_or_si256(_mm256_andnot_si256(alpha, sum), _mm256_and_si256(alpha, d)));
+}
+
+KO_WIDE void SampleWide(std::uint32_t* out, int count, const loops::SampleWalk& w, const Modulate* modulate,
+                        bool add) {
+  const __m256i m16 = modulate ? Both(Multipliers(*modulate), Multipliers(*modulate)) : _mm256_setzero_si256();
+  const __m256i byte = _mm256_set1_epi32(0xff);
+  const std::int32_t dS = w.stepS, dT = w.stepT;
+  std::int32_t s = w.s, t = w.t;
+  int i = 0;
+  for (; i + 8 <= count; i += 8, s += 8 * dS, t += 8 * dT) {
+    if (!Inside(w, s, t) || !Inside(w, s + 7 * dS, t + 7 * dT)) {
+      // Near the picture's edges: four at a time, tap by tap where needed.
+      SampleVector(out + i, 8, WalkFrom(w, s, t), modulate, add);
+      continue;
+    }
+    __m128i a0, b0, c0, d0, a1, b1, c1, d1;
+    GatherInside(w, s, t, a0, b0, c0, d0);
+    GatherInside(w, s + 4 * dS, t + 4 * dT, a1, b1, c1, d1);
+    const __m256i a = Both(a0, a1), b = Both(b0, b1), c = Both(c0, c1), d = Both(d0, d1);
+    const __m256i any = _mm256_or_si256(_mm256_or_si256(a, b), _mm256_or_si256(c, d));
+    if (_mm256_testz_si256(any, any)) continue;
+    const __m256i sv = _mm256_add_epi32(_mm256_set1_epi32(s), _mm256_mullo_epi32(_mm256_set1_epi32(dS),
+                                                                               _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    const __m256i tv = _mm256_add_epi32(_mm256_set1_epi32(t), _mm256_mullo_epi32(_mm256_set1_epi32(dT),
+                                                                               _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    __m256i fxLo, fxHi, fyLo, fyHi;
+    SpreadWide(_mm256_and_si256(_mm256_srli_epi32(sv, 8), byte), fxLo, fxHi);
+    SpreadWide(_mm256_and_si256(_mm256_srli_epi32(tv, 8), byte), fyLo, fyHi);
+    const bool modulated = modulate != nullptr;
+    const __m256i lo = BilinearHalfWide(Lo16w(a), Lo16w(b), Lo16w(c), Lo16w(d), fxLo, fyLo, modulated, m16);
+    const __m256i hi = BilinearHalfWide(Hi16w(a), Hi16w(b), Hi16w(c), Hi16w(d), fxHi, fyHi, modulated, m16);
+    const __m256i p = _mm256_packus_epi16(lo, hi);
+    if (add)
+      AddWide(out + i, p);
+    else
+      BlendWide(out + i, p);
+  }
+  if (i < count) SampleVector(out + i, count - i, WalkFrom(w, s, t), modulate, add);
+}
+
+#undef KO_WIDE
+#endif
 #endif
 
 }  // namespace
@@ -301,6 +491,19 @@ Loops BestLoops() {
 }
 
 Loops CurrentLoops() { return current; }
+
+bool HasWideLoops() {
+#if defined(KO_BLIT_WIDE)
+  return HasWide();
+#else
+  return false;
+#endif
+}
+
+bool UseWideLoops(bool use) {
+  wide = use && HasWideLoops();
+  return wide;
+}
 
 Loops UseLoops(Loops loops) {
   current = loops == Loops::Vector ? BestLoops() : Loops::Scalar;
@@ -339,6 +542,12 @@ void FillOverRow(std::uint32_t* out, int count, std::uint32_t premultiplied) {
 }
 
 void SampleRow(std::uint32_t* out, int count, const SampleWalk& walk, const Modulate* modulate, bool add) {
+#if defined(KO_BLIT_WIDE)
+  if (wide && current == Loops::Vector && count > 0) {
+    SampleWide(out, count, walk, modulate, add);
+    return;
+  }
+#endif
   if (count > 0) KO_BLIT_PICK(SampleVector, SampleScalar)(out, count, walk, modulate, add);
 }
 

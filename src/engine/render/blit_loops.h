@@ -23,6 +23,15 @@ Loops CurrentLoops();
 // compare the two.
 Loops UseLoops(Loops loops);
 
+// Whether this processor has 256-bit vectors (AVX2): the vector loops then
+// sample turned and scaled copies eight pixels at a time, with the same
+// pixels. Asked of the processor when the program starts, so one binary runs
+// on every x86-64.
+bool HasWideLoops();
+// Lets the vector loops use the 256-bit ones, where the processor has them;
+// returns whether they do. For tests and benchmarks that compare them.
+bool UseWideLoops(bool use);
+
 // Channel multipliers 0..256 (256 keeps a channel) applied to a picture's
 // premultiplied pixels as they are drawn: a tint with its alpha folded in.
 struct Modulate {

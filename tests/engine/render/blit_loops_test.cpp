@@ -27,7 +27,10 @@ namespace loops = engine::blit::loops;
 // Puts the blitter back on its best loops whatever a test did.
 class BlitLoops : public ::testing::Test {
  protected:
-  void TearDown() override { blit::UseLoops(blit::BestLoops()); }
+  void TearDown() override {
+    blit::UseLoops(blit::BestLoops());
+    blit::UseWideLoops(true);
+  }
 };
 
 // A premultiplied pixel: alpha from `alphas` in turn (or random), each
@@ -77,6 +80,9 @@ TEST_F(BlitLoops, TheVectorLoopsAreThereOnEveryX86_64) {
 #endif
   EXPECT_EQ(blit::UseLoops(blit::Loops::Scalar), blit::Loops::Scalar);
   EXPECT_EQ(blit::CurrentLoops(), blit::Loops::Scalar);
+  // The 256-bit loops only where the processor has them.
+  EXPECT_FALSE(blit::UseWideLoops(false));
+  EXPECT_EQ(blit::UseWideLoops(true), blit::HasWideLoops());
 }
 
 // One row kernel run with both loops over the same screen row; the two
@@ -210,6 +216,10 @@ struct PlacedCase {
   float degrees, scale;
   bool mirror;
   float x, y;
+  int rw = 19, rh = 14;  // raster size
+  // Blocks of 6 x 6 texels left fully transparent, as a limb's picture has
+  // empty corners: whole runs of samples then see nothing.
+  bool holes = false;
 };
 const PlacedCase kPlaced[] = {
     {"upright, scaled up", 0, 1.7f, false, 4.3f, 3.6f},
@@ -217,35 +227,53 @@ const PlacedCase kPlaced[] = {
     {"turned 211, mirrored", 211, 0.8f, true, 20, 18},
     {"quarter turn, shrunk", 90, 0.55f, false, 18.5f, 2.25f},
     {"off the edge", 17, 2.2f, false, -9, -7},
+    // Long runs of samples well inside a bigger picture, and runs that cross
+    // its edges in the middle of four pixels.
+    {"big, turned 7", 7, 0.9f, false, 4, 2, 44, 36},
+    {"big, turned 163, mirrored, holes", 163, 0.75f, true, 40, 37, 47, 41, true},
+    {"big, shrunk hard, turned 100", 100, 0.3f, false, 30, 4, 90, 70},
+    {"big, stretched, holes", 0, 2.6f, false, -3.3f, 0.7f, 23, 17, true},
+    {"big, turned 300, off the edge, holes", 300, 1.3f, false, -12, 20, 40, 33, true},
 };
 
 TEST_F(BlitLoops, TurnedAndScaledCopiesMatchThePlainLoops) {
-  PixelMaker make(23);
-  for (const PlacedCase& k : kPlaced)
-    for (const Tinting& tint : kTints)
-      for (BlitMode mode : {BlitMode::Blend, BlitMode::Add}) {
-        const int rw = 19, rh = 14;
-        const Raster raster(rw, rh, make.Row(rw * rh, false));
-        const float r = k.degrees * 3.14159265f / 180, cs = std::cos(r), sn = std::sin(r);
-        BlitPlacement p;
-        p.srcX0 = k.mirror ? static_cast<float>(rw) : 0;
-        p.srcX1 = k.mirror ? 0 : static_cast<float>(rw);
-        p.srcY1 = static_cast<float>(rh);
-        p.originX = k.x;
-        p.originY = k.y;
-        p.edgeXx = rw * k.scale * cs;
-        p.edgeXy = -rw * k.scale * sn;
-        p.edgeYx = rh * k.scale * sn;
-        p.edgeYy = rh * k.scale * cs;
-        const BlitTint t = tint.modulated ? BlitTint{tint.modulate.r, tint.modulate.g, tint.modulate.b, tint.modulate.a}
-                                          : BlitTint{};
-        TwoScreens screens(48, 40, make);
-        screens.Both({1, 1, 47, 39}, [&](PixelTarget& target) { blit::CopyPlaced(target, raster, p, t, mode); });
-        ASSERT_EQ(screens.FirstDifference(), -1) << k.name << ", " << tint.name << (mode == BlitMode::Add ? ", added" : "");
-        if (tint.Shows(mode)) {
-          ASSERT_TRUE(screens.Changed()) << k.name << ": nothing was drawn to compare";
+  // With 256-bit vectors (where the processor has them) and without.
+  for (bool wide : {false, true}) {
+    if (wide && !blit::HasWideLoops()) continue;
+    SCOPED_TRACE(wide ? "256-bit" : "128-bit");
+    blit::UseWideLoops(wide);
+    PixelMaker make(23);
+    for (const PlacedCase& k : kPlaced)
+      for (const Tinting& tint : kTints)
+        for (BlitMode mode : {BlitMode::Blend, BlitMode::Add}) {
+          const int rw = k.rw, rh = k.rh;
+          std::vector<std::uint32_t> px = make.Row(rw * rh, false);
+          if (k.holes)
+            for (int y = 0; y < rh; ++y)
+              for (int x = 0; x < rw; ++x)
+                if ((x / 6 + y / 6) % 2 == 0) px[static_cast<std::size_t>(y * rw + x)] = 0;
+          const Raster raster(rw, rh, std::move(px));
+          const float r = k.degrees * 3.14159265f / 180, cs = std::cos(r), sn = std::sin(r);
+          BlitPlacement p;
+          p.srcX0 = k.mirror ? static_cast<float>(rw) : 0;
+          p.srcX1 = k.mirror ? 0 : static_cast<float>(rw);
+          p.srcY1 = static_cast<float>(rh);
+          p.originX = k.x;
+          p.originY = k.y;
+          p.edgeXx = rw * k.scale * cs;
+          p.edgeXy = -rw * k.scale * sn;
+          p.edgeYx = rh * k.scale * sn;
+          p.edgeYy = rh * k.scale * cs;
+          const BlitTint t = tint.modulated ? BlitTint{tint.modulate.r, tint.modulate.g, tint.modulate.b, tint.modulate.a}
+                                            : BlitTint{};
+          TwoScreens screens(96, 80, make);
+          screens.Both({1, 1, 95, 79}, [&](PixelTarget& target) { blit::CopyPlaced(target, raster, p, t, mode); });
+          ASSERT_EQ(screens.FirstDifference(), -1) << k.name << ", " << tint.name << (mode == BlitMode::Add ? ", added" : "");
+          if (tint.Shows(mode)) {
+            ASSERT_TRUE(screens.Changed()) << k.name << ": nothing was drawn to compare";
+          }
         }
-      }
+  }
 }
 
 TEST_F(BlitLoops, ClearsAndFillsMatchThePlainLoops) {
