@@ -5,6 +5,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include "engine/platform/frame_yield.h"
 #include "engine/web/page_bridge.h"
 #endif
 
@@ -16,24 +17,12 @@ namespace {
 struct BrowserLoop {
   std::function<bool()> frame;
   std::function<void()> finished;
-  int yielded = 0;  // animation frames passed up in a row
+  FrameYield yield;
 };
-
-// A browser runs the page's tasks (storage answers, input) between animation
-// frames, and a busy frame after frame can keep them waiting for many
-// frames. While a write to storage is on its way, an animation frame is
-// passed up so its answers come first: a coin is stored within a frame or
-// two of its pickup. Never more than this many frames in a row, so a write
-// that takes long cannot stop the game.
-constexpr int kMostFramesYielded = 2;
 
 void RunOneFrame(void* arg) {
   auto* loop = static_cast<BrowserLoop*>(arg);
-  if (loop->yielded < kMostFramesYielded && web::StoreInFlight()) {
-    ++loop->yielded;
-    return;
-  }
-  loop->yielded = 0;
+  if (loop->yield.PassUp(web::StoreInFlight())) return;
   const double start = emscripten_get_now();
   const bool more = loop->frame();
   web::FrameShown(emscripten_get_now() - start);
