@@ -50,6 +50,28 @@ TEST(CanvasPixels, RowsArePackedAndThePitchsSlackIsSkipped) {
   for (std::size_t i = 24; i < out.size(); ++i) EXPECT_EQ(out[i], 0x77) << "byte " << i << " past the frame";
 }
 
+TEST(CanvasPixels, WideRowsMatchPixelByPixel) {
+  // Rows long enough for the four-at-a-time path and a remainder after it,
+  // each pixel different, checked against the one-pixel conversion.
+  for (int width : {4, 7, 8, 13}) {
+    const int height = 3;
+    const std::size_t pitch = static_cast<std::size_t>(width) + 2;
+    std::vector<std::uint32_t> argb(pitch * height);
+    for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = static_cast<std::uint32_t>(0x01020304u * (i + 1) + 0x3f00u * i);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * height * 4);
+    ToCanvasOrder(argb.data(), pitch, width, height, out.data());
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t p = argb[static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(x)];
+        const std::uint8_t* q = out.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        const std::array<std::uint8_t, 4> got{q[0], q[1], q[2], q[3]};
+        const std::array<std::uint8_t, 4> want{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                                               static_cast<std::uint8_t>(p), 255};
+        EXPECT_EQ(got, want) << "width " << width << ", pixel " << x << "," << y;
+      }
+  }
+}
+
 TEST(CanvasPixels, AnEmptyFrameWritesNothing) {
   const std::uint32_t pixel = 0xff102030u;
   std::array<std::uint8_t, 4> out{9, 9, 9, 9};
