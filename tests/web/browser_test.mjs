@@ -587,6 +587,12 @@ async function main() {
     // The last coin's write may still be on its way when its coin shows.
     await waitFor(timing, 'commits', n => Module.koStoreTimes.length >= n, coins, 10000);
     const stores = await timing.evaluate(() => Module.koStoreTimes.slice());
+    // Frames give way while a write is in flight; once every write is
+    // answered none is counted as in flight, or the game would keep passing
+    // up frames.
+    check(await waitFor(timing, 'writes answered', () => Module.koStoresInFlight === 0, undefined, 5000),
+      'no write is left counted as in flight once each is answered',
+      String(await timing.evaluate(() => Module.koStoresInFlight)));
     // Where the time goes: IndexedDB itself commits a small write in a
     // millisecond or two; each of its answers (the put's, the commit's) is a
     // task that waits its turn behind the page's frames, as long as a plain
@@ -710,6 +716,18 @@ async function phoneLoad(browser, url) {
   await sleep(3000);
   measured.blurredPanelFrames = await page.evaluate(() => JSON.parse(Module.UTF8ToString(Module._ko_frame_stats())));
   await page.screenshot({ path: path.join(outDir, 'tutorial-blur-phone.png') });
+  // Where the browser's WebGL is drawn by a software GL (as in this headless
+  // chromium), the game draws its frames itself and shows them on a 2D
+  // canvas; with a GPU it draws through WebGL.
+  measured.drawing = await page.evaluate(() => {
+    const gl = document.createElement('canvas').getContext('webgl');
+    const names = gl && gl.getExtension('WEBGL_debug_renderer_info');
+    const gpu = gl ? String(names ? gl.getParameter(names.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER)) : 'none';
+    return { gpu, canvas: Module.koShown && Module.koShown.context ? '2d' : 'webgl' };
+  });
+  const softwareGl = /swiftshader|llvmpipe|softpipe|software|none/i.test(measured.drawing.gpu);
+  check(measured.drawing.canvas === (softwareGl ? '2d' : 'webgl'),
+    'phoneLoad: without a GPU the game shows its own frames on a 2D canvas', JSON.stringify(measured.drawing));
   check(measured.blurredPanelFrames.frames > 0, 'phoneLoad: the tutorial\'s blurred half is drawn on the phone',
     JSON.stringify(measured.blurredPanelFrames));
   await context.close();

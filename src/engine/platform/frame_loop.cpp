@@ -5,6 +5,7 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
 
+#include "engine/platform/frame_yield.h"
 #include "engine/web/page_bridge.h"
 #endif
 
@@ -16,10 +17,12 @@ namespace {
 struct BrowserLoop {
   std::function<bool()> frame;
   std::function<void()> finished;
+  FrameYield yield;
 };
 
 void RunOneFrame(void* arg) {
   auto* loop = static_cast<BrowserLoop*>(arg);
+  if (loop->yield.PassUp(web::StoreInFlight())) return;
   const double start = emscripten_get_now();
   const bool more = loop->frame();
   web::FrameShown(emscripten_get_now() - start);

@@ -90,6 +90,12 @@ void Graphics::SetOutputSize(int width, int height) {
   rasters_.SetPictureBudget(PictureBudget());
 }
 
+void Graphics::TargetResized() {
+  if (!surface_ || window_) return;
+  Attach(surface_);
+  SetOutputSize(surface_->w, surface_->h);
+}
+
 std::size_t Graphics::PictureBudget() const {
   // Four screens: a backdrop several screens tall still fits whole.
   return std::size_t{4} * static_cast<std::size_t>(std::max(width_, 1)) * static_cast<std::size_t>(std::max(height_, 1));

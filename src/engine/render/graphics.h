@@ -76,6 +76,9 @@ class Graphics {
   int Height() const { return height_; }
   // After a window resize; also updates engine::screen.
   void SetOutputSize(int width, int height);
+  // After the surface drawn into (the one given at construction) took a new
+  // size and pixels in place: draws into them at that size from now on.
+  void TargetResized();
   // True for the software renderer (CPU blur path, headless).
   bool IsSoftware() const { return software_; }
 

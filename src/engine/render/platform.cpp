@@ -10,10 +10,11 @@
 
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
-#include "engine/platform/files.h"
+#include "engine/render/canvas_pixels.h"
 #include "engine/render/graphics.h"
 #include "engine/render/raster_store.h"
 #include "engine/render/screen.h"
+#include "engine/web/page_bridge.h"
 
 namespace engine {
 namespace {
@@ -82,7 +83,8 @@ bool Platform::Start(const PlatformConfig& config) {
       log::Error(std::string("cannot open the window: ") + SDL_GetError());
       return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (web::GpuDrawsInSoftware() && !StartCanvasDrawing()) return false;
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) {
       log::Warning(std::string("no GPU renderer (") + SDL_GetError() + "); drawing in software");
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -96,7 +98,7 @@ bool Platform::Start(const PlatformConfig& config) {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   // Headless frames are drawn by our own blitter straight into the surface.
   graphics_ = surface_ ? std::make_unique<Graphics>(renderer_, surface_) : std::make_unique<Graphics>(renderer_, w, h);
-  if (graphics_->DrawsDirectly()) {
+  if (graphics_->DrawsDirectly() && !drawsForCanvas_) {
     // Rasters kept between runs, so a second start rasterises nothing.
     rasterStore_ = std::make_unique<RasterStore>(files::DataDir() / kRasterCacheFolder, kRasterCacheBytes);
     graphics_->SetRasterStore(rasterStore_.get());
@@ -106,8 +108,52 @@ bool Platform::Start(const PlatformConfig& config) {
   return true;
 }
 
+bool Platform::StartCanvasDrawing() {
+  // A browser whose WebGL is drawn by a software GL: SDL's software renderer
+  // would show each frame through a JavaScript loop over its pixels, and a
+  // software WebGL canvas holds the page's event loop up for tens of
+  // milliseconds a frame. The blitter draws into a surface of our own
+  // instead, shown with one copy onto a 2D canvas.
+  int w = 0, h = 0;
+  web::CanvasSize(w, h);
+  if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+  surface_ = SDL_CreateRGBSurfaceWithFormatFrom(nullptr, 0, 0, 32, 0, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface_) {
+    log::Error(std::string("cannot make the frame's surface: ") + SDL_GetError());
+    return false;
+  }
+  ResizeCanvasSurface(std::max(w, 1), std::max(h, 1));
+  renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    log::Error(std::string("cannot start the software renderer: ") + SDL_GetError());
+    return false;
+  }
+  drawsForCanvas_ = true;
+  return true;
+}
+
+void Platform::ResizeCanvasSurface(int width, int height) {
+  // The surface keeps its identity (the renderer and the graphics hold it)
+  // and takes new pixels of its own: SDL never frees pixels it was given.
+  const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  surfacePixels_.assign(count, 0xff000000u);
+  canvasPixels_.assign(count * 4, 0);
+  surface_->pixels = surfacePixels_.data();
+  surface_->w = width;
+  surface_->h = height;
+  surface_->pitch = width * 4;
+  SDL_SetClipRect(surface_, nullptr);
+  if (renderer_) SDL_RenderSetViewport(renderer_, nullptr);
+  if (graphics_) graphics_->TargetResized();
+}
+
 void Platform::UpdateOutputSize() {
   int w = 0, h = 0;
+  if (drawsForCanvas_) {
+    web::CanvasSize(w, h);
+    if (w > 0 && h > 0 && (w != surface_->w || h != surface_->h)) ResizeCanvasSurface(w, h);
+    return;
+  }
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0 &&
       (w != graphics_->Width() || h != graphics_->Height()))
     graphics_->SetOutputSize(w, h);
@@ -144,6 +190,12 @@ bool Platform::PumpEvents() {
 }
 
 void Platform::Present() {
+  if (drawsForCanvas_) {
+    ToCanvasOrder(static_cast<const std::uint32_t*>(surface_->pixels), static_cast<std::size_t>(surface_->pitch / 4),
+                  surface_->w, surface_->h, canvasPixels_.data());
+    web::ShowPixels(canvasPixels_.data(), surface_->w, surface_->h);
+    return;
+  }
   if (window_) SDL_RenderPresent(renderer_);
 }
 

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -83,6 +84,10 @@ class Platform {
 
  private:
   void UpdateOutputSize();
+  // The browser without a GPU to draw with: frames are drawn by the blitter
+  // into surface_ and shown on the page's canvas through canvasPixels_.
+  bool StartCanvasDrawing();
+  void ResizeCanvasSurface(int width, int height);
 
   bool headless_ = false;
   bool focused_ = true;
@@ -92,6 +97,9 @@ class Platform {
   std::unique_ptr<Graphics> graphics_;
   std::unique_ptr<RasterStore> rasterStore_;  // drawing directly: rasters kept on disk
   std::vector<EventListener*> listeners_;
+  bool drawsForCanvas_ = false;
+  std::vector<std::uint32_t> surfacePixels_;  // surface_'s pixels when drawn for the canvas
+  std::vector<std::uint8_t> canvasPixels_;    // the frame in the canvas's byte order
 };
 
 }  // namespace engine

@@ -42,6 +42,10 @@ bool StorageKept() {
   return EM_ASM_INT({ return Module['koStorageLost'] ? 0 : 1; }) != 0;
 }
 
+bool StoreInFlight() {
+  return EM_ASM_INT({ return Module['koStoresInFlight'] > 0 ? 1 : 0; }) != 0;
+}
+
 void KeepScreenOn(bool on) {
   EM_ASM({ if (Module['koKeepScreenOn']) Module['koKeepScreenOn']($0 !== 0); }, on ? 1 : 0);
 }
@@ -59,6 +63,57 @@ void FrameShown(double scriptMilliseconds) {
       if (Module['koFirstFrame']) Module['koFirstFrame']();
     });
   }
+}
+
+bool GpuDrawsInSoftware() {
+  return EM_ASM_INT({
+    // A context that fails with a major performance caveat is one drawn by
+    // a software GL; a throwaway canvas asks, as the game's own canvas can
+    // hold only one kind of context.
+    try {
+      var probe = document.createElement('canvas');
+      var gl = probe.getContext('webgl', {failIfMajorPerformanceCaveat : true});
+      if (!gl) return 1;
+      // Some browsers hand out a software GL without the caveat; its name
+      // tells.
+      var names = gl.getExtension('WEBGL_debug_renderer_info');
+      var name = String(names ? gl.getParameter(names.UNMASKED_RENDERER_WEBGL) : gl.getParameter(gl.RENDERER));
+      var lose = gl.getExtension('WEBGL_lose_context');
+      if (lose) lose.loseContext();
+      return /swiftshader|llvmpipe|softpipe|software/i.test(name) ? 1 : 0;
+    } catch (error) {
+      return 1;
+    }
+  }) != 0;
+}
+
+void CanvasSize(int& width, int& height) {
+  width = EM_ASM_INT({ return Module['canvas'] ? Module['canvas'].width : 0; });
+  height = EM_ASM_INT({ return Module['canvas'] ? Module['canvas'].height : 0; });
+}
+
+void ShowPixels(const unsigned char* rgba, int width, int height) {
+  EM_ASM({
+    var canvas = Module['canvas'];
+    if (!canvas) return;
+    var shown = Module['koShown'] || (Module['koShown'] = {});
+    if (shown.canvas !== canvas) {
+      shown.canvas = canvas;
+      shown.context = canvas.getContext('2d', {alpha : false});
+      shown.image = null;
+    }
+    if (!shown.context) return;
+    if (canvas.width !== $1 || canvas.height !== $2) {
+      canvas.width = $1;
+      canvas.height = $2;
+    }
+    if (!shown.image || shown.at !== $0 || shown.image.width !== $1 || shown.image.height !== $2 ||
+        shown.image.data.buffer !== HEAPU8.buffer) {
+      shown.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4), $1, $2);
+      shown.at = $0;
+    }
+    shown.context.putImageData(shown.image, 0, 0);
+  }, rgba, width, height);
 }
 
 }  // namespace engine::web
@@ -108,9 +163,13 @@ namespace engine::web {
 
 void FlushStorage(const char*) {}
 bool StorageKept() { return true; }
+bool StoreInFlight() { return false; }
 void KeepScreenOn(bool) {}
 void Vibrate(int) {}
 void FrameShown(double) {}
+bool GpuDrawsInSoftware() { return false; }
+void CanvasSize(int& width, int& height) { width = height = 0; }
+void ShowPixels(const unsigned char*, int, int) {}
 
 }  // namespace engine::web
 

@@ -29,8 +29,27 @@ void KeepScreenOn(bool on);
 // where it has one.
 void Vibrate(int milliseconds);
 
+// Whether a file's write to the browser's storage is still on its way
+// (begun, not yet committed). False on the desktop.
+bool StoreInFlight();
+
 // Counts a frame shown and keeps its script time (milliseconds); tells the
 // page when the first frame is drawn, so it takes its loading bar away.
 void FrameShown(double scriptMilliseconds);
+
+// True when the browser draws WebGL only in software (no GPU, or one it
+// will not use): the frame is then drawn by our own blitter and shown with
+// ShowPixels, which costs the page far less than a software WebGL canvas.
+// False on the desktop.
+bool GpuDrawsInSoftware();
+
+// The canvas's size in device pixels (width, height); 0 x 0 on the desktop.
+void CanvasSize(int& width, int& height);
+
+// Shows `width` x `height` pixels of `rgba` (the canvas's byte order, rows
+// packed) on the page's canvas, sized to them, in one copy. The pixels stay
+// where they are: the page keeps a view of them, made again only when the
+// buffer, its size or the game's memory changes.
+void ShowPixels(const unsigned char* rgba, int width, int height);
 
 }  // namespace engine::web

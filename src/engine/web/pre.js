@@ -165,15 +165,26 @@ Module['koStoreNow'] = function (path) {
     return;
   }
   var timing = { put: -1, commit: -1, behindFlush: !!koFlush.running };
+  // Counted while in flight: the game's frames give the page's tasks (the
+  // store's answers) their turn first (Module.koStoresInFlight).
+  var settled = false;
+  var settle = function () {
+    if (settled) return;
+    settled = true;
+    Module['koStoresInFlight']--;
+  };
+  Module['koStoresInFlight']++;
   try {
     var transaction = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
     transaction.oncomplete = function () {
+      settle();
       Module['koStoredAt'] = performance.now();
       timing.commit = Module['koStoredAt'] - asked;
       Module['koStoreTimes'].push(timing);
       if (Module['koStoreTimes'].length > 100) Module['koStoreTimes'].shift();
     };
     transaction.onabort = function () {
+      settle();
       koLoseStorage('the browser refused to store the save: ' + (transaction.error ? transaction.error.message : 'aborted'));
     };
     IDBFS.storeRemoteEntry(transaction.objectStore(IDBFS.DB_STORE_NAME), path, entry, function (error) {
@@ -186,9 +197,11 @@ Module['koStoreNow'] = function (path) {
     });
     if (typeof transaction.commit === 'function') transaction.commit();
   } catch (error) {
+    settle();
     koLoseStorage('the browser refused to store the save: ' + error.message);
   }
 };
+Module['koStoresInFlight'] = 0;
 
 // Resolves once no flush is running or waiting.
 Module['koStorageIdle'] = function () {
