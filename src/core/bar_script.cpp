@@ -15,6 +15,11 @@ void BarScript::Value(float value) {
 
 void BarScript::FirstFrame() {
   if (lerpColor && content) content->color = fullColor;
+  // The trail takes its colour once the bar first drains; it lies hidden
+  // under the full fill until then.
+  if (content2) content2->color = remainColor;
+  // The fill turns red when low: that look is made ahead.
+  if (content) content->mayTint = {fullColor, lowColor};
 }
 
 void BarScript::HandleBar() {

@@ -159,6 +159,7 @@ engine::Template MakeBurst(const char* name, const char* material) {
     root.AddComponent<core::ObjectPool>().time = 0.5f;
     auto& blink = root.AddComponent<core::HitBlinkParticle>();
     blink.sr = &fx;
+    fx.mayFlash = true;
     blink.matDefault = engine::Material::Shared("default");
     blink.matBlink = engine::Material::Shared("blink");
   });

@@ -2,7 +2,10 @@
 // systems assembled as the game loop does, the real Main scene with the bot
 // tapping through the input road, the disk raster cache on. After a warm-up,
 // frames with strikes, score changes, coins picked up (each one saved to
-// disk), effects and the draining bar allocate nothing on the heap.
+// disk), effects and the draining bar allocate nothing on the heap; and over
+// a run and two more loads of the scene (as retries do), every picture of
+// play shown after a scene's first frame was made ahead on the workers: none
+// is rasterised on the drawing thread.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 
 #include "app/game_loop.h"
 #include "app/options.h"
+#include "bot/auto_player.h"
 #include "core/player.h"
 #include "data/coin_kind.h"
 #include "data/game_manager_data.h"
@@ -21,6 +25,9 @@
 #include "engine/platform/files.h"
 #include "engine/platform/platform_session.h"
 #include "engine/random.h"
+#include "engine/render/graphics.h"
+#include "engine/scene/game_object.h"
+#include "engine/render/raster_cache.h"
 #include "engine/render/screen.h"
 #include "engine/scene/world.h"
 #include "support/alloc_counter.h"
@@ -105,6 +112,29 @@ TEST_F(SteadyPlay, FramesOfAPlayedRunAllocateNothing) {
   EXPECT_LT(lowestBar, bar) << "the bar drained";
   EXPECT_EQ(total, 0u) << "allocations in " << allocatingFrames.size() << "+ frames, the first at "
                        << (allocatingFrames.empty() ? -1 : allocatingFrames.front());
+}
+
+TEST_F(SteadyPlay, PicturesShownAfterAScenesFirstFrameAreMadeAhead) {
+  core::AutoPlayer::ResetTotal();
+  const engine::RasterCache& rasters = session_->GetGraphics().Rasters();
+  world_->RunFrame(kStep);
+  EXPECT_GT(rasters.SvgRasterCount(), 0u) << "a fresh data folder: the first frame rasterises";
+  // The backdrop that hides the rest is made first, on its own.
+  const std::uint64_t firstFrame = rasters.DrawingThreadSvgCount();
+  EXPECT_LE(firstFrame, 1u);
+  // A run: the tutorial's two steps, weapons and coins out of the pools,
+  // strike bursts and their flash, the score gaining digits, the bar
+  // draining. Then the scene loaded again, as a retry does,
+  // twice: each load picks the column's kind anew.
+  for (int load = 0; load < 3; ++load) {
+    if (load > 0) world_->LoadScene("Main");
+    for (int i = 0; i < (load == 0 ? 2400 : 600); ++i) world_->RunFrame(kStep);
+  }
+  EXPECT_GE(core::AutoPlayer::Total().strikes, 150);
+  EXPECT_EQ(world_->SceneLoads(), 3u);
+  EXPECT_EQ(rasters.DrawingThreadSvgCount() - firstFrame, 0u)
+      << "pictures rasterised on the drawing thread after a scene's first frame, " << rasters.WaitedSvgCount()
+      << " with nothing to draw meanwhile";
 }
 
 }  // namespace

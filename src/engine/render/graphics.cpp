@@ -508,14 +508,20 @@ SDL_Point Graphics::DrawnSize(const Quad& quad, SDL_Point rasterSize) const {
   return {w, h};
 }
 
-void Graphics::Prepare(const Sprite& sprite, const Quad& quad) {
-  if (!direct_ || !sprite.Valid() || (quad.material && quad.material->GetShader() != Shader::Default)) return;
+void Graphics::Prepare(const Sprite& sprite, const Quad& quad, SDL_Point rasterSize, bool alsoFlash) {
+  const Shader shader = quad.material ? quad.material->GetShader() : Shader::Default;
+  if (!direct_ || !sprite.Valid() || shader == Shader::Blur) return;
+  // A flat picture is filled, never rasterised.
   std::uint32_t pixel = 0;
   BlitTint flatTint;
   PixelRect rect;
   if (FlatFill(sprite, quad, false, pixel, flatTint, rect)) return;
-  const SDL_Point size = DrawnSize(quad, {0, 0});
+  const SDL_Point size = DrawnSize(quad, rasterSize);
   if (size.x <= 0 || size.y <= 0) return;
+  if (shader == Shader::Blink || alsoFlash) {
+    rasters_.Prepare(sprite, size.x, size.y, Color::White(), false, true);
+    if (shader == Shader::Blink) return;
+  }
   rasters_.Prepare(sprite, size.x, size.y, quad.tint, BakesTint(quad, quad.tint));
 }
 

@@ -142,8 +142,11 @@ class Graphics {
 
   // Has `sprite` as `quad` would draw it made ahead on a worker and kept on
   // disk (not in memory), unless it is there already: a picture a later
-  // start may pick. Direct drawing with a disk store only.
-  void Prepare(const Sprite& sprite, const Quad& quad);
+  // start may pick, or the scene show later. `rasterSize` as DrawSprite's.
+  // Direct drawing with a disk store only.
+  // A quad with the flash material, or `alsoFlash`, has the white
+  // silhouette made too.
+  void Prepare(const Sprite& sprite, const Quad& quad, SDL_Point rasterSize = {0, 0}, bool alsoFlash = false);
 
   // Whether `sprite` drawn by `quad` would hide the whole screen (an opaque
   // upright picture over all of it): what lies behind it need not be drawn.

@@ -45,6 +45,7 @@ ParticleRenderer::ParticleRenderer(const ParticleRenderer& other)
       spinDegrees(other.spinDegrees),
       sortingOrder(other.sortingOrder),
       playOnActivate(other.playOnActivate),
+      mayFlash(other.mayFlash),
       material_(other.material_) {
   // A copy starts without live particles, with room for its bursts: a
   // pooled effect's first burst in play allocates nothing.

@@ -38,6 +38,9 @@ class ParticleRenderer : public Component {
   float spinDegrees = 180;             // random spin up to ± this per second
   int sortingOrder = 10;
   bool playOnActivate = true;
+  // Drawn now and then as its white silhouette (a hit flash): both looks
+  // are made ahead.
+  bool mayFlash = false;
 
   // Room for `count` particles now: a burst built inactive (a pooled coin's
   // sparkle) then allocates nothing when it first plays mid-run.

@@ -168,17 +168,17 @@ RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height
   return {&made->raster, rgb != 0xffffff};
 }
 
-void RasterCache::Prepare(const Sprite& sprite, int width, int height, Color tint, bool bakeTint) {
+void RasterCache::Prepare(const Sprite& sprite, int width, int height, Color tint, bool bakeTint, bool silhouette) {
   if (!store_ || !sprite.Valid()) return;
   width = std::clamp(width, 1, Raster::kMaxSide);
   height = std::clamp(height, 1, Raster::kMaxSide);
   FitBudget(pictureBudget_, width, height);
-  const std::uint32_t rgb = bakeTint ? PackRgb(tint) : 0xffffff;
+  const std::uint32_t rgb = bakeTint && !silhouette ? PackRgb(tint) : 0xffffff;
   if (const auto it = sprites_.find(&sprite); it != sprites_.end())
     for (const auto& e : it->second.entries)
-      if (!e->silhouette && e->tint == rgb && Near(e->width, width) && Near(e->height, height)) return;
+      if (e->silhouette == silhouette && e->tint == rgb && Near(e->width, width) && Near(e->height, height)) return;
   const std::size_t budget = pictureBudget_;
-  store_->Prepare({&sprite, width, height, false, rgb}, [budget, tint = TintOf(rgb)](const RasterKey& key) {
+  store_->Prepare({&sprite, width, height, silhouette, rgb}, [budget, tint = TintOf(rgb)](const RasterKey& key) {
     std::string error;
     return RasteriseSvg(*key.sprite, key.width, key.height, tint, key.silhouette, &error, budget);
   });
@@ -190,7 +190,13 @@ RasterCache::Entry* RasterCache::Make(const Sprite& sprite, PerSprite& slot, int
   Raster raster;
   std::string error;
   bool fromSvg = false;
-  if (!store_ || !store_->Load(key, raster)) {
+  if (store_ && !store_->Load(key, raster) && store_->AwaitPreparation(key)) {
+    // Asked of the store's worker ahead (it may show later) and not ready
+    // yet: waited for, not made twice.
+    ++awaitedPrepared_;
+    store_->Load(key, raster);
+  }
+  if (raster.Empty()) {
     // Made now, on the thread that draws (the picture that hides the
     // screen, say): a large one is split into bands made side by side.
     raster = RasteriseSvg(sprite, width, height, TintOf(tint), silhouette, &error, pictureBudget_, BandsFor(width, height));

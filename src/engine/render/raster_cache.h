@@ -50,7 +50,8 @@ class RasterCache {
   // Has the raster Find would make for these made ahead by the disk store's
   // worker and kept on disk only (nothing when it is in memory or on disk
   // already, or there is no store).
-  void Prepare(const Sprite& sprite, int width, int height, Color tint, bool bakeTint);
+  // `silhouette`: the white flash variant.
+  void Prepare(const Sprite& sprite, int width, int height, Color tint, bool bakeTint, bool silhouette = false);
 
   // From BeginCollecting to RasteriseCollected, Find notes each raster it
   // lacks instead of making it (and gives the nearest one, or none); then
@@ -97,6 +98,9 @@ class RasterCache {
   // Of those, the ones made with no raster of the picture at all to draw
   // meanwhile: the frame had to wait for it.
   std::uint64_t WaitedSvgCount() const { return waitedSvg_; }
+  // Rasters the drawing thread waited for the store's worker to finish: asked
+  // for ahead, needed before they were ready.
+  std::uint64_t AwaitedPreparedCount() const { return awaitedPrepared_; }
   // Sizes asked for that the disk store's worker is making while a nearer
   // raster of the same picture is drawn scaled.
   std::uint64_t DeferredCount() const { return deferred_; }
@@ -168,6 +172,7 @@ class RasterCache {
   std::uint64_t drawingThreadSvg_ = 0;
   std::uint64_t waitedSvg_ = 0;
   std::uint64_t deferred_ = 0;
+  std::uint64_t awaitedPrepared_ = 0;
   RasterStore* store_ = nullptr;
   bool collecting_ = false;
   std::vector<Request> requests_;

@@ -25,6 +25,10 @@ constexpr std::uint32_t kVersion = 2;
 // A stored raster within this fraction of the asked size (or one pixel) is
 // used instead of rasterising one at exactly the asked size.
 constexpr float kSizeTolerance = 0.02f;
+// Whether a stored side `have` is within the tolerance of `want`.
+bool NearSide(int have, int want) {
+  return std::abs(have - want) <= std::max(1, static_cast<int>(std::lround(static_cast<float>(want) * kSizeTolerance)));
+}
 constexpr std::size_t kHeaderBytes = 8 + 4 + 8 + 8 + 4 * 4 + 8 + 8;
 
 std::uint64_t Mix(std::uint64_t h) {
@@ -174,13 +178,10 @@ bool RasterStore::NearbySize(const RasterKey& key, int& width, int& height) {
   if (!indexed_) IndexFolder();
   const auto it = sizes_.find(PictureOf(key));
   if (it == sizes_.end()) return false;
-  auto near = [](int have, int want) {
-    return std::abs(have - want) <= std::max(1, static_cast<int>(std::lround(static_cast<float>(want) * kSizeTolerance)));
-  };
   bool found = false;
   long best = 0;
   for (const auto& [w, h] : it->second) {
-    if ((w == key.width && h == key.height) || !near(w, key.width) || !near(h, key.height)) continue;
+    if ((w == key.width && h == key.height) || !NearSide(w, key.width) || !NearSide(h, key.height)) continue;
     const long error = std::abs(w - key.width) + std::abs(h - key.height);
     if (!found || error < best) {
       found = true;
@@ -405,6 +406,33 @@ void RasterStore::Prepare(const RasterKey& key, Maker make) {
   // Without a worker nothing is made ahead: it would hold up a frame.
 }
 
+bool RasterStore::AwaitPreparation(const RasterKey& key) {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  if (!key.sprite || !worker_.joinable()) return false;
+  const std::uint64_t picture = PictureOf(key);
+  auto same = [&](const RasterKey& k) {
+    return k.sprite && PictureOf(k) == picture && NearSide(k.width, key.width) && NearSide(k.height, key.height);
+  };
+  std::unique_lock lock(mutex_);
+  auto queued = [&] {
+    return std::find_if(preparations_.begin(), preparations_.end(), [&](const Preparation& p) { return same(p.key); });
+  };
+  auto it = queued();
+  const bool pending = it != preparations_.end() || (preparing_ && same(preparingKey_));
+  if (!pending) return false;
+  if (it != preparations_.end() && it != preparations_.begin()) {
+    Preparation p = std::move(*it);
+    preparations_.erase(it);
+    preparations_.push_front(std::move(p));
+  }
+  preparedOne_.wait(lock, [&] { return queued() == preparations_.end() && !(preparing_ && same(preparingKey_)); });
+  return true;
+#else
+  (void)key;
+  return false;
+#endif
+}
+
 void RasterStore::RunPreparation(const Preparation& p) {
   if (Holds(p.key)) return;
   const Raster raster = p.make(p.key);
@@ -424,7 +452,10 @@ void RasterStore::Work() {
   while (true) {
     wake_.wait(lock, [&] { return stopping_ || !jobs_.empty() || !preparations_.empty(); });
     // Quitting on a signal: what may be drawn later is not waited for.
-    if (stopping_ && quit_signal::Pending()) preparations_.clear();
+    if (stopping_ && quit_signal::Pending()) {
+      preparations_.clear();
+      preparedOne_.notify_all();
+    }
     if (jobs_.empty() && preparations_.empty()) break;
     busy_ = true;
     // Writes of what was drawn go first; then what may be drawn later.
@@ -436,8 +467,14 @@ void RasterStore::Work() {
     } else {
       Preparation p = std::move(preparations_.front());
       preparations_.pop_front();
+      preparing_ = true;
+      preparingKey_ = p.key;
       lock.unlock();
       RunPreparation(p);
+      lock.lock();
+      preparing_ = false;
+      lock.unlock();
+      preparedOne_.notify_all();
     }
     if (written_ > budget_ / 8) Trim();
     lock.lock();

@@ -72,6 +72,11 @@ class RasterStore {
   // (it would hold up a frame).
   using Maker = std::function<Raster(const RasterKey&)>;
   void Prepare(const RasterKey& key, Maker make);
+  // When a preparation of `key` (its size or one within a few percent) is
+  // queued or being made: has it made next, waits until it is stored and
+  // says true. False at once otherwise. A picture needed now that the worker
+  // was asked for ahead is so waited for rather than made twice.
+  bool AwaitPreparation(const RasterKey& key);
   // Rasters made by Prepare so far.
   std::size_t PreparedCount() const { return prepared_.load(); }
   // Whether Prepare makes anything: false without a worker thread.
@@ -147,6 +152,9 @@ class RasterStore {
   std::deque<Job> jobs_;
   std::deque<Preparation> preparations_;
   std::atomic<std::size_t> prepared_{0};
+  std::condition_variable preparedOne_;  // a preparation finished
+  bool preparing_ = false;               // the worker is making `preparingKey_`
+  RasterKey preparingKey_;
   bool busy_ = false;
   bool stopping_ = false;
   std::size_t written_ = 0;  // bytes written since the last trim

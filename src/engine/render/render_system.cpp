@@ -74,12 +74,13 @@ void RenderSystem::Render(World& world) {
   covered_ = camera && FirstVisible(*camera, first);
   hidden_ = first;
   if (!covered_) graphics_.ClearFrame(camera ? camera->BackgroundColor() : Color::Black());
-  // The first frame of a scene has most of its pictures still to rasterise:
-  // it is drawn once without pixels to gather them, so they are made all at
-  // once (several at a time), then drawn.
-  const bool gather = graphics_.DrawsDirectly() && (graphics_.FrameCount() == 1 || world.ActiveSceneName() != drawnScene_);
+  // The first frame of a scene (each load of it: a retry too) has most of
+  // its pictures still to rasterise: it is drawn once without pixels to
+  // gather them, so they are made all at once (several at a time), then
+  // drawn.
+  const bool gather = graphics_.DrawsDirectly() && (graphics_.FrameCount() == 1 || world.SceneLoads() != drawnLoad_);
   if (gather) {
-    drawnScene_ = world.ActiveSceneName();
+    drawnLoad_ = world.SceneLoads();
     graphics_.BeginCollecting();
     DrawAll(camera, first);
     graphics_.EndCollecting();
@@ -88,6 +89,7 @@ void RenderSystem::Render(World& world) {
   if (gather) {
     graphics_.ForgetUnusedCollected();
     if (camera) PrepareChoices(*camera);
+    for (Transform* root : world.Roots()) PrepareLater(*root, camera);
   }
   graphics_.EndFrame();
 }
@@ -133,6 +135,45 @@ void RenderSystem::PrepareChoices(const Camera& camera) {
   }
 }
 
+void RenderSystem::PrepareLater(Transform& node, const Camera* camera) {
+  // What is in memory already (drawn now) is passed over by Prepare.
+  for (const auto& owned : node.Object().Components()) {
+    Component* c = owned.get();
+    auto* s = dynamic_cast<SpriteRenderer*>(c);
+    auto* p = dynamic_cast<ParticleRenderer*>(c);
+    if (s && camera) {
+      Quad quad;
+      if (s->sprite && SpriteQuad(*s, *s->sprite, *camera, quad, {1, 1}, true)) graphics_.Prepare(*s->sprite, quad);
+    } else if (p && camera) {
+      for (const Sprite* sprite : p->sprites) {
+        if (!sprite) continue;
+        const SDL_Point raster = ParticleRaster(*p, sprite, camera->PixelsPerUnit());
+        if (raster.x <= 0 || raster.y <= 0) continue;
+        Quad quad;
+        quad.dst = {0, 0, static_cast<float>(raster.x), static_cast<float>(raster.y)};
+        quad.tint = p->startColor;
+        quad.material = p->GetMaterial().get();
+        graphics_.Prepare(*sprite, quad, raster, p->mayFlash);
+      }
+    } else if (auto* layer = dynamic_cast<ScreenLayer*>(c)) {
+      layer->PrepareHidden(graphics_);
+    }
+  }
+  for (Transform* child : node.Children()) PrepareLater(*child, camera);
+}
+
+SDL_Point RenderSystem::ParticleRaster(const ParticleRenderer& renderer, const Sprite* sprite, float pixelsPerUnit) {
+  // Every particle is drawn from the raster of its largest size, so a burst
+  // that shrinks rasterises once.
+  const float largest = std::max(renderer.startSize, renderer.endSize) * pixelsPerUnit;
+  float aspect = 1;
+  if (sprite && sprite->Valid()) {
+    const Vec2 s = sprite->WorldSize();
+    if (s.y > 0) aspect = s.x / s.y;
+  }
+  return {static_cast<int>(std::ceil(largest * aspect)), static_cast<int>(std::ceil(largest))};
+}
+
 void RenderSystem::DrawSprite(const SpriteRenderer& renderer, const Camera& camera) {
   Quad quad;
   if (SpriteQuad(renderer, camera, quad)) graphics_.DrawSprite(*renderer.sprite, quad);
@@ -143,7 +184,7 @@ bool RenderSystem::SpriteQuad(const SpriteRenderer& renderer, const Camera& came
 }
 
 bool RenderSystem::SpriteQuad(const SpriteRenderer& renderer, const Sprite& sprite, const Camera& camera, Quad& quad,
-                              Vec2 scale) const {
+                              Vec2 scale, bool anywhere) const {
   const Affine2D m = renderer.GetTransform().LocalToWorld();
   const Pose pose = Decompose(m);
   const float ppu = camera.PixelsPerUnit();
@@ -158,7 +199,8 @@ bool RenderSystem::SpriteQuad(const SpriteRenderer& renderer, const Sprite& spri
   const Vec3 at = camera.WorldToScreenPoint(Vec3{m.tx, m.ty, m.tz});
   quad = Quad{};
   quad.dst = {at.x - fx * w, at.y - fy * h, w, h};
-  if (OffScreen(quad.dst, static_cast<float>(graphics_.Width()), static_cast<float>(graphics_.Height()))) return false;
+  if (!anywhere && OffScreen(quad.dst, static_cast<float>(graphics_.Width()), static_cast<float>(graphics_.Height())))
+    return false;
   quad.pivot = {fx, fy};
   quad.rotation = pose.rotation;
   quad.flipX = mirrored;
@@ -172,9 +214,6 @@ void RenderSystem::DrawParticles(const ParticleRenderer& renderer, const Camera&
   const float ppu = camera.PixelsPerUnit();
   const Material* material = renderer.GetMaterial().get();
   const float sw = static_cast<float>(graphics_.Width()), sh = static_cast<float>(graphics_.Height());
-  // Every particle is drawn from the texture of its largest size, so a burst
-  // that shrinks rasterises once.
-  const float largest = std::max(renderer.startSize, renderer.endSize) * ppu;
   for (const ParticleRenderer::Particle& p : renderer.Particles()) {
     if (p.age >= p.life) continue;
     const float height = renderer.SizeOf(p) * ppu;
@@ -185,7 +224,7 @@ void RenderSystem::DrawParticles(const ParticleRenderer& renderer, const Camera&
       width = height * s.x / s.y;
     }
     const Vec3 at = camera.WorldToScreenPoint(p.position);
-    const SDL_Point raster{static_cast<int>(std::ceil(largest * width / height)), static_cast<int>(std::ceil(largest))};
+    const SDL_Point raster = ParticleRaster(renderer, p.sprite, ppu);
     Quad quad;
     quad.dst = {at.x - width * 0.5f, at.y - height * 0.5f, width, height};
     if (OffScreen(quad.dst, sw, sh)) continue;

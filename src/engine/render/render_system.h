@@ -11,8 +11,10 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <cstdint>
 #include <vector>
+
+#include <SDL.h>
 
 #include "engine/math.h"
 #include "engine/scene/system.h"
@@ -67,10 +69,20 @@ class RenderSystem : public System {
   // The quad `renderer` draws its sprite with, or `sprite` scaled by
   // `scale` in its place.
   bool SpriteQuad(const SpriteRenderer& renderer, const Camera& camera, Quad& quad) const;
+  // `anywhere`: also a quad off the screen (a parked object's).
   bool SpriteQuad(const SpriteRenderer& renderer, const Sprite& sprite, const Camera& camera, Quad& quad,
-                  Vec2 scale = {1, 1}) const;
+                  Vec2 scale = {1, 1}, bool anywhere = false) const;
   // Has the pictures the drawn renderers may show instead made ahead.
   void PrepareChoices(const Camera& camera);
+  // Has what the scene may show later made ahead: the pictures of every
+  // renderer below `node` not drawn now (parked pooled objects, hidden
+  // parts, ones off the screen), every sprite a particle burst may pick,
+  // and the hidden elements of the screen layers.
+  // `camera` may be null (no world drawn).
+  void PrepareLater(Transform& node, const Camera* camera);
+  // The raster size `renderer` draws `sprite`'s particles from (the size of
+  // the largest particle).
+  static SDL_Point ParticleRaster(const ParticleRenderer& renderer, const Sprite* sprite, float pixelsPerUnit);
   void DrawParticles(const ParticleRenderer& renderer, const Camera& camera);
 
   Graphics& graphics_;
@@ -79,7 +91,7 @@ class RenderSystem : public System {
   std::size_t treeIndex_ = 0;
   std::size_t hidden_ = 0;
   bool covered_ = false;
-  std::string drawnScene_;  // the scene of the last frame drawn
+  std::uint64_t drawnLoad_ = 0;  // the scene load of the last frame drawn (World::SceneLoads)
 };
 
 }  // namespace engine

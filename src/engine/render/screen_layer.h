@@ -20,6 +20,9 @@ class ScreenLayer : public Component {
 
   // Draws this layer's content; called in the render phase.
   virtual void DrawScreen(Graphics& graphics) = 0;
+  // Has what this layer may show later but does not draw now (its hidden
+  // elements) made ahead; called after a scene's first frame.
+  virtual void PrepareHidden(Graphics& graphics) { (void)graphics; }
 };
 
 }  // namespace engine

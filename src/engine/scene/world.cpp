@@ -441,6 +441,7 @@ bool World::LoadSceneNow(std::string_view name) {
   SceneBuilder builder = it->second;
   UnloadScene();
   activeScene_ = std::string(name);
+  ++sceneLoads_;
   BeginBuild();
   builder(*this);
   EndBuild();

@@ -79,6 +79,8 @@ class World {
   // Replaces the active scene now (start-up, tests); false for an unknown name.
   bool LoadSceneNow(std::string_view name);
   const std::string& ActiveSceneName() const { return activeScene_; }
+  // How many scenes were loaded so far (a scene loaded again counts again).
+  std::uint64_t SceneLoads() const { return sceneLoads_; }
 
   // --- frame ---
   // Runs one frame of `unscaledDelta` seconds.
@@ -164,6 +166,7 @@ class World {
   bool hasPendingDestroy_ = false;
   std::uint64_t nextSequenceId_ = 1;
   std::string activeScene_;
+  std::uint64_t sceneLoads_ = 0;
   std::string pendingScene_;
   bool hasPendingScene_ = false;
   World* previous_ = nullptr;

@@ -26,6 +26,15 @@ void Walk(Transform& t, const Affine2D& toCanvas, Visit& visit) {
          visit);
 }
 
+// Like Walk, through inactive objects too.
+template <class Visit>
+void WalkAll(Transform& t, const Affine2D& toCanvas, Visit& visit) {
+  visit(t.Object(), toCanvas);
+  for (Transform* child : t.Children())
+    WalkAll(*child, toCanvas * Affine2D::Make(child->LocalPosition(), child->LocalRotation(), child->LocalScale()),
+            visit);
+}
+
 // The region descendants may be drawn and hit in, in canvas units.
 struct Clip {
   bool on = false;
@@ -262,6 +271,25 @@ void Canvas::DrawScreen(Graphics& graphics) {
   visitor.context.screenHeight = static_cast<float>(screen::Height());
   WalkClipped(GetTransform(), Affine2D{}, Clip{}, visitor);
   graphics.SetClipRect(nullptr);
+}
+
+void Canvas::PrepareHidden(Graphics& graphics) {
+  if (Nested()) return;
+  DrawContext context;
+  context.graphics = &graphics;
+  context.scale = ScaleFactor();
+  context.screenHeight = static_cast<float>(screen::Height());
+  // A hidden element's size follows from its anchors and its parents' sizes
+  // as it will when shown; what is drawn now is passed over by Prepare.
+  auto visit = [&context](GameObject& object, const Affine2D& toCanvas) {
+    const auto* rect = object.GetComponent<RectTransform>();
+    if (!rect) return;
+    context.toCanvas = toCanvas;
+    context.rect = rect->LocalRect();
+    for (const auto& c : object.Components())
+      if (auto* g = dynamic_cast<Graphic*>(c.get())) g->Prepare(context);
+  };
+  WalkAll(GetTransform(), Affine2D{}, visit);
 }
 
 }  // namespace engine::ui

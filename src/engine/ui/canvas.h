@@ -55,6 +55,8 @@ class Canvas : public ScreenLayer {
   Graphic* Raycast(Vec2 screen);
 
   void DrawScreen(Graphics& graphics) override;
+  // Has the pictures of every element below, hidden ones too, made ahead.
+  void PrepareHidden(Graphics& graphics) override;
 
   // A number that changes whenever a canvas wakes or is destroyed, in any
   // world: a list of canvases made when it had another value may be stale.

@@ -47,6 +47,9 @@ class Graphic : public Component {
   Color DrawnColor() const;
 
   virtual void Draw(const DrawContext& context) = 0;
+  // Has what Draw would rasterise made ahead (Graphics::Prepare), for an
+  // element that is hidden now and may show later.
+  virtual void Prepare(const DrawContext& context) { (void)context; }
 };
 
 }  // namespace engine::ui

@@ -64,4 +64,24 @@ void Image::Draw(const DrawContext& context) {
   context.graphics->DrawSprite(*sprite, quad, {pixels(full.width), pixels(full.height)});
 }
 
+void Image::Prepare(const DrawContext& context) {
+  // Whatever its fill, the picture is rasterised at its full drawn size.
+  const Rect full = AspectRect(context.rect);
+  if (!sprite || full.width <= 0 || full.height <= 0) return;
+  Quad quad = context.QuadOf(full);
+  quad.tint = DrawnColor();
+  quad.material = material.get();
+  const auto pixels = [&](float units) { return std::max(1, static_cast<int>(units * context.scale + 0.5f)); };
+  const SDL_Point size{pixels(full.width), pixels(full.height)};
+  context.graphics->Prepare(*sprite, quad, size);
+  if (mayTint.empty()) return;
+  for (const Color& c : mayTint) {
+    quad.tint = {c.r * stateTint.r, c.g * stateTint.g, c.b * stateTint.b, c.a * stateTint.a};
+    context.graphics->Prepare(*sprite, quad, size);
+  }
+  // While a new colour settles it is applied to the plain picture.
+  quad.tint = Color::White();
+  context.graphics->Prepare(*sprite, quad, size);
+}
+
 }  // namespace engine::ui

@@ -4,6 +4,8 @@
 // blur material it shows the blurred picture of what is drawn behind it.
 #pragma once
 
+#include <vector>
+
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 
@@ -24,6 +26,10 @@ class Image : public Graphic {
   FillOrigin fillOrigin = FillOrigin::Left;  // Filled: horizontal fill from this side
   float fillAmount = 1;                      // Filled: 0 … 1, clamped when drawn
   bool preserveAspect = false;               // fit the sprite's proportions, centred
+  // Other colours it may be drawn in later (a bar turning red): made ahead
+  // with the present one, and the plain picture a changing colour is
+  // applied to.
+  std::vector<Color> mayTint;
 
   // The part of the element's LocalRect that is drawn (aspect and fill
   // applied), in own units.
@@ -33,6 +39,7 @@ class Image : public Graphic {
   Rect AspectRect(const Rect& rect) const;
 
   void Draw(const DrawContext& context) override;
+  void Prepare(const DrawContext& context) override;
 };
 
 }  // namespace engine::ui

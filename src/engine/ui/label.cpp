@@ -207,6 +207,30 @@ int Label::LineCount() {
   return static_cast<int>(layout_.lineWidths.size());
 }
 
+void Label::Prepare(const DrawContext& context) {
+  if (spriteSet_.empty()) return;
+  const float scale = context.scale;
+  EnsureLayout(scale, context.rect.Size() * scale);
+  // A sprite is as tall as the line it stands in: one drawn now tells it.
+  const auto drawn = std::find_if(layout_.pieces.begin(), layout_.pieces.end(), [&](const PlacedSpan& piece) {
+    return spans_[piece.span].kind == TextSpan::Kind::Sprite;
+  });
+  if (drawn == layout_.pieces.end()) return;
+  const float lineHeight = drawn->height;
+  const float top = context.rect.y + context.rect.height;
+  Quad quad = context.QuadOf({context.rect.x + drawn->x / scale, top - (drawn->y + drawn->height) / scale,
+                              drawn->width / scale, drawn->height / scale});
+  quad.tint = DrawnColor();
+  quad.material = material.get();
+  for (const Sprite* sprite : spriteSet_) {
+    const Vec2 own = sprite ? sprite->SvgSize() : Vec2{};
+    if (own.x <= 0 || own.y <= 0) continue;
+    const float aspect = own.x / own.y;
+    context.graphics->Prepare(*sprite, quad,
+                              {static_cast<int>(aspect * lineHeight + 0.5f), static_cast<int>(lineHeight + 0.5f)});
+  }
+}
+
 void Label::Draw(const DrawContext& context) {
   const float scale = context.scale;
   EnsureLayout(scale, context.rect.Size() * scale);

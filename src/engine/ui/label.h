@@ -91,6 +91,9 @@ class Label : public Graphic {
   std::uint64_t LayoutCount() const { return layouts_; }
 
   void Draw(const DrawContext& context) override;
+  // Every picture of the sprite set at the size a line of them is drawn,
+  // so a number that gains a digit shows it at once.
+  void Prepare(const DrawContext& context) override;
 
  private:
   struct Key {

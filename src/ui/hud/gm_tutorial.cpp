@@ -85,6 +85,25 @@ void GMTutorial::FirstFrame() {
     if (auto* button = tapZone->GetComponent<engine::ui::Button>()) button->onClick.AddListener([this] { OnTap(); });
   }
   if (textPlate) textPlate->SetActive(false);
+  // Sized now, while hidden, so their pictures are made with the scene's
+  // first frame rather than when a step first shows.
+  SizeToScreen();
+}
+
+void GMTutorial::SizeToScreen() {
+  const int w = engine::screen::Width(), h = engine::screen::Height();
+  const float hint = static_cast<float>(w * 128 / 1280);
+  if (TouchImage) Rect(*TouchImage).SetSizeDelta({hint, hint});
+  if (BlurImage) Rect(*BlurImage).SetSizeDelta({static_cast<float>(w / 2), static_cast<float>(h)});
+  if (tapZone) Rect(*tapZone).SetSizeDelta({static_cast<float>(w / 2), static_cast<float>(h)});
+  if (textPlate) {
+    Rect(*textPlate).SetSizeDelta({w * 0.86f, h * 0.17f});
+    Rect(*textPlate).SetAnchoredPosition({0, h * 0.2f});
+  }
+  if (textTutorial) {
+    textTutorial->SetFontSize(static_cast<float>(w) * 0.042f);
+    Rect(textTutorial->Object()).SetSizeDelta({w * 0.78f, h * 0.15f});
+  }
 }
 
 engine::Vec2 GMTutorial::HintPoint(int side) const {
@@ -130,29 +149,16 @@ void GMTutorial::CheckStep(int step, engine::Vec2 pos) {
   tempTypeSquence = StartSequence(TypeSentence(kText));
 
   if (step == 1 || step == 2) {
-    const float hint = static_cast<float>(w * 128 / 1280);
-    if (TouchImage) Rect(*TouchImage).SetSizeDelta({hint, hint});
+    SizeToScreen();  // the screen may have changed since
     if (TouchObject) Rect(*TouchObject).SetAnchoredPosition({s.x, s.y});
     const float side = static_cast<float>(step == 2 ? -(w / 4) : w / 4);
-    if (BlurImage) {
-      Rect(*BlurImage).SetSizeDelta({static_cast<float>(w / 2), static_cast<float>(h)});
-      BlurImage->GetTransform().SetLocalPosition({side, 0, 0});
-    }
+    if (BlurImage) BlurImage->GetTransform().SetLocalPosition({side, 0, 0});
     // The tap zone covers the other half, the one to tap.
     if (tapZone) {
-      Rect(*tapZone).SetSizeDelta({static_cast<float>(w / 2), static_cast<float>(h)});
       tapZone->GetTransform().SetLocalPosition({-side, 0, 0});
       tapZone->SetActive(true);
     }
-    if (textPlate) {
-      Rect(*textPlate).SetSizeDelta({w * 0.86f, h * 0.17f});
-      Rect(*textPlate).SetAnchoredPosition({0, h * 0.2f});
-      textPlate->SetActive(true);
-    }
-    if (textTutorial) {
-      textTutorial->SetFontSize(static_cast<float>(w) * 0.042f);
-      Rect(textTutorial->Object()).SetSizeDelta({w * 0.78f, h * 0.15f});
-    }
+    if (textPlate) textPlate->SetActive(true);
   }
   realStep = step;
   teaching_ = true;

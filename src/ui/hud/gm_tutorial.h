@@ -84,6 +84,8 @@ class GMTutorial : public engine::Component, public engine::SingleInstance<GMTut
   void Tick() override;
 
  private:
+  // Sizes the hint's elements to the screen (what a step shows, whichever).
+  void SizeToScreen();
   engine::Sequence TypeSentence(std::string_view text);
   engine::Sequence Blur(bool fadeIn);
   void OnTap();
