@@ -104,7 +104,9 @@ const DamageCase kDamage[] = {
      [] { return std::vector{FillAt(kA), CopyOf(kPicture, 50, 50), FillAt(kC)}; },
      {{30, 30, 36, 36}, {50, 50, 56, 56}}},
     {"OverlappingDrawsSwapped", [] { return std::vector{FillAt(kA, 0x80102030u), FillAt(kE, 0x80405060u), FillAt(kC)}; },
-     [] { return std::vector{FillAt(kE, 0x80405060u), FillAt(kA, 0x80102030u), FillAt(kC)}; }, {kA, kE}},
+     // E keeps its place against what it covers alone; A moved after it,
+     // so A's pixels (the overlap among them) change order.
+     [] { return std::vector{FillAt(kE, 0x80405060u), FillAt(kA, 0x80102030u), FillAt(kC)}; }, {kA}},
     {"ClipChanged",
      [] { return std::vector{FillAt(kA), FillAt(kB)}; },
      [] {
@@ -159,7 +161,9 @@ TEST(DamageRects, TouchingRectanglesJoinAndManyStayFewButCovered) {
   EXPECT_LE(many.Count(), DamageRects::kMax);
   const std::vector<bool> covered = Mask(RectsOf(many)), wanted = Mask(added);
   for (std::size_t i = 0; i < wanted.size(); ++i)
-    if (wanted[i]) ASSERT_TRUE(covered[i]) << "pixel " << i % kSide << "," << i / kSide << " was lost";
+    if (wanted[i]) {
+      ASSERT_TRUE(covered[i]) << "pixel " << i % kSide << "," << i / kSide << " was lost";
+    }
 }
 
 // A list of every kind of draw, drawn whole and drawn again in tiles over

@@ -167,7 +167,9 @@ TEST_P(RedrawnScene, EveryFrameIsTheFrameDrawnWhole) {
       if (c.step) c.step(i);
       screens.FrameAndCompare(i);
     }
-    if (c.somePartial) EXPECT_GT(screens.Partial(), 0) << "no frame took the shortcut: the case tests nothing";
+    if (c.somePartial) {
+      EXPECT_GT(screens.Partial(), 0) << "no frame took the shortcut: the case tests nothing";
+    }
   }
   engine::SettingsStore::Reset();
 }
@@ -246,6 +248,7 @@ TEST(RedrawnPixels, OnlyWhatChangedIsDrawnAgain) {
   render_test::Screen screen(100, 100);
   screen.AddCamera(5, 0, 0, engine::Color{0.1f, 0.2f, 0.3f, 1});
   auto& sprite = screen.AddSprite(dot, {0, 0, 0});
+  sprite.GetTransform().SetLocalScale({10, 10, 1});
   screen.Frame();
   EXPECT_TRUE(screen.Graphics().RedrewWhole()) << "the first frame has no frame before it";
   screen.Frame();
