@@ -1,7 +1,7 @@
 #include "engine/render/draw_list.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -25,9 +25,7 @@ bool Touch(PixelRect a, PixelRect b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.
 bool SameFloats(const BlitPlacement& a, const BlitPlacement& b) {
   const float fa[] = {a.srcX0, a.srcY0, a.srcX1, a.srcY1, a.originX, a.originY, a.edgeXx, a.edgeXy, a.edgeYx, a.edgeYy};
   const float fb[] = {b.srcX0, b.srcY0, b.srcX1, b.srcY1, b.originX, b.originY, b.edgeXx, b.edgeXy, b.edgeYx, b.edgeYy};
-  for (std::size_t i = 0; i < std::size(fa); ++i)
-    if (std::bit_cast<std::uint32_t>(fa[i]) != std::bit_cast<std::uint32_t>(fb[i])) return false;
-  return true;
+  return std::memcmp(fa, fb, sizeof fa) == 0;
 }
 
 bool SameTint(const BlitTint& a, const BlitTint& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
