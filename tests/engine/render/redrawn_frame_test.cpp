@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/object_manager.h"
 #include "core/player.h"
@@ -179,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Scenes, RedrawnScene, ::testing::ValuesIn(kScenes),
 
 // Small fixtures where the frame before shows through: a picture changing
 // under a half-transparent one, a picture moving off what it covered, one
-// appearing and one hidden behind another.
+// appearing and going, two trading places.
 struct FixtureCase {
   const char* name;
   // Changes the fixture before frame `i`; `under`, `over`: the two sprites.
@@ -204,6 +205,11 @@ const FixtureCase kFixtures[] = {
      [](int i, engine::SpriteRenderer&, engine::SpriteRenderer& over) {
        over.Object().SetActive(i % 3 != 0);
      }},
+    // Same places, same sizes, other pixels.
+    {"PicturesSwappedInPlace",
+     [](int i, engine::SpriteRenderer& under, engine::SpriteRenderer& over) {
+       if (i % 3) std::swap(under.sprite, over.sprite);
+     }},
 };
 
 class RedrawnFixture : public ::testing::TestWithParam<FixtureCase> {};
@@ -215,6 +221,10 @@ TEST_P(RedrawnFixture, EveryFrameIsTheFrameDrawnWhole) {
   const engine::Sprite* glass = assets.Add(std::string("redrawn_glass_") + GetParam().name,
                                            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\">"
                                            "<circle cx=\"20\" cy=\"20\" r=\"18\" fill=\"#2060f0\" fill-opacity=\"0.5\"/></svg>");
+  const engine::Sprite* ring = assets.Add(std::string("redrawn_ring_") + GetParam().name,
+                                          "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"40\">"
+                                          "<circle cx=\"20\" cy=\"20\" r=\"15\" fill=\"none\" stroke=\"#f0e020\" "
+                                          "stroke-width=\"5\"/></svg>");
   TwoScreens screens(160, 200);
   engine::World& world = screens.World();
   screens.AddRenderers();
@@ -227,7 +237,7 @@ TEST_P(RedrawnFixture, EveryFrameIsTheFrameDrawnWhole) {
   backdrop.GetTransform().SetLocalScale({4, 5, 1});
   auto& under = world.CreateObject("under").AddComponent<engine::SpriteRenderer>(glass);
   under.GetTransform().SetLocalPosition({0.5f, 0.3f, 0});
-  auto& over = world.CreateObject("over").AddComponent<engine::SpriteRenderer>(glass);
+  auto& over = world.CreateObject("over").AddComponent<engine::SpriteRenderer>(ring);
   over.sortingOrder = 1;
   over.GetTransform().SetLocalPosition({0.9f, 0.6f, 0});
   for (int i = 0; i < 30 && !HasFailure(); ++i) {
