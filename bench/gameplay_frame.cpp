@@ -10,6 +10,9 @@
 // blur over play that goes on (what is behind changes every frame);
 // `vector` 0 runs the blitter's plain loops instead of its vector ones.
 //
+// BM_GameplayFrameWhole: the same as panel 0 with every frame drawn whole,
+// as before frames were drawn again only where they changed.
+//
 // BM_LimitProgram: what a frame cannot go below, the floor to compare with:
 // one opaque full-screen copy and two full-screen blends of half-transparent
 // pictures, by the blitter, at the same sizes.
@@ -140,6 +143,16 @@ BENCHMARK(BM_GameplayFrameSized)
     ->Args({1280, 0, 0})
     ->Args({2340, 0, 0})
     ->Unit(benchmark::kMillisecond);
+
+void BM_GameplayFrameWhole(benchmark::State& state) {
+  const int height = static_cast<int>(state.range(0));
+  DrawnRun run(true, true, height == 1280 ? 720 : 1080, height);
+  run.graphics->SetRedrawsChangesOnly(false);
+  for (int i = 0; i < 90; ++i) run.Frame(i);
+  int i = 0;
+  for (auto _ : state) run.Frame(i++);
+}
+BENCHMARK(BM_GameplayFrameWhole)->ArgName("height")->Arg(1280)->Arg(2340)->Unit(benchmark::kMillisecond);
 
 // A full-screen picture: opaque, or every pixel half transparent.
 engine::Raster FullScreen(int width, int height, bool opaque) {

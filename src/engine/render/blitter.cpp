@@ -34,6 +34,17 @@ void Narrow(float v0, float dv, float lo, float hi, float& x0, float& x1) {
   x1 = std::min(x1, b);
 }
 
+// Screen bounds of a placed copy's parallelogram, a pixel wider for the
+// soft outline.
+PixelRect PlacedBox(const BlitPlacement& pl) {
+  const float xs[4] = {pl.originX, pl.originX + pl.edgeXx, pl.originX + pl.edgeXx + pl.edgeYx, pl.originX + pl.edgeYx};
+  const float ys[4] = {pl.originY, pl.originY + pl.edgeXy, pl.originY + pl.edgeXy + pl.edgeYy, pl.originY + pl.edgeYy};
+  return {static_cast<int>(std::floor(*std::min_element(xs, xs + 4))) - 1,
+          static_cast<int>(std::floor(*std::min_element(ys, ys + 4))) - 1,
+          static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))) + 1,
+          static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) + 1};
+}
+
 }  // namespace
 
 BlitTint BlitTint::From(float r, float g, float b, float a) {
@@ -126,14 +137,11 @@ void CopyPlaced(PixelTarget& target, const Raster& raster, const BlitPlacement& 
   const int thi = std::clamp(static_cast<int>(std::ceil(std::max(pl.srcY0, pl.srcY1))), content.y0, content.y1);
   if (hi <= lo || thi <= tlo) return;
 
-  // Screen bounds of the parallelogram, a pixel wider for the soft outline.
-  const float xs[4] = {pl.originX, pl.originX + pl.edgeXx, pl.originX + pl.edgeXx + pl.edgeYx, pl.originX + pl.edgeYx};
-  const float ys[4] = {pl.originY, pl.originY + pl.edgeXy, pl.originY + pl.edgeXy + pl.edgeYy, pl.originY + pl.edgeYy};
-  PixelRect box{static_cast<int>(std::floor(*std::min_element(xs, xs + 4))) - 1,
-                static_cast<int>(std::floor(*std::min_element(ys, ys + 4))) - 1,
-                static_cast<int>(std::ceil(*std::max_element(xs, xs + 4))) + 1,
-                static_cast<int>(std::ceil(*std::max_element(ys, ys + 4))) + 1};
-  box = Intersect(box, target.clip);
+  // The rows and columns of the whole target the copy may reach: each
+  // row's walk starts from them, not from the clip, so that its samples do
+  // not depend on the clip.
+  const PixelRect reach = Intersect(PlacedBox(pl), {0, 0, target.width, target.height});
+  const PixelRect box = Intersect(reach, target.clip);
   if (box.Empty()) return;
 
   // Sample position (texel space, centres at .5 removed) as an affine
@@ -165,17 +173,33 @@ void CopyPlaced(PixelTarget& target, const Raster& raster, const BlitPlacement& 
   for (int py = box.y0; py < box.y1; ++py) {
     const float fy = static_cast<float>(py);
     const float s0 = sAt(0, fy), t0 = tAt(0, fy);
-    float x0 = static_cast<float>(box.x0), x1 = static_cast<float>(box.x1);
+    float x0 = static_cast<float>(reach.x0), x1 = static_cast<float>(reach.x1);
     Narrow(s0, dsx, static_cast<float>(lo - 1), static_cast<float>(hi), x0, x1);
     Narrow(t0, dtx, static_cast<float>(tlo - 1), static_cast<float>(thi), x0, x1);
-    const int from = std::max(box.x0, static_cast<int>(std::floor(x0)));
+    const int start = std::max(reach.x0, static_cast<int>(std::floor(x0)));
+    const int from = std::max(box.x0, start);
     const int to = std::min(box.x1, static_cast<int>(std::ceil(x1)));
     if (from >= to) continue;
-    walk.s = static_cast<std::int32_t>(std::lround((s0 + dsx * static_cast<float>(from)) * 65536.0f));
-    walk.t = static_cast<std::int32_t>(std::lround((t0 + dtx * static_cast<float>(from)) * 65536.0f));
+    // Stepped from the row's start in whole 16.16 steps, as the walk steps.
+    walk.s = static_cast<std::int32_t>(std::lround((s0 + dsx * static_cast<float>(start)) * 65536.0f)) +
+             (from - start) * walk.stepS;
+    walk.t = static_cast<std::int32_t>(std::lround((t0 + dtx * static_cast<float>(start)) * 65536.0f)) +
+             (from - start) * walk.stepT;
     std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(py) * target.pitch;
     loops::SampleRow(out + from, to - from, walk, tinted, mode == BlitMode::Add);
   }
+}
+
+PixelRect CopyBounds(const PixelTarget& target, const Raster& raster, PixelRect src, int x, int y) {
+  src = Intersect(src, {0, 0, raster.Width(), raster.Height()});
+  if (src.Empty()) return {};
+  const PixelRect dst = Intersect({x, y, x + (src.x1 - src.x0), y + (src.y1 - src.y0)}, target.clip);
+  return dst.Empty() ? PixelRect{} : dst;
+}
+
+PixelRect PlacedBounds(const PixelTarget& target, const BlitPlacement& placement) {
+  const PixelRect box = Intersect(PlacedBox(placement), target.clip);
+  return box.Empty() ? PixelRect{} : box;
 }
 
 }  // namespace blit

@@ -65,8 +65,16 @@ void Copy(PixelTarget& target, const Raster& raster, PixelRect src, int x, int y
 
 // A turned, scaled or mirrored copy, sampled bilinearly; the picture's
 // outline fades over one of its pixels, like its own anti-aliased edges.
+// Each pixel is the same whatever the clip, so a part of the screen drawn
+// again under a smaller clip matches the rest.
 void CopyPlaced(PixelTarget& target, const Raster& raster, const BlitPlacement& placement, BlitTint tint,
                 BlitMode mode = BlitMode::Blend);
+
+// The pixels of the clip that Copy with these arguments may change (empty
+// when none).
+PixelRect CopyBounds(const PixelTarget& target, const Raster& raster, PixelRect src, int x, int y);
+// The same for CopyPlaced.
+PixelRect PlacedBounds(const PixelTarget& target, const BlitPlacement& placement);
 
 }  // namespace blit
 }  // namespace engine

@@ -63,6 +63,10 @@ bool Graphics::Attach(SDL_Surface* target) {
                     (target->format->format == SDL_PIXELFORMAT_ARGB8888 || target->format->format == SDL_PIXELFORMAT_RGB888);
   direct_ = fits;
   if (!fits) return false;
+  // Other pixels than the last frame's list drew.
+  if (target != surface_ || target->pixels != target_.pixels || target->w != target_.width ||
+      target->h != target_.height || target->pitch / 4 != target_.pitch)
+    lastListShown_ = false;
   surface_ = target;
   target_.pixels = static_cast<std::uint32_t*>(target->pixels);
   target_.width = target->w;
@@ -123,6 +127,10 @@ void Graphics::StartFrame() {
   if (window_) Attach(SDL_GetWindowSurface(window_));
   if (direct_) {
     if (frame_ % 60 == 0) rasters_.Evict(frame_, kCacheFrames);
+    frameList_.Clear();
+    listOpen_ = true;
+    listDrawn_ = false;
+    listWhole_ = true;
     return;
   }
   // Tinted copies follow animated colours, so they go after half a second.
@@ -151,8 +159,8 @@ void Graphics::StartFrame() {
 
 void Graphics::ClearFrame(Color clear) {
   if (direct_) {
-    blit::Clear(target_, 0xff000000u | (static_cast<std::uint32_t>(Channel(clear.r)) << 16) |
-                             (static_cast<std::uint32_t>(Channel(clear.g)) << 8) | Channel(clear.b));
+    BlitClear(0xff000000u | (static_cast<std::uint32_t>(Channel(clear.r)) << 16) |
+              (static_cast<std::uint32_t>(Channel(clear.g)) << 8) | Channel(clear.b));
     return;
   }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
@@ -161,6 +169,12 @@ void Graphics::ClearFrame(Color clear) {
 }
 
 void Graphics::EndFrame() {
+  if (direct_ && redrawChanges_ && listOpen_) {
+    DrawGathered();
+    listOpen_ = false;
+    lastListShown_ = listWhole_;
+    std::swap(frameList_, lastList_);
+  }
   if (!inFrame_) return;
   inFrame_ = false;
   SDL_SetRenderTarget(renderer_, nullptr);
@@ -168,6 +182,112 @@ void Graphics::EndFrame() {
   SDL_SetTextureColorMod(frameTarget_, 255, 255, 255);
   SDL_SetTextureAlphaMod(frameTarget_, 255);
   SDL_RenderCopy(renderer_, frameTarget_, nullptr, nullptr);
+}
+
+void Graphics::SetRedrawsChangesOnly(bool on) {
+  redrawChanges_ = on;
+  lastListShown_ = false;
+  listOpen_ = false;
+}
+
+void Graphics::BlitClear(std::uint32_t argb) {
+  if (!Gathering()) {
+    DrawingOutsideList();
+    blit::Clear(target_, argb);
+    return;
+  }
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Clear;
+  c.clip = c.bounds = target_.clip;
+  c.colour = argb;
+  frameList_.Add(c);
+}
+
+void Graphics::BlitFill(PixelRect rect, std::uint32_t premultiplied) {
+  if (!Gathering()) {
+    DrawingOutsideList();
+    blit::Fill(target_, rect, premultiplied);
+    return;
+  }
+  if ((premultiplied >> 24) == 0) return;
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Fill;
+  c.clip = target_.clip;
+  c.rect = rect;
+  c.bounds = {std::max(rect.x0, c.clip.x0), std::max(rect.y0, c.clip.y0), std::min(rect.x1, c.clip.x1),
+              std::min(rect.y1, c.clip.y1)};
+  c.colour = premultiplied;
+  frameList_.Add(c);
+}
+
+void Graphics::BlitCopy(const engine::Raster& raster, PixelRect src, int x, int y, bool mirror, BlitTint tint,
+                        BlitMode mode) {
+  if (!Gathering()) {
+    DrawingOutsideList();
+    blit::Copy(target_, raster, src, x, y, mirror, tint, mode);
+    return;
+  }
+  if (raster.Empty() || tint.a == 0) return;
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Copy;
+  c.mode = mode;
+  c.mirror = mirror;
+  c.clip = target_.clip;
+  c.bounds = blit::CopyBounds(target_, raster, src, x, y);
+  c.raster = &raster;
+  c.serial = raster.Serial();
+  c.rect = src;
+  c.x = x;
+  c.y = y;
+  c.tint = tint;
+  frameList_.Add(c);
+}
+
+void Graphics::BlitPlaced(const engine::Raster& raster, const BlitPlacement& placement, BlitTint tint, BlitMode mode) {
+  if (!Gathering()) {
+    DrawingOutsideList();
+    blit::CopyPlaced(target_, raster, placement, tint, mode);
+    return;
+  }
+  if (raster.Empty() || tint.a == 0) return;
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Placed;
+  c.mode = mode;
+  c.clip = target_.clip;
+  c.bounds = blit::PlacedBounds(target_, placement);
+  c.raster = &raster;
+  c.serial = raster.Serial();
+  c.tint = tint;
+  c.placement = placement;
+  frameList_.Add(c);
+}
+
+void Graphics::DrawGathered() {
+  if (!Gathering()) return;
+  listDrawn_ = true;
+  const PixelRect whole{0, 0, target_.width, target_.height};
+  const std::uint64_t wholeArea = static_cast<std::uint64_t>(target_.width) * static_cast<std::uint64_t>(target_.height);
+  damage_.Clear();
+  if (lastListShown_) DrawList::Damage(lastList_, frameList_, damage_);
+  // Most of the screen changed: once over all of it costs less.
+  if (!lastListShown_ || damage_.Area() * 4 >= wholeArea * 3) {
+    damage_.Clear();
+    damage_.Add(whole);
+  }
+  redrewWhole_ = damage_.Count() == 1 && damage_[0] == whole;
+  redrawnPixels_ = damage_.Area();
+  for (std::size_t i = 0; i < damage_.Count(); ++i) frameList_.Replay(target_, damage_[i]);
+}
+
+void Graphics::DrawingOutsideList() {
+  if (!direct_ || !redrawChanges_) return;
+  if (!listOpen_) {
+    // Between frames: the target no longer holds what the last list drew.
+    lastListShown_ = false;
+    return;
+  }
+  DrawGathered();
+  listWhole_ = false;
 }
 
 void Graphics::Evict() {
@@ -364,6 +484,7 @@ SDL_Texture* Graphics::Upload(SDL_Surface* surface) {
 }
 
 void Graphics::Copy(SDL_Texture* texture, const Quad& quad, Color tint, SDL_BlendMode blend) {
+  DrawingOutsideList();
   int tw = 0, th = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
   const UvRect& uv = quad.uv;
@@ -612,7 +733,7 @@ void Graphics::DrawSpriteDirect(const Sprite& sprite, const Quad& quad, int w, i
   BlitTint flatTint;
   PixelRect rect;
   if (FlatFill(sprite, quad, blink, pixel, flatTint, rect)) {
-    if (!collecting_ && flatTint.a > 0) blit::Fill(target_, rect, flatTint.Apply(pixel));
+    if (!collecting_ && flatTint.a > 0) BlitFill(rect, flatTint.Apply(pixel));
     return;
   }
   const RasterCache::Found found = FindRaster(sprite, quad, w, h, blink);
@@ -665,7 +786,10 @@ void Graphics::EndCollecting() {
 }
 
 void Graphics::ForgetUnusedCollected() {
-  if (direct_) rasters_.DropUnaskedCollected(frame_);
+  if (!direct_) return;
+  // Dropped rasters may be in the frame's list.
+  DrawGathered();
+  rasters_.DropUnaskedCollected(frame_);
 }
 
 bool Graphics::CoversScreen(const Sprite& sprite, const Quad& quad) {
@@ -708,7 +832,7 @@ void Graphics::DrawRaster(const engine::Raster& raster, const Quad& quad, BlitTi
   PixelRect src;
   int x = 0, y = 0;
   if (UprightCopy(raster, quad, src, x, y)) {
-    blit::Copy(target_, raster, src, x, y, quad.flipX, tint, mode);
+    BlitCopy(raster, src, x, y, quad.flipX, tint, mode);
     return;
   }
   const float px = d.x + quad.pivot.x * d.w, py = d.y + quad.pivot.y * d.h;
@@ -727,7 +851,7 @@ void Graphics::DrawRaster(const engine::Raster& raster, const Quad& quad, BlitTi
   placement.srcX1 = quad.flipX ? sx0 : sx1;
   placement.srcY0 = quad.flipY ? sy1 : sy0;
   placement.srcY1 = quad.flipY ? sy0 : sy1;
-  blit::CopyPlaced(target_, raster, placement, tint, mode);
+  BlitPlaced(raster, placement, tint, mode);
 }
 
 void Graphics::FillRect(const Quad& quad) {
@@ -746,9 +870,10 @@ void Graphics::FillRect(const Quad& quad) {
     const PixelRect rect{static_cast<int>(std::lround(quad.dst.x)), static_cast<int>(std::lround(quad.dst.y)),
                          static_cast<int>(std::lround(quad.dst.x + quad.dst.w)),
                          static_cast<int>(std::lround(quad.dst.y + quad.dst.h))};
-    blit::Fill(target_, rect, premultiplied);
+    BlitFill(rect, premultiplied);
     return;
   }
+  DrawingOutsideList();
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
   if (quad.rotation == 0) {
@@ -817,6 +942,7 @@ void Graphics::DrawBlur(const Quad& quad) {
                                              : 0xffffffu;
   if (direct_) {
     const PixelRect rect{area.x, area.y, area.x + area.w, area.y + area.h};
+    DrawingOutsideList();
     softBlur_.Apply(target_, rect, {radius, Channel(blurAlpha), multiply});
     return;
   }

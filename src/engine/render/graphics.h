@@ -23,6 +23,7 @@
 
 #include "engine/math.h"
 #include "engine/render/blitter.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/material.h"
 #include "engine/render/raster_cache.h"
 #include "engine/render/soft_blur.h"
@@ -95,6 +96,17 @@ class Graphics {
   void EndFrame();
   // Number of the current frame (for cache ageing).
   std::uint64_t FrameCount() const { return frame_; }
+  // Direct drawing: from now on each frame between StartFrame and EndFrame
+  // is gathered as a list of draws and, at EndFrame, drawn only where it
+  // differs from the frame before (which the target must still hold); the
+  // pixels are the same as when drawn whole. For a caller that ends every
+  // frame it starts and reads the target only after EndFrame.
+  void SetRedrawsChangesOnly(bool on);
+  // Direct drawing: the pixels the last EndFrame drew again (each part of
+  // the screen once per rectangle it fell in), and whether it drew the
+  // whole screen.
+  std::uint64_t RedrawnPixels() const { return redrawnPixels_; }
+  bool RedrewWhole() const { return redrewWhole_; }
 
   // --- drawing ---
   // A texture (may be null: a solid rectangle of `tint`). Blink adds the
@@ -235,6 +247,20 @@ class Graphics {
   // Draws directly into `target` from now on; false (drawing through SDL)
   // when its pixels cannot be written as 32-bit ARGB.
   bool Attach(SDL_Surface* target);
+  // Direct drawing: the blitter's calls, drawn at once or kept in the
+  // frame's list.
+  void BlitClear(std::uint32_t argb);
+  void BlitFill(PixelRect rect, std::uint32_t premultiplied);
+  void BlitCopy(const engine::Raster& raster, PixelRect src, int x, int y, bool mirror, BlitTint tint, BlitMode mode);
+  void BlitPlaced(const engine::Raster& raster, const BlitPlacement& placement, BlitTint tint, BlitMode mode);
+  // Whether the blitter's calls go into the frame's list now.
+  bool Gathering() const { return direct_ && redrawChanges_ && listOpen_ && !listDrawn_; }
+  // Draws the frame's list where it differs from the last frame's; the
+  // rest of the frame is drawn at once.
+  void DrawGathered();
+  // Before a draw the list cannot hold (one that reads the screen or goes
+  // through SDL): the list is drawn first, and the next frame is drawn whole.
+  void DrawingOutsideList();
   SDL_Texture* Tinted(const SpriteEntry& base, Color tint);
   void DrawBlur(const Quad& quad);
   void Copy(SDL_Texture* texture, const Quad& quad, Color tint, SDL_BlendMode blend);
@@ -270,6 +296,19 @@ class Graphics {
   SDL_Texture* frameTarget_ = nullptr;
   int frameW_ = 0, frameH_ = 0;
   bool inFrame_ = false;
+  // Direct drawing of only what changed: this frame's draws and the last
+  // frame's, whether the target holds what the last list drew, whether this
+  // frame's list was drawn already and whether it holds all of the frame.
+  bool redrawChanges_ = false;
+  DrawList frameList_;
+  DrawList lastList_;
+  DamageRects damage_;
+  bool lastListShown_ = false;
+  bool listOpen_ = false;
+  bool listDrawn_ = false;
+  bool listWhole_ = true;
+  std::uint64_t redrawnPixels_ = 0;
+  bool redrewWhole_ = false;
 };
 
 }  // namespace engine

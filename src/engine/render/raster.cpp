@@ -1,6 +1,7 @@
 #include "engine/render/raster.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace engine {
@@ -16,6 +17,11 @@ inline std::uint32_t MulDiv255(std::uint32_t x, std::uint32_t a) {
 }
 
 }  // namespace
+
+std::uint64_t Raster::SerialNumber::Next() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 Raster::Raster(int width, int height, std::vector<std::uint32_t> premultiplied) {
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
@@ -47,6 +53,8 @@ void Raster::AssignStraight(const std::uint32_t* argb, int width, int height, in
     opaque_ = false;
     pixels_.clear();
     rows_.clear();
+    content_ = {};
+    serial_.value = SerialNumber::Next();
     return;
   }
   pixels_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
@@ -175,6 +183,7 @@ Raster Raster::Shrunk(int width, int height) const {
 }
 
 void Raster::Analyse() {
+  serial_.value = SerialNumber::Next();
   rows_.assign(static_cast<std::size_t>(height_), RasterRow{});
   opaque_ = true;
   content_ = {width_, height_, 0, 0};

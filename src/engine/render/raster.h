@@ -84,8 +84,28 @@ class Raster {
   PixelRect Content() const { return content_; }
   // Heap bytes held (the raster cache's budget counts these).
   std::size_t Bytes() const { return pixels_.size() * 4 + rows_.size() * sizeof(RasterRow); }
+  // Names these pixels: two rasters with the same serial hold the same
+  // pixels (a copy keeps it); new pixels, in place or not, get a new one,
+  // and a raster moved from gets a new one as it is left empty. A frame
+  // compares draws by it, as an address can be reused by other pixels.
+  std::uint64_t Serial() const { return serial_.value; }
 
  private:
+  // A serial that a copy shares and a move hands over.
+  struct SerialNumber {
+    std::uint64_t value = Next();
+    SerialNumber() = default;
+    SerialNumber(const SerialNumber&) = default;
+    SerialNumber& operator=(const SerialNumber&) = default;
+    SerialNumber(SerialNumber&& other) noexcept : value(other.value) { other.value = Next(); }
+    SerialNumber& operator=(SerialNumber&& other) noexcept {
+      value = other.value;
+      other.value = Next();
+      return *this;
+    }
+    static std::uint64_t Next();
+  };
+
   void Analyse();
 
   int width_ = 0, height_ = 0;
@@ -93,6 +113,7 @@ class Raster {
   PixelRect content_;
   std::vector<std::uint32_t> pixels_;
   std::vector<RasterRow> rows_;
+  SerialNumber serial_;
 };
 
 }  // namespace engine

@@ -54,6 +54,8 @@ void RenderSystem::Collect(Transform& node) {
   for (Transform* child : node.Children()) Collect(*child);
 }
 
+RenderSystem::RenderSystem(Graphics& graphics) : graphics_(graphics) { graphics_.SetRedrawsChangesOnly(true); }
+
 void RenderSystem::Render(World& world) {
   items_.clear();
   layers_.clear();

@@ -33,7 +33,9 @@ struct Quad;
 
 class RenderSystem : public System {
  public:
-  explicit RenderSystem(Graphics& graphics) : graphics_(graphics) {}
+  // Each frame it renders is started and ended whole, so the software
+  // frame draws again only where it changed.
+  explicit RenderSystem(Graphics& graphics);
 
   void Render(World& world) override;
 
