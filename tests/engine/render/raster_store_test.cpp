@@ -67,6 +67,23 @@ TEST_F(RasterStoreTest, EncodingIsLosslessAndRejectsInconsistentData) {
     EXPECT_FALSE(RasterStore::Decode(bytes.data(), bytes.size(), r.Width(), r.Height() - 1, back));
     EXPECT_FALSE(RasterStore::Decode(bytes.data(), bytes.size() - 1, r.Width(), r.Height(), back));
   }
+  // A colour above its alpha is no premultiplied pixel, alone or in a run.
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  } bad[] = {
+      {"a literal", {1, 0, 0, 0, 0xff, 0x80, 0x10, 0x10, 0x40}},
+      {"a run", {0x81, 0x10, 0x10, 0x90, 0x40}},
+      {"light in a clear pixel", {1, 0, 0, 0, 0, 0x01, 0, 0, 0}},
+  };
+  for (const auto& c : bad) {
+    std::vector<std::uint32_t> back;
+    EXPECT_FALSE(RasterStore::Decode(c.bytes.data(), c.bytes.size(), 2, 1, back)) << c.name;
+  }
+  const std::vector<std::uint8_t> fine{1, 0x10, 0x20, 0x30, 0x40, 0, 0, 0, 0xff};
+  std::vector<std::uint32_t> back;
+  ASSERT_TRUE(RasterStore::Decode(fine.data(), fine.size(), 2, 1, back));
+  EXPECT_EQ(back, (std::vector<std::uint32_t>{0x40302010u, 0xff000000u}));
   // Flat art packs small: a solid raster takes a few bytes per 128 pixels.
   const Raster solid(256, 256, std::vector<std::uint32_t>(65536, 0xff204080u));
   std::vector<std::uint8_t> bytes;
