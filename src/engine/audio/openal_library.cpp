@@ -1,18 +1,12 @@
 #include "engine/audio/openal_library.h"
 
-#include <mutex>
-
 #include "engine/platform/shared_library.h"
 
 namespace engine {
 namespace {
 
-OpenAl table;
-bool loaded = false;
-std::string fault;
-
 #ifdef __EMSCRIPTEN__
-bool Fill(std::string*) {
+bool Fill(OpenAl& table, std::string*) {
   table.alBufferData = &::alBufferData;
   table.alDeleteBuffers = &::alDeleteBuffers;
   table.alDeleteSources = &::alDeleteSources;
@@ -37,7 +31,7 @@ bool Fill(std::string*) {
   return true;
 }
 #else
-bool Fill(std::string* error) {
+bool Fill(OpenAl& table, std::string* error) {
   const SharedLibrary library =
       SharedLibrary::Open({"libopenal.so.1", "libopenal.so", "libopenal.1.dylib", "OpenAL32.dll"}, error);
   if (!library.Loaded()) return false;
@@ -63,15 +57,12 @@ bool Fill(std::string* error) {
 }
 #endif
 
+LateTable<OpenAl> late(Fill);
+
 }  // namespace
 
-const OpenAl* LoadOpenAl(std::string* error) {
-  static std::once_flag once;
-  std::call_once(once, [] { loaded = Fill(&fault); });
-  if (!loaded && error) *error = fault;
-  return loaded ? &table : nullptr;
-}
+const OpenAl* LoadOpenAl(std::string* error) { return late.Get(error); }
 
-const OpenAl& Al() { return table; }
+const OpenAl& Al() { return late.Peek(); }
 
 }  // namespace engine

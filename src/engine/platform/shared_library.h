@@ -7,6 +7,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <mutex>
 #include <string>
 
 namespace engine {
@@ -29,6 +30,30 @@ class SharedLibrary {
 
  private:
   void* handle_ = nullptr;
+};
+
+// A table of a library's functions, filled by `fill` on first use (once,
+// from whichever thread asks first).
+template <typename Table>
+class LateTable {
+ public:
+  using Fill = bool (*)(Table& table, std::string* error);
+  explicit LateTable(Fill fill) : fill_(fill) {}
+  // The table, or nullptr (the reason in `error`) when it could not be filled.
+  const Table* Get(std::string* error = nullptr) {
+    std::call_once(once_, [this] { loaded_ = fill_(table_, &fault_); });
+    if (!loaded_ && error) *error = fault_;
+    return loaded_ ? &table_ : nullptr;
+  }
+  // The table as it stands (filled once Get succeeded).
+  const Table& Peek() const { return table_; }
+
+ private:
+  Fill fill_;
+  std::once_flag once_;
+  bool loaded_ = false;
+  std::string fault_;
+  Table table_;
 };
 
 }  // namespace engine

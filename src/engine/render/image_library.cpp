@@ -1,17 +1,11 @@
 #include "engine/render/image_library.h"
 
-#include <mutex>
-
 #include "engine/platform/shared_library.h"
 
 namespace engine {
 namespace {
 
-ImageLibrary table;
-bool loaded = false;
-std::string fault;
-
-bool Fill(std::string* error) {
+bool Fill(ImageLibrary& table, std::string* error) {
 #ifdef __EMSCRIPTEN__
   (void)error;
   table.IMG_SavePNG_RW = &::IMG_SavePNG_RW;
@@ -26,19 +20,16 @@ bool Fill(std::string* error) {
       !library.Bind(table.IMG_SavePNG_RW, "IMG_SavePNG_RW", error) ||
       !library.Bind(table.IMG_LoadSizedSVG_RW, "IMG_LoadSizedSVG_RW", error))
     return false;
-  // The PNG codec, as the game started it before it loaded the library late.
+  // Screenshots are written as PNG.
   init(IMG_INIT_PNG);
   return true;
 #endif
 }
 
+LateTable<ImageLibrary> late(Fill);
+
 }  // namespace
 
-const ImageLibrary* LoadImageLibrary(std::string* error) {
-  static std::once_flag once;
-  std::call_once(once, [] { loaded = Fill(&fault); });
-  if (!loaded && error) *error = fault;
-  return loaded ? &table : nullptr;
-}
+const ImageLibrary* LoadImageLibrary(std::string* error) { return late.Get(error); }
 
 }  // namespace engine

@@ -17,15 +17,9 @@ inline std::uint32_t MulDiv255(std::uint32_t x, std::uint32_t a) {
 
 }  // namespace
 
-Raster::Raster(int width, int height, std::vector<std::uint32_t> premultiplied) {
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
-      premultiplied.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
-    return;
-  width_ = width;
-  height_ = height;
-  pixels_ = std::move(premultiplied);
-  Analyse();
-}
+// No spans given: they never fit, so they are worked out.
+Raster::Raster(int width, int height, std::vector<std::uint32_t> premultiplied)
+    : Raster(width, height, std::move(premultiplied), {}, {}, false) {}
 
 Raster::Raster(int width, int height, std::vector<std::uint32_t> premultiplied, std::vector<RasterRow> spans,
                PixelRect content, bool opaque) {

@@ -463,8 +463,9 @@ std::string RasterStore::Remove(const fs::path& path) {
   return "it is removed and";
 }
 
-RasterStore::Job RasterStore::MakeJob(const RasterKey& key, const Raster& raster) {
+RasterStore::Job RasterStore::MakeJob(const RasterKey& key, const Raster& raster) const {
   Job job;
+  job.key = key;
   job.path = FileOf(key);
   Header(key, job.bytes);
   const int width = raster.Width(), height = raster.Height();
@@ -504,10 +505,16 @@ RasterStore::Job RasterStore::MakeJob(const RasterKey& key, const Raster& raster
   return job;
 }
 
-void RasterStore::Save(const RasterKey& key, const Raster& raster) {
-  if (!usable_ || !key.sprite || raster.Empty()) return;
-  Job job = MakeJob(key, raster);
-  Indexed(key, true);
+EncodedRaster RasterStore::Encode(const RasterKey& key, const Raster& raster) const {
+  if (!usable_ || !key.sprite || raster.Empty()) return {};
+  return MakeJob(key, raster);
+}
+
+void RasterStore::Save(const RasterKey& key, const Raster& raster) { Save(Encode(key, raster)); }
+
+void RasterStore::Save(EncodedRaster job) {
+  if (!usable_ || job.Empty()) return;
+  Indexed(job.key, true);
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
   if (worker_.joinable()) {
     {
@@ -518,6 +525,9 @@ void RasterStore::Save(const RasterKey& key, const Raster& raster) {
     return;
   }
 #endif
+  // Written at once, one save at a time (entries may come from several
+  // threads making pictures side by side).
+  std::lock_guard lock(mutex_);
   Write(job);
   if (written_ > budget_ / 8) Trim();
 }

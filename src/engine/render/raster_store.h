@@ -53,6 +53,16 @@ struct RasterKey {
   std::uint32_t tint = 0xffffff;  // baked colour, 0xRRGGBB
 };
 
+// A raster's file made ready to be written: coded on the thread that made
+// the raster (the coding takes longer than the making of a flat picture),
+// then handed to RasterStore::Save.
+struct EncodedRaster {
+  RasterKey key;
+  std::filesystem::path path;
+  std::vector<std::uint8_t> bytes;
+  bool Empty() const { return bytes.empty(); }
+};
+
 class RasterStore {
  public:
   // A store in `folder` (created when missing) of at most `budgetBytes`.
@@ -71,6 +81,11 @@ class RasterStore {
   bool Load(const RasterKey& key, Raster& out, std::string* problem = nullptr);
   // Keeps `raster` under `key` (a copy is queued; the caller keeps its own).
   void Save(const RasterKey& key, const Raster& raster);
+  // The file Save would write for `raster`, coded here; safe to call from
+  // several threads at once. Empty when nothing would be stored.
+  EncodedRaster Encode(const RasterKey& key, const Raster& raster) const;
+  // Queues an entry made by Encode.
+  void Save(EncodedRaster entry);
   // Has `make` run for `key` on the worker and its raster stored, unless
   // the store holds that size or a near one already: a picture a later
   // start may need. Queued after the writes; the store finishes it before
@@ -128,15 +143,12 @@ class RasterStore {
                         int height, Raster& out, int threads);
 
  private:
-  struct Job {
-    std::filesystem::path path;
-    std::vector<std::uint8_t> bytes;
-  };
+  using Job = EncodedRaster;
   struct Preparation {
     RasterKey key;
     Maker make;
   };
-  Job MakeJob(const RasterKey& key, const Raster& raster);
+  Job MakeJob(const RasterKey& key, const Raster& raster) const;
   // Makes and writes one preparation (on the worker).
   void RunPreparation(const Preparation& p);
   // Whether `key`'s size or a near one is stored.
