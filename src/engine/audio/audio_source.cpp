@@ -1,11 +1,10 @@
 #include "engine/audio/audio_source.h"
 
-#include <AL/al.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/audio/audio_system.h"
+#include "engine/audio/openal_library.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
@@ -47,9 +46,9 @@ void AudioSource::Destroyed() {
 void AudioSource::Release() {
   awaitingClip_ = false;
   if (!alSource_) return;
-  alSourceStop(alSource_);
-  alSourcei(alSource_, AL_BUFFER, 0);
-  alDeleteSources(1, &alSource_);
+  Al().alSourceStop(alSource_);
+  Al().alSourcei(alSource_, AL_BUFFER, 0);
+  Al().alDeleteSources(1, &alSource_);
   alSource_ = 0;
 }
 
@@ -57,10 +56,10 @@ void AudioSource::Sync() {
   if (awaitingClip_ && clip && clip->Decoded()) {
     awaitingClip_ = false;
     if (state_ != State::Stopped) {
-      alSourcei(alSource_, AL_BUFFER, static_cast<ALint>(system_->BufferOf(*clip)));
+      Al().alSourcei(alSource_, AL_BUFFER, static_cast<ALint>(system_->BufferOf(*clip)));
       sentVolume_ = sentPitch_ = -1;
       sentLoop_ = -1;
-      if (state_ == State::Playing) alSourcePlay(alSource_);
+      if (state_ == State::Playing) Al().alSourcePlay(alSource_);
     }
   }
   if (!alSource_) {
@@ -72,9 +71,9 @@ void AudioSource::Sync() {
     }
     return;
   }
-  if (volume != sentVolume_) alSourcef(alSource_, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
-  if (pitch != sentPitch_) alSourcef(alSource_, AL_PITCH, std::max(kMinPitch, pitch));
-  if (static_cast<int>(loop) != sentLoop_) alSourcei(alSource_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+  if (volume != sentVolume_) Al().alSourcef(alSource_, AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+  if (pitch != sentPitch_) Al().alSourcef(alSource_, AL_PITCH, std::max(kMinPitch, pitch));
+  if (static_cast<int>(loop) != sentLoop_) Al().alSourcei(alSource_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
   sentVolume_ = volume;
   sentPitch_ = pitch;
   sentLoop_ = loop;
@@ -88,15 +87,15 @@ void AudioSource::Play() {
   if (system_ && system_->HasDevice() && !alSource_) alSource_ = system_->NewSource();
   awaitingClip_ = alSource_ && !clip->Decoded();
   if (awaitingClip_) {
-    alSourceStop(alSource_);
-    alSourcei(alSource_, AL_BUFFER, 0);
+    Al().alSourceStop(alSource_);
+    Al().alSourcei(alSource_, AL_BUFFER, 0);
   } else if (alSource_) {
-    alSourceStop(alSource_);
-    alSourcei(alSource_, AL_BUFFER, static_cast<ALint>(system_->BufferOf(*clip)));
+    Al().alSourceStop(alSource_);
+    Al().alSourcei(alSource_, AL_BUFFER, static_cast<ALint>(system_->BufferOf(*clip)));
     sentVolume_ = sentPitch_ = -1;
     sentLoop_ = -1;
     Sync();
-    alSourcePlay(alSource_);
+    Al().alSourcePlay(alSource_);
   }
   state_ = State::Playing;
   startedAt_ = time::UnscaledNow();
@@ -105,7 +104,7 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-  if (alSource_) alSourceStop(alSource_);
+  if (alSource_) Al().alSourceStop(alSource_);
   awaitingClip_ = false;
   state_ = State::Stopped;
   heldPosition_ = 0;
@@ -118,9 +117,9 @@ void AudioSource::Pause() {
   }
   if (alSource_) {
     ALint s = 0;
-    alGetSourcei(alSource_, AL_SOURCE_STATE, &s);
+    Al().alGetSourcei(alSource_, AL_SOURCE_STATE, &s);
     if (s == AL_PLAYING) {
-      alSourcePause(alSource_);
+      Al().alSourcePause(alSource_);
       state_ = State::Paused;
     }
     return;
@@ -132,7 +131,7 @@ void AudioSource::Pause() {
 
 void AudioSource::UnPause() {
   if (!IsPaused()) return;
-  if (alSource_ && !awaitingClip_) alSourcePlay(alSource_);
+  if (alSource_ && !awaitingClip_) Al().alSourcePlay(alSource_);
   state_ = State::Playing;
   startedAt_ = time::UnscaledNow();
   sentPitch_ = pitch;
@@ -148,7 +147,7 @@ bool AudioSource::IsPlaying() const {
   if (awaitingClip_) return state_ == State::Playing;
   if (alSource_) {
     ALint s = 0;
-    alGetSourcei(alSource_, AL_SOURCE_STATE, &s);
+    Al().alGetSourcei(alSource_, AL_SOURCE_STATE, &s);
     return s == AL_PLAYING;
   }
   if (state_ != State::Playing || !clip) return false;
@@ -159,7 +158,7 @@ bool AudioSource::IsPaused() const {
   if (awaitingClip_) return state_ == State::Paused;
   if (alSource_) {
     ALint s = 0;
-    alGetSourcei(alSource_, AL_SOURCE_STATE, &s);
+    Al().alGetSourcei(alSource_, AL_SOURCE_STATE, &s);
     return s == AL_PAUSED;
   }
   return state_ == State::Paused;
@@ -169,7 +168,7 @@ float AudioSource::Time() const {
   if (!clip || awaitingClip_) return 0;
   if (alSource_) {
     ALfloat seconds = 0;
-    alGetSourcef(alSource_, AL_SEC_OFFSET, &seconds);
+    Al().alGetSourcef(alSource_, AL_SEC_OFFSET, &seconds);
     return seconds;
   }
   if (!IsPlaying() && !IsPaused()) return 0;

@@ -1,7 +1,5 @@
 #include "engine/audio/audio_system.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +9,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/openal_library.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -64,23 +63,30 @@ AudioSystem::AudioSystem(AudioOutput output) {
     log::Info("Audio: no output device; sounds are silent and keep their timing");
     return;
   }
-  ALCdevice* device = alcOpenDevice(nullptr);
+  // The library is loaded only now that a device is wanted.
+  std::string missing;
+  if (!LoadOpenAl(&missing)) {
+    if (!conf.empty()) ::unlink(conf.c_str());
+    log::Warning("Audio: the audio library cannot be loaded (" + missing + "); sounds are silent and keep their timing");
+    return;
+  }
+  ALCdevice* device = Al().alcOpenDevice(nullptr);
   if (!conf.empty()) ::unlink(conf.c_str());
   if (!device) {
     log::Warning("Audio: no output device could be opened; sounds are silent and keep their timing");
     return;
   }
-  ALCcontext* context = alcCreateContext(device, nullptr);
-  if (!context || !alcMakeContextCurrent(context)) {
-    if (context) alcDestroyContext(context);
-    alcCloseDevice(device);
+  ALCcontext* context = Al().alcCreateContext(device, nullptr);
+  if (!context || !Al().alcMakeContextCurrent(context)) {
+    if (context) Al().alcDestroyContext(context);
+    Al().alcCloseDevice(device);
     log::Warning("Audio: the output device gave no context; sounds are silent and keep their timing");
     return;
   }
   device_ = device;
   context_ = context;
   generation_ = NextGeneration();
-  if (const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER)) deviceName_ = name;
+  if (const ALCchar* name = Al().alcGetString(device, ALC_DEVICE_SPECIFIER)) deviceName_ = name;
   log::Info("Audio: playing on \"" + deviceName_ + "\"" + (wave && *wave ? std::string(" into ") + wave : ""));
 }
 
@@ -93,14 +99,14 @@ AudioSystem::~AudioSystem() {
   }
   sources_.clear();
   if (!device_) return;
-  if (!buffers_.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
-  alcMakeContextCurrent(nullptr);
-  alcDestroyContext(static_cast<ALCcontext*>(context_));
-  alcCloseDevice(static_cast<ALCdevice*>(device_));
+  if (!buffers_.empty()) Al().alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
+  Al().alcMakeContextCurrent(nullptr);
+  Al().alcDestroyContext(static_cast<ALCcontext*>(context_));
+  Al().alcCloseDevice(static_cast<ALCdevice*>(device_));
 }
 
 void AudioSystem::SetMasterVolume(float volume) {
-  if (device_) alListenerf(AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
+  if (device_) Al().alListenerf(AL_GAIN, std::clamp(volume, 0.0f, 1.0f));
 }
 
 unsigned AudioSystem::BufferOf(const AudioClip& clip) {
@@ -112,14 +118,14 @@ unsigned AudioSystem::BufferOf(const AudioClip& clip) {
     clip.buffer_ = 0;
     return 0;
   }
-  alGetError();
+  Al().alGetError();
   ALuint buffer = 0;
-  alGenBuffers(1, &buffer);
+  Al().alGenBuffers(1, &buffer);
   const auto& samples = clip.Samples();
-  alBufferData(buffer, clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
+  Al().alBufferData(buffer, clip.Channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, samples.data(),
                static_cast<ALsizei>(samples.size() * sizeof(samples[0])), clip.SampleRate());
-  if (alGetError() != AL_NO_ERROR) {
-    alDeleteBuffers(1, &buffer);
+  if (Al().alGetError() != AL_NO_ERROR) {
+    Al().alDeleteBuffers(1, &buffer);
     log::Error("Audio: clip \"" + clip.Name() + "\" cannot be handed to the output device");
     return 0;
   }
@@ -131,16 +137,16 @@ unsigned AudioSystem::BufferOf(const AudioClip& clip) {
 
 unsigned AudioSystem::NewSource() {
   if (!device_) return 0;
-  alGetError();
+  Al().alGetError();
   ALuint source = 0;
-  alGenSources(1, &source);
-  if (alGetError() != AL_NO_ERROR) {
+  Al().alGenSources(1, &source);
+  if (Al().alGetError() != AL_NO_ERROR) {
     log::Warning("Audio: the output device has no more sources; this one keeps its timing silently");
     return 0;
   }
   // Game sounds are not placed in space: every source sits on the listener.
-  alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSource3f(source, AL_POSITION, 0, 0, 0);
+  Al().alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+  Al().alSource3f(source, AL_POSITION, 0, 0, 0);
   return source;
 }
 

@@ -1,7 +1,6 @@
 #include "engine/platform/platform_session.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/input/input.h"
 #include "engine/platform/haptics.h"
@@ -28,7 +27,6 @@ std::unique_ptr<PlatformSession> PlatformSession::Start(bool headless, std::stri
     SDL_Quit();
     return nullptr;
   }
-  IMG_Init(IMG_INIT_PNG);
   return std::unique_ptr<PlatformSession>(new PlatformSession(headless));
 }
 
@@ -37,7 +35,6 @@ PlatformSession::~PlatformSession() {
   platform_.reset();
   Fonts::CloseAll();
   haptics::Close();
-  IMG_Quit();
   SDL_Quit();
 }
 

@@ -1,7 +1,5 @@
 #include "engine/render/graphics.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 

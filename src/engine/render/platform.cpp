@@ -1,6 +1,5 @@
 #include "engine/render/platform.h"
 
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "engine/platform/log.h"
 #include "engine/render/canvas_pixels.h"
 #include "engine/render/graphics.h"
+#include "engine/render/image_library.h"
 #include "engine/render/raster_store.h"
 #include "engine/render/screen.h"
 #include "engine/web/page_bridge.h"
@@ -262,11 +262,14 @@ bool Platform::SaveScreenshot(const std::filesystem::path& path) const {
     }
   }
   std::vector<std::uint8_t> png;
-  SDL_RWops* out = MemoryWriter(png);
-  const bool encoded = out && IMG_SavePNG_RW(shot, out, /*freedst=*/1) == 0;
+  std::string missing;
+  const ImageLibrary* images = LoadImageLibrary(&missing);
+  SDL_RWops* out = images ? MemoryWriter(png) : nullptr;
+  const bool encoded = out && images->IMG_SavePNG_RW(shot, out, /*freedst=*/1) == 0;
   if (shot != surface_) SDL_FreeSurface(shot);
   if (!encoded) {
-    log::Error("cannot write the screenshot " + path.string() + ": " + IMG_GetError());
+    log::Error("cannot write the screenshot " + path.string() + ": " +
+               (images ? std::string(SDL_GetError()) : "the image library cannot be loaded (" + missing + ")"));
     return false;
   }
   // Whole or not at all: a full disk leaves no truncated picture behind.

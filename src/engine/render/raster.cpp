@@ -23,14 +23,37 @@ std::uint64_t Raster::SerialNumber::Next() {
   return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-Raster::Raster(int width, int height, std::vector<std::uint32_t> premultiplied) {
+
+// No spans given: they never fit, so they are worked out.
+Raster::Raster(int width, int height, std::vector<std::uint32_t> premultiplied)
+    : Raster(width, height, std::move(premultiplied), {}, {}, false) {}
+
+Raster::Raster(int width, int height, std::vector<std::uint32_t> premultiplied, std::vector<RasterRow> spans,
+               PixelRect content, bool opaque) {
   if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide ||
       premultiplied.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
     return;
   width_ = width;
   height_ = height;
   pixels_ = std::move(premultiplied);
-  Analyse();
+  if (!SpansFit(width, height, spans, content)) {
+    Analyse();
+    return;
+  }
+  rows_ = std::move(spans);
+  content_ = content;
+  opaque_ = opaque;
+}
+
+bool Raster::SpansFit(int width, int height, const std::vector<RasterRow>& spans, PixelRect content) {
+  if (width < 1 || height < 1 || spans.size() != static_cast<std::size_t>(height)) return false;
+  for (const RasterRow& r : spans)
+    if (r.begin > r.end || r.end > width || r.solidBegin > r.solidEnd || r.solidEnd > r.end ||
+        (r.solidBegin < r.solidEnd && r.solidBegin < r.begin))
+      return false;
+  return content == PixelRect{} ||
+         (content.x0 >= 0 && content.y0 >= 0 && content.x0 < content.x1 && content.y0 < content.y1 &&
+          content.x1 <= width && content.y1 <= height);
 }
 
 Raster Raster::FromStraight(const std::uint32_t* argb, int width, int height, int pitch, RasterTint tint,

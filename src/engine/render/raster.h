@@ -45,6 +45,17 @@ class Raster {
   // the spans are worked out here. Sizes outside 1..kMaxSide give an empty
   // raster.
   Raster(int width, int height, std::vector<std::uint32_t> premultiplied);
+  // The same with the spans, content rectangle and opacity found before
+  // (read back with the pixels from the disk store), so they are not worked
+  // out again. Spans that do not fit the size (see SpansFit) are worked out
+  // anew instead.
+  Raster(int width, int height, std::vector<std::uint32_t> premultiplied, std::vector<RasterRow> spans,
+         PixelRect content, bool opaque);
+  // Whether `spans` and `content` can belong to a raster of `width` x
+  // `height`: one span per row, each inside its row, its solid run inside
+  // its visible part, and the content rectangle inside the raster (or
+  // empty). Reading by them then stays within every row.
+  static bool SpansFit(int width, int height, const std::vector<RasterRow>& spans, PixelRect content);
 
   // Converts straight-alpha ARGB pixels (`pitch` in pixels) into a raster,
   // multiplying the colour by `tint`; `silhouette` makes every visible pixel
@@ -78,6 +89,7 @@ class Raster {
   bool Opaque() const { return opaque_; }
   const std::uint32_t* Row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
   const RasterRow& Span(int y) const { return rows_[static_cast<std::size_t>(y)]; }
+  const std::vector<RasterRow>& Spans() const { return rows_; }
   const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
   // The smallest rectangle holding every pixel that is not 0 (empty when
   // the raster holds none): outside it a copy has nothing to sample.

@@ -237,7 +237,7 @@ RasterCache::Entry* RasterCache::Defer(const Sprite& sprite, PerSprite& slot, in
 
 RasterCache::Entry* RasterCache::Add(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette,
                                      std::uint32_t tint, std::uint64_t frame, Raster raster, bool fromSvg,
-                                     const std::string& error) {
+                                     const std::string& error, EncodedRaster* encoded) {
   if (raster.Empty()) {
     log::Error("sprite '" + sprite.Id() + "': cannot rasterise " + sprite.Path().string() + " at " +
                std::to_string(width) + "x" + std::to_string(height) + " (" + error + "); it is drawn as a magenta box");
@@ -246,7 +246,10 @@ RasterCache::Entry* RasterCache::Add(const Sprite& sprite, PerSprite& slot, int 
   }
   if (fromSvg) {
     ++svgCount_;
-    if (store_) store_->Save({&sprite, width, height, silhouette, tint}, raster);
+    if (store_ && encoded && !encoded->Empty())
+      store_->Save(std::move(*encoded));
+    else if (store_)
+      store_->Save({&sprite, width, height, silhouette, tint}, raster);
   }
   ++rasterCount_;
   largest_ = std::max(largest_, static_cast<std::size_t>(raster.Width()) * static_cast<std::size_t>(raster.Height()));
@@ -271,6 +274,7 @@ void RasterCache::RasteriseCollected() {
     std::string error;
     std::string problem;  // a damaged file in the store
     bool fromSvg = false;
+    EncodedRaster encoded;  // its file, queued with the others once all are made
   };
   std::vector<Result> results(requests_.size());
   auto make = [&](std::size_t i) {
@@ -280,6 +284,10 @@ void RasterCache::RasteriseCollected() {
     results[i].raster =
         RasteriseSvg(*r.sprite, r.width, r.height, TintOf(r.tint), r.silhouette, &results[i].error, pictureBudget_);
     results[i].fromSvg = true;
+    // Coded for the store here, beside the others, not on the drawing
+    // thread (it takes longer than making a flat picture); queued only
+    // below, so no picture of the batch is read from another's file.
+    if (store_) results[i].encoded = store_->Encode({r.sprite, r.width, r.height, r.silhouette, r.tint}, results[i].raster);
   };
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
   // The pictures needing the most scratch memory first, so the slowest one
@@ -357,7 +365,7 @@ void RasterCache::RasteriseCollected() {
     if (!results[i].problem.empty()) log::Warning(results[i].problem);
     PerSprite& slot = sprites_[r.sprite];
     if (Entry* e = Add(*r.sprite, slot, r.width, r.height, r.silhouette, r.tint, r.frame, std::move(results[i].raster),
-                       results[i].fromSvg, results[i].error))
+                       results[i].fromSvg, results[i].error, &results[i].encoded))
       e->collected = true;
   }
   requests_.clear();

@@ -149,8 +149,11 @@ class RasterCache {
   Entry* Defer(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette, std::uint32_t tint,
                std::uint64_t frame);
   // Adds a made raster (an empty one marks the sprite as failed, logged).
+  // One made from its picture goes to the store too, as `encoded` when that
+  // was coded already.
   Entry* Add(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette, std::uint32_t tint,
-             std::uint64_t frame, Raster raster, bool fromSvg, const std::string& error);
+             std::uint64_t frame, Raster raster, bool fromSvg, const std::string& error,
+             EncodedRaster* encoded = nullptr);
   struct Request {
     const Sprite* sprite;
     int width, height;

@@ -19,9 +19,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr char kMagic[8] = {'K', 'O', 'R', 'A', 'S', 'T', 'E', 'R'};
-// Raised whenever the file layout or the rasteriser's output changes, so
-// older files count as stale.
-constexpr std::uint32_t kVersion = 2;
+// Raised whenever the file layout, the rasteriser's output or what
+// Raster::Analyse finds changes, so older files count as stale.
+constexpr std::uint32_t kVersion = 3;
 // A stored raster within this fraction of the asked size (or one pixel) is
 // used instead of rasterising one at exactly the asked size.
 constexpr float kSizeTolerance = 0.02f;
@@ -40,19 +40,6 @@ std::uint64_t Mix(std::uint64_t h) {
   return h;
 }
 
-std::uint64_t Checksum(const std::uint8_t* data, std::size_t size) {
-  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
-  std::size_t i = 0;
-  for (; i + 8 <= size; i += 8) {
-    std::uint64_t w;
-    std::memcpy(&w, data + i, 8);
-    h = (h ^ Mix(w)) * 0x100000001b3ull;
-  }
-  std::uint64_t tail = 0;
-  std::memcpy(&tail, data + i, size - i);
-  return Mix(h ^ Mix(tail ^ size));
-}
-
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
@@ -66,6 +53,19 @@ std::uint32_t Get32(const std::uint8_t* p) {
 std::uint64_t Get64(const std::uint8_t* p) { return Get32(p) | (static_cast<std::uint64_t>(Get32(p + 4)) << 32); }
 
 }  // namespace
+
+std::uint64_t RasterStore::Checksum(const std::uint8_t* data, std::size_t size) {
+  std::uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
+  std::size_t i = 0;
+  for (; i + 8 <= size; i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, data + i, 8);
+    h = (h ^ Mix(w)) * 0x100000001b3ull;
+  }
+  std::uint64_t tail = 0;
+  std::memcpy(&tail, data + i, size - i);
+  return Mix(h ^ Mix(tail ^ size));
+}
 
 // The header of a key's file, without the payload's length and checksum.
 void RasterStore::Header(const RasterKey& key, std::vector<std::uint8_t>& out) {
@@ -201,34 +201,38 @@ void RasterStore::Indexed(const RasterKey& key, bool present) {
   if (present) sizes.push_back({key.width, key.height});
 }
 
-void RasterStore::Encode(const Raster& raster, std::vector<std::uint8_t>& out) {
-  // Chunks of up to 128 pixels: a byte 0x80 | (n - 1) then one pixel for a
-  // run of n equal pixels, or a byte n - 1 then n pixels as they are.
-  const std::vector<std::uint32_t>& px = raster.Pixels();
-  const std::size_t n = px.size();
+namespace {
+
+// Chunks of up to 128 pixels: a byte 0x80 | (n - 1) then one pixel for a
+// run of n equal pixels, or a byte n - 1 then n pixels as they are.
+void EncodePixels(const std::uint32_t* px, std::size_t n, std::vector<std::uint8_t>& out) {
   std::size_t i = 0;
-  auto put = [&](std::uint32_t p) { Put32(out, p); };
   while (i < n) {
     std::size_t run = 1;
     while (i + run < n && run < 128 && px[i + run] == px[i]) ++run;
     if (run >= 2) {
       out.push_back(static_cast<std::uint8_t>(0x80 | (run - 1)));
-      put(px[i]);
+      Put32(out, px[i]);
       i += run;
       continue;
     }
     std::size_t lit = 1;
     while (i + lit < n && lit < 128 && !(i + lit + 1 < n && px[i + lit] == px[i + lit + 1])) ++lit;
     out.push_back(static_cast<std::uint8_t>(lit - 1));
-    for (std::size_t k = 0; k < lit; ++k) put(px[i + k]);
+    for (std::size_t k = 0; k < lit; ++k) Put32(out, px[i + k]);
     i += lit;
   }
 }
 
-bool RasterStore::Decode(const std::uint8_t* data, std::size_t size, int width, int height,
-                         std::vector<std::uint32_t>& out) {
-  const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  out.resize(n);
+// Premultiplied pixels never have a channel above their alpha.
+inline bool Premultiplied(std::uint32_t p) {
+  const std::uint32_t a = p >> 24;
+  return ((p >> 16) & 0xff) <= a && ((p >> 8) & 0xff) <= a && (p & 0xff) <= a;
+}
+
+// Exactly `n` pixels from `size` bytes into `out`, each checked as it lands
+// (one pass over the memory, not two).
+bool DecodePixels(const std::uint8_t* data, std::size_t size, std::uint32_t* out, std::size_t n) {
   std::size_t o = 0, i = 0;
   while (i < size) {
     const std::uint8_t tag = data[i++];
@@ -238,27 +242,70 @@ bool RasterStore::Decode(const std::uint8_t* data, std::size_t size, int width, 
       if (i + 4 > size) return false;
       const std::uint32_t p = Get32(data + i);
       i += 4;
-      std::fill(out.begin() + static_cast<std::ptrdiff_t>(o), out.begin() + static_cast<std::ptrdiff_t>(o + count), p);
+      if (!Premultiplied(p)) return false;
+      std::fill(out + o, out + o + count, p);
     } else {
       if (i + 4 * count > size) return false;
-      for (std::size_t k = 0; k < count; ++k) out[o + k] = Get32(data + i + 4 * k);
+      bool good = true;
+      for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t p = Get32(data + i + 4 * k);
+        good &= Premultiplied(p);
+        out[o + k] = p;
+      }
+      if (!good) return false;
       i += 4 * count;
     }
     o += count;
   }
-  if (o != n) return false;
-  // Premultiplied pixels never have a channel above their alpha.
-  for (const std::uint32_t p : out) {
-    const std::uint32_t a = p >> 24;
-    if (((p >> 16) & 0xff) > a || ((p >> 8) & 0xff) > a || (p & 0xff) > a) return false;
-  }
-  return true;
+  return o == n;
+}
+
+// A raster's pixels are stored in bands of whole rows, each coded and
+// checksummed on its own, so a large one is read on several threads.
+constexpr std::size_t kBandPixels = 1 << 18;
+constexpr int kMaxBands = 16;
+// The table after the header: opacity, content rectangle, band count, each
+// band's length and checksum, each row's span.
+std::size_t TableBytes(int bands, int height) {
+  return 4 + 16 + 4 + 16 * static_cast<std::size_t>(bands) + 8 * static_cast<std::size_t>(height);
+}
+int BandsOf(int width, int height) {
+  const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  return static_cast<int>(std::clamp<std::size_t>((n + kBandPixels - 1) / kBandPixels, 1,
+                                                  static_cast<std::size_t>(std::min(kMaxBands, height))));
+}
+// Band `b` of `bands` holds rows [RowOf(b), RowOf(b + 1)).
+int RowOf(int b, int bands, int height) {
+  return static_cast<int>(static_cast<long long>(b) * height / bands);
+}
+// Threads one entry is read on: more than one only when there are threads.
+int ReadThreads(int bands) {
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, std::min(bands, 4));
+#else
+  (void)bands;
+  return 1;
+#endif
+}
+
+}  // namespace
+
+void RasterStore::Encode(const Raster& raster, std::vector<std::uint8_t>& out) {
+  EncodePixels(raster.Pixels().data(), raster.Pixels().size(), out);
+}
+
+bool RasterStore::Decode(const std::uint8_t* data, std::size_t size, int width, int height,
+                         std::vector<std::uint32_t>& out) {
+  const std::size_t n = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
+  out.resize(n);
+  return DecodePixels(data, size, out.data(), n);
 }
 
 std::size_t RasterStore::MaxEntryBytes(int width, int height) {
-  // A literal pixel costs at most its four bytes and a tag of its own.
+  // The table at its largest, and a literal pixel costs at most its four
+  // bytes and a tag of its own.
   const std::size_t n = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
-  return kHeaderBytes + 5 * n;
+  return kHeaderBytes + TableBytes(kMaxBands, std::max(height, 0)) + 5 * n;
 }
 
 void RasterStore::EntryHeader(std::uint64_t contentHash, std::uint64_t contentLength, int width, int height,
@@ -276,14 +323,83 @@ void RasterStore::EntryHeader(std::uint64_t contentHash, std::uint64_t contentLe
 bool RasterStore::ReadEntry(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> header, int width,
                             int height, std::vector<std::uint32_t>& pixels) {
   pixels.clear();
-  if (header.size() + 16 != kHeaderBytes || bytes.size() < kHeaderBytes || bytes.size() > MaxEntryBytes(width, height) ||
-      !std::equal(header.begin(), header.end(), bytes.begin()))
+  Raster raster;
+  if (!ReadEntry(bytes, header, width, height, raster, 1)) return false;
+  pixels = raster.Pixels();
+  return true;
+}
+
+bool RasterStore::ReadEntry(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> header, int width,
+                            int height, Raster& out, int threads) {
+  out = Raster();
+  if (width < 1 || height < 1 || width > Raster::kMaxSide || height > Raster::kMaxSide ||
+      header.size() + 16 != kHeaderBytes || bytes.size() < kHeaderBytes + TableBytes(1, height) ||
+      bytes.size() > MaxEntryBytes(width, height) || !std::equal(header.begin(), header.end(), bytes.begin()))
     return false;
   const std::uint64_t length = Get64(bytes.data() + header.size());
   const std::uint64_t sum = Get64(bytes.data() + header.size() + 8);
-  const std::uint8_t* payload = bytes.data() + kHeaderBytes;
-  return length == bytes.size() - kHeaderBytes && sum == Checksum(payload, length) &&
-         Decode(payload, length, width, height, pixels);
+  const std::uint8_t* table = bytes.data() + kHeaderBytes;
+  if (length != bytes.size() - kHeaderBytes) return false;
+  const std::uint32_t flags = Get32(table);
+  const PixelRect content{static_cast<int>(Get32(table + 4)), static_cast<int>(Get32(table + 8)),
+                          static_cast<int>(Get32(table + 12)), static_cast<int>(Get32(table + 16))};
+  const std::uint32_t bands = Get32(table + 20);
+  if (flags > 1 || bands < 1 || bands > static_cast<std::uint32_t>(std::min(kMaxBands, height))) return false;
+  const std::size_t tableBytes = TableBytes(static_cast<int>(bands), height);
+  if (tableBytes > length || sum != Checksum(table, tableBytes)) return false;
+  // The bands follow the table, one after another, filling the file.
+  struct Band {
+    std::size_t at = 0, bytes = 0;
+    std::uint64_t sum = 0;
+  };
+  std::vector<Band> band(bands);
+  std::size_t at = kHeaderBytes + tableBytes;
+  for (std::uint32_t b = 0; b < bands; ++b) {
+    const std::uint64_t n = Get64(table + 24 + 16 * b);
+    if (n > bytes.size() - at) return false;
+    band[b] = {at, static_cast<std::size_t>(n), Get64(table + 24 + 16 * b + 8)};
+    at += static_cast<std::size_t>(n);
+  }
+  if (at != bytes.size()) return false;
+  std::vector<RasterRow> spans(static_cast<std::size_t>(height));
+  const std::uint8_t* row = table + 24 + 16 * static_cast<std::size_t>(bands);
+  for (RasterRow& r : spans) {
+    r.begin = static_cast<std::uint16_t>(row[0] | row[1] << 8);
+    r.end = static_cast<std::uint16_t>(row[2] | row[3] << 8);
+    r.solidBegin = static_cast<std::uint16_t>(row[4] | row[5] << 8);
+    r.solidEnd = static_cast<std::uint16_t>(row[6] | row[7] << 8);
+    row += 8;
+  }
+  if (!Raster::SpansFit(width, height, spans, content)) return false;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const std::size_t w = static_cast<std::size_t>(width);
+  // Each band checked and decoded on its own, by whichever thread takes it.
+  std::atomic<std::uint32_t> next{0};
+  std::atomic<bool> good{true};
+  auto work = [&] {
+    for (std::uint32_t b; good.load(std::memory_order_relaxed) && (b = next.fetch_add(1)) < bands;) {
+      const std::size_t y0 = static_cast<std::size_t>(RowOf(static_cast<int>(b), static_cast<int>(bands), height));
+      const std::size_t y1 = static_cast<std::size_t>(RowOf(static_cast<int>(b) + 1, static_cast<int>(bands), height));
+      const Band& it = band[b];
+      if (Checksum(bytes.data() + it.at, it.bytes) != it.sum ||
+          !DecodePixels(bytes.data() + it.at, it.bytes, pixels.data() + y0 * w, (y1 - y0) * w))
+        good = false;
+    }
+  };
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+  std::vector<std::thread> helpers;
+  const int helping = std::clamp(threads, 1, static_cast<int>(bands)) - 1;
+  helpers.reserve(static_cast<std::size_t>(helping));
+  for (int t = 0; t < helping; ++t) helpers.emplace_back(work);
+  work();
+  for (std::thread& t : helpers) t.join();
+#else
+  (void)threads;
+  work();
+#endif
+  if (!good) return false;
+  out = Raster(width, height, std::move(pixels), std::move(spans), content, flags == 1);
+  return !out.Empty();
 }
 
 bool RasterStore::Load(const RasterKey& key, Raster& out, std::string* problem) {
@@ -306,12 +422,12 @@ bool RasterStore::LoadExactly(const RasterKey& key, Raster& out, std::string* pr
     return false;
   }
   std::string reason;
-  std::vector<std::uint32_t> pixels;
   if (read) {
     std::vector<std::uint8_t> expected;
     expected.reserve(kHeaderBytes);
     Header(key, expected);
-    if (!ReadEntry(read.bytes, expected, key.width, key.height, pixels)) reason = "is damaged or stale";
+    if (!ReadEntry(read.bytes, expected, key.width, key.height, out, ReadThreads(BandsOf(key.width, key.height))))
+      reason = "is damaged or stale";
   } else {
     // The message is "<path>: <reason>"; the name is said below.
     const std::string prefix = path.string() + ": ";
@@ -327,7 +443,6 @@ bool RasterStore::LoadExactly(const RasterKey& key, Raster& out, std::string* pr
       log::Warning(text);
     return false;
   }
-  out = Raster(key.width, key.height, std::move(pixels));
   // Newly used: the budget trims the files used longest ago first.
   std::error_code ec;
   fs::last_write_time(path, fs::file_time_type::clock::now(), ec);
@@ -348,27 +463,58 @@ std::string RasterStore::Remove(const fs::path& path) {
   return "it is removed and";
 }
 
-RasterStore::Job RasterStore::MakeJob(const RasterKey& key, const Raster& raster) {
+RasterStore::Job RasterStore::MakeJob(const RasterKey& key, const Raster& raster) const {
   Job job;
+  job.key = key;
   job.path = FileOf(key);
   Header(key, job.bytes);
+  const int width = raster.Width(), height = raster.Height();
+  const int bands = BandsOf(width, height);
   const std::size_t lengthAt = job.bytes.size();
   Put64(job.bytes, 0);
   Put64(job.bytes, 0);
-  Encode(raster, job.bytes);
-  const std::uint64_t length = job.bytes.size() - kHeaderBytes;
-  const std::uint64_t sum = Checksum(job.bytes.data() + kHeaderBytes, length);
-  for (int i = 0; i < 8; ++i) {
-    job.bytes[lengthAt + i] = static_cast<std::uint8_t>(length >> (8 * i));
-    job.bytes[lengthAt + 8 + i] = static_cast<std::uint8_t>(sum >> (8 * i));
+  // The table: what the copies need besides the pixels, found once here
+  // rather than on every start.
+  const std::size_t tableAt = job.bytes.size();
+  const PixelRect content = raster.Content();
+  Put32(job.bytes, raster.Opaque() ? 1u : 0u);
+  for (const int v : {content.x0, content.y0, content.x1, content.y1}) Put32(job.bytes, static_cast<std::uint32_t>(v));
+  Put32(job.bytes, static_cast<std::uint32_t>(bands));
+  const std::size_t bandTableAt = job.bytes.size();
+  job.bytes.resize(job.bytes.size() + 16 * static_cast<std::size_t>(bands));
+  for (const RasterRow& r : raster.Spans())
+    for (const std::uint16_t v : {r.begin, r.end, r.solidBegin, r.solidEnd}) {
+      job.bytes.push_back(static_cast<std::uint8_t>(v));
+      job.bytes.push_back(static_cast<std::uint8_t>(v >> 8));
+    }
+  auto set64 = [&](std::size_t at, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) job.bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+  };
+  const std::size_t w = static_cast<std::size_t>(width);
+  for (int b = 0; b < bands; ++b) {
+    const std::size_t y0 = static_cast<std::size_t>(RowOf(b, bands, height));
+    const std::size_t y1 = static_cast<std::size_t>(RowOf(b + 1, bands, height));
+    const std::size_t at = job.bytes.size();
+    EncodePixels(raster.Pixels().data() + y0 * w, (y1 - y0) * w, job.bytes);
+    set64(bandTableAt + 16 * static_cast<std::size_t>(b), job.bytes.size() - at);
+    set64(bandTableAt + 16 * static_cast<std::size_t>(b) + 8, Checksum(job.bytes.data() + at, job.bytes.size() - at));
   }
+  const std::size_t tableBytes = TableBytes(bands, height);
+  set64(lengthAt, job.bytes.size() - kHeaderBytes);
+  set64(lengthAt + 8, Checksum(job.bytes.data() + tableAt, tableBytes));
   return job;
 }
 
-void RasterStore::Save(const RasterKey& key, const Raster& raster) {
-  if (!usable_ || !key.sprite || raster.Empty()) return;
-  Job job = MakeJob(key, raster);
-  Indexed(key, true);
+EncodedRaster RasterStore::Encode(const RasterKey& key, const Raster& raster) const {
+  if (!usable_ || !key.sprite || raster.Empty()) return {};
+  return MakeJob(key, raster);
+}
+
+void RasterStore::Save(const RasterKey& key, const Raster& raster) { Save(Encode(key, raster)); }
+
+void RasterStore::Save(EncodedRaster job) {
+  if (!usable_ || job.Empty()) return;
+  Indexed(job.key, true);
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
   if (worker_.joinable()) {
     {
@@ -379,6 +525,9 @@ void RasterStore::Save(const RasterKey& key, const Raster& raster) {
     return;
   }
 #endif
+  // Written at once, one save at a time (entries may come from several
+  // threads making pictures side by side).
+  std::lock_guard lock(mutex_);
   Write(job);
   if (written_ > budget_ / 8) Trim();
 }

@@ -7,14 +7,20 @@
 //
 // Every file is read as the save is (through engine/files: bounded by the
 // most its key's pixels can take, regular files only, never through a link,
-// never blocking) and checked (its marker, version, whole key, length and a
-// checksum of its pixels); anything else at an entry's name (a folder, a
+// never blocking) and checked (its marker, version, whole key, length and
+// checksums of its table and of each band of its pixels); anything else at an entry's name (a folder, a
 // FIFO, a link, a file too large, damaged or stale) is removed with its
 // reason logged and reported as missing, so the picture is rasterised and
 // stored again, never trusted. Files are written by the atomic writer. The folder is kept within a byte budget, the files used longest
 // ago going first. Files are written on a worker thread when threads are
 // available, so storing never holds up a frame; without threads they are
 // written at once.
+//
+// A file holds, after its header, a table of what copies need besides the
+// pixels (the raster's opacity, content rectangle and each row's span, so a
+// start does not scan every pixel again) and of its bands: the pixels in
+// bands of whole rows, each run-length coded with a checksum of its own, so
+// a large raster is read on several threads.
 #pragma once
 
 #include <atomic>
@@ -47,6 +53,16 @@ struct RasterKey {
   std::uint32_t tint = 0xffffff;  // baked colour, 0xRRGGBB
 };
 
+// A raster's file made ready to be written: coded on the thread that made
+// the raster (the coding takes longer than the making of a flat picture),
+// then handed to RasterStore::Save.
+struct EncodedRaster {
+  RasterKey key;
+  std::filesystem::path path;
+  std::vector<std::uint8_t> bytes;
+  bool Empty() const { return bytes.empty(); }
+};
+
 class RasterStore {
  public:
   // A store in `folder` (created when missing) of at most `budgetBytes`.
@@ -65,6 +81,11 @@ class RasterStore {
   bool Load(const RasterKey& key, Raster& out, std::string* problem = nullptr);
   // Keeps `raster` under `key` (a copy is queued; the caller keeps its own).
   void Save(const RasterKey& key, const Raster& raster);
+  // The file Save would write for `raster`, coded here; safe to call from
+  // several threads at once. Empty when nothing would be stored.
+  EncodedRaster Encode(const RasterKey& key, const Raster& raster) const;
+  // Queues an entry made by Encode.
+  void Save(EncodedRaster entry);
   // Has `make` run for `key` on the worker and its raster stored, unless
   // the store holds that size or a near one already: a picture a later
   // start may need. Queued after the writes; the store finishes it before
@@ -100,6 +121,8 @@ class RasterStore {
   static void Encode(const Raster& raster, std::vector<std::uint8_t>& out);
   static bool Decode(const std::uint8_t* data, std::size_t size, int width, int height, std::vector<std::uint32_t>& out);
 
+  // The checksum the entries' table and bands carry (exposed for tests).
+  static std::uint64_t Checksum(const std::uint8_t* data, std::size_t size);
   // The most bytes an entry of width x height can hold: a file above it is
   // refused before it is read.
   static std::size_t MaxEntryBytes(int width, int height);
@@ -112,17 +135,20 @@ class RasterStore {
   // any bytes; exposed for tests and the fuzzer.
   static bool ReadEntry(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> header, int width,
                         int height, std::vector<std::uint32_t>& pixels);
+  // The same as a raster, its spans read with it rather than worked out
+  // again; the pixels come in bands of rows, each checked and decoded on its
+  // own, so a large entry is read on up to `threads` threads. `out` is left
+  // empty unless the whole entry is good.
+  static bool ReadEntry(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> header, int width,
+                        int height, Raster& out, int threads);
 
  private:
-  struct Job {
-    std::filesystem::path path;
-    std::vector<std::uint8_t> bytes;
-  };
+  using Job = EncodedRaster;
   struct Preparation {
     RasterKey key;
     Maker make;
   };
-  Job MakeJob(const RasterKey& key, const Raster& raster);
+  Job MakeJob(const RasterKey& key, const Raster& raster) const;
   // Makes and writes one preparation (on the worker).
   void RunPreparation(const Preparation& p);
   // Whether `key`'s size or a near one is stored.

@@ -1,7 +1,6 @@
 #include "engine/render/svg_rasteriser.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <charconv>
@@ -11,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/render/image_library.h"
 #include "engine/render/picture_rasteriser.h"
 #include "engine/render/sprite.h"
 
@@ -89,7 +89,14 @@ SDL_Surface* SvgSurface(const Sprite& sprite, int width, int height, std::string
   }
   const std::string source = SizedSource(sprite, width, height, top, rows);
   SDL_RWops* rw = SDL_RWFromConstMem(source.data(), static_cast<int>(source.size()));
-  SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, width, rows) : nullptr;
+  std::string missing;
+  const ImageLibrary* images = LoadImageLibrary(&missing);
+  if (!images) {
+    if (rw) SDL_RWclose(rw);
+    if (error) *error = "the image library cannot be loaded (" + missing + ")";
+    return nullptr;
+  }
+  SDL_Surface* surface = rw ? images->IMG_LoadSizedSVG_RW(rw, width, rows) : nullptr;
   if (rw) SDL_RWclose(rw);
   if (surface && surface->format->format != SDL_PIXELFORMAT_ARGB8888 &&
       surface->format->format != SDL_PIXELFORMAT_ABGR8888) {
@@ -97,7 +104,7 @@ SDL_Surface* SvgSurface(const Sprite& sprite, int width, int height, std::string
     SDL_FreeSurface(surface);
     surface = argb;
   }
-  if (!surface && error) *error = IMG_GetError();
+  if (!surface && error) *error = SDL_GetError();
   return surface;
 }
 

@@ -67,6 +67,23 @@ TEST_F(RasterStoreTest, EncodingIsLosslessAndRejectsInconsistentData) {
     EXPECT_FALSE(RasterStore::Decode(bytes.data(), bytes.size(), r.Width(), r.Height() - 1, back));
     EXPECT_FALSE(RasterStore::Decode(bytes.data(), bytes.size() - 1, r.Width(), r.Height(), back));
   }
+  // A colour above its alpha is no premultiplied pixel, alone or in a run.
+  const struct {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+  } bad[] = {
+      {"a literal", {1, 0, 0, 0, 0xff, 0x80, 0x10, 0x10, 0x40}},
+      {"a run", {0x81, 0x10, 0x10, 0x90, 0x40}},
+      {"light in a clear pixel", {1, 0, 0, 0, 0, 0x01, 0, 0, 0}},
+  };
+  for (const auto& c : bad) {
+    std::vector<std::uint32_t> back;
+    EXPECT_FALSE(RasterStore::Decode(c.bytes.data(), c.bytes.size(), 2, 1, back)) << c.name;
+  }
+  const std::vector<std::uint8_t> fine{1, 0x10, 0x20, 0x30, 0x40, 0, 0, 0, 0xff};
+  std::vector<std::uint32_t> back;
+  ASSERT_TRUE(RasterStore::Decode(fine.data(), fine.size(), 2, 1, back));
+  EXPECT_EQ(back, (std::vector<std::uint32_t>{0x40302010u, 0xff000000u}));
   // Flat art packs small: a solid raster takes a few bytes per 128 pixels.
   const Raster solid(256, 256, std::vector<std::uint32_t>(65536, 0xff204080u));
   std::vector<std::uint8_t> bytes;
@@ -232,6 +249,158 @@ TEST_F(RasterStoreTest, TheFolderKeepsWithinItsBudgetDroppingTheOldestFirst) {
   Raster back;
   EXPECT_TRUE(store.Load(Key(64, 48 + 4 * 11), back)) << "the newest stays";
   EXPECT_FALSE(store.Load(Key(64, 48), back)) << "the oldest goes";
+}
+
+// The bytes of `key`'s file, and the header its reader expects.
+struct Entry {
+  std::vector<std::uint8_t> bytes, header;
+};
+Entry EntryOf(const RasterStore& store, const RasterKey& key) {
+  Entry e;
+  std::ifstream in(store.FileOf(key), std::ios::binary);
+  e.bytes.assign(std::istreambuf_iterator<char>(in), {});
+  RasterStore::EntryHeader(key.sprite->ContentHash(), key.sprite->Source().size(), key.width, key.height,
+                           key.silhouette, key.tint, e.header);
+  return e;
+}
+
+TEST_F(RasterStoreTest, ARasterReadsBackWithTheSpansItWasStoredWith) {
+  // Opaque, margins on every side, nothing visible, one faint pixel,
+  // and large enough to be stored in several bands with different rows.
+  auto framed = [](int w, int h, int margin) {
+    std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * h, 0);
+    for (int y = margin; y < h - margin; ++y)
+      for (int x = margin + y % 7; x < w - margin; ++x) px[static_cast<std::size_t>(y) * w + x] = x % 5 ? 0xff102030u : 0x80404040u;
+    return Raster(w, h, std::move(px));
+  };
+  const struct {
+    const char* name;
+    Raster raster;
+    bool severalBands;
+  } cases[] = {
+      {"opaque", Raster(50, 40, std::vector<std::uint32_t>(2000, 0xff336699u)), false},
+      {"framed", framed(60, 45, 6), false},
+      {"clear", Raster(20, 10, std::vector<std::uint32_t>(200, 0)), false},
+      {"one faint pixel", Raster(3, 2, {0, 0, 0, 0, 0x40102030u, 0}), false},
+      {"noise", Sample(70, 33, 11), false},
+      {"large", framed(1200, 700, 40), true},
+  };
+  RasterStore store(dir_, 64 << 20, /*background=*/false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Raster& r = c.raster;
+    ASSERT_FALSE(r.Empty());
+    const RasterKey key = Key(r.Width(), r.Height());
+    store.Save(key, r);
+    const Entry e = EntryOf(store, key);
+    for (const int threads : {1, 4}) {
+      Raster back;
+      ASSERT_TRUE(RasterStore::ReadEntry(e.bytes, e.header, r.Width(), r.Height(), back, threads)) << threads;
+      EXPECT_EQ(back.Pixels(), r.Pixels());
+      EXPECT_EQ(back.Opaque(), r.Opaque());
+      EXPECT_EQ(back.Content(), r.Content());
+      ASSERT_EQ(back.Spans().size(), r.Spans().size());
+      for (std::size_t y = 0; y < r.Spans().size(); ++y) {
+        const engine::RasterRow &a = back.Spans()[y], &b = r.Spans()[y];
+        ASSERT_TRUE(a.begin == b.begin && a.end == b.end && a.solidBegin == b.solidBegin && a.solidEnd == b.solidEnd)
+            << "row " << y;
+      }
+    }
+    // The band count sits after the header, the opacity and the content.
+    const std::uint8_t* table = e.bytes.data() + e.header.size() + 16;
+    const std::uint32_t bands = table[20] | table[21] << 8 | table[22] << 16 | static_cast<std::uint32_t>(table[23]) << 24;
+    EXPECT_EQ(bands > 1, c.severalBands) << bands;
+    Raster loaded;
+    ASSERT_TRUE(store.Load(key, loaded));
+    EXPECT_EQ(loaded.Content(), r.Content());
+  }
+}
+
+TEST_F(RasterStoreTest, ABandOrTableThatDoesNotHoldIsNeverRead) {
+  std::vector<std::uint32_t> px(1000u * 600u);
+  for (std::size_t i = 0; i < px.size(); ++i) px[i] = i % 3 ? 0xff000000u | static_cast<std::uint32_t>(i % 251) : 0;
+  const Raster r(1000, 600, std::move(px));
+  RasterStore store(dir_, 64 << 20, /*background=*/false);
+  const RasterKey key = Key(1000, 600);
+  store.Save(key, r);
+  const Entry good = EntryOf(store, key);
+  const std::size_t tableAt = good.header.size() + 16;
+  const std::size_t spansAt = tableAt + 24 + 16 * 3;  // 600 000 pixels: three bands
+  // Rewrites the table's checksum, so only the check named is left to fail.
+  auto resum = [&](std::vector<std::uint8_t>& b) {
+    const std::uint64_t sum = RasterStore::Checksum(b.data() + tableAt, spansAt + 8 * 600 - tableAt);
+    for (int i = 0; i < 8; ++i) b[good.header.size() + 8 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(sum >> (8 * i));
+  };
+  const struct {
+    const char* name;
+    void (*harm)(std::vector<std::uint8_t>&, std::size_t tableAt, std::size_t spansAt);
+    bool resummed;
+  } cases[] = {
+      {"a pixel of the middle band", [](std::vector<std::uint8_t>& b, std::size_t, std::size_t) { b[b.size() * 6 / 10] ^= 0x40; }, false},
+      {"a row's span", [](std::vector<std::uint8_t>& b, std::size_t, std::size_t s) { b[s + 8 * 300] ^= 1; }, false},
+      {"a span past its row", [](std::vector<std::uint8_t>& b, std::size_t, std::size_t s) { b[s + 8 * 300 + 3] = 0x40; }, true},
+      {"a solid run outside the visible part", [](std::vector<std::uint8_t>& b, std::size_t, std::size_t s) {
+         b[s + 8 * 10 + 0] = 10;  // begin 10, solid run from 0
+         b[s + 8 * 10 + 1] = 0;
+         b[s + 8 * 10 + 4] = 0;
+         b[s + 8 * 10 + 5] = 0;
+         b[s + 8 * 10 + 6] = 5;
+         b[s + 8 * 10 + 7] = 0;
+       }, true},
+      {"content past the raster", [](std::vector<std::uint8_t>& b, std::size_t t, std::size_t) { b[t + 13] = 0x10; }, true},
+      {"no bands", [](std::vector<std::uint8_t>& b, std::size_t t, std::size_t) { b[t + 20] = 0; }, true},
+      {"a band's length", [](std::vector<std::uint8_t>& b, std::size_t t, std::size_t) { b[t + 24] += 1; }, true},
+      {"an unknown flag", [](std::vector<std::uint8_t>& b, std::size_t t, std::size_t) { b[t] = 2; }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint8_t> bytes = good.bytes;
+    c.harm(bytes, tableAt, spansAt);
+    if (c.resummed) resum(bytes);
+    for (const int threads : {1, 3}) {
+      Raster back;
+      EXPECT_FALSE(RasterStore::ReadEntry(bytes, good.header, 1000, 600, back, threads)) << threads;
+      EXPECT_TRUE(back.Empty());
+    }
+  }
+  // Untouched (and only re-summed), it reads.
+  std::vector<std::uint8_t> bytes = good.bytes;
+  resum(bytes);
+  Raster back;
+  ASSERT_TRUE(RasterStore::ReadEntry(bytes, good.header, 1000, 600, back, 3));
+  EXPECT_EQ(back.Pixels(), r.Pixels());
+}
+
+TEST(RasterSpans, SpansThatDoNotFitTheSizeAreWorkedOutAgain) {
+  const std::vector<std::uint32_t> px{0, 0xff000000u, 0xff000000u, 0x80000000u, 0, 0, 0, 0};  // 4 x 2
+  const Raster found(4, 2, px);
+  using engine::PixelRect;
+  using engine::RasterRow;
+  const struct {
+    const char* name;
+    std::vector<RasterRow> spans;
+    PixelRect content;
+    bool fits;
+  } cases[] = {
+      {"as found", found.Spans(), found.Content(), true},
+      {"one row short", {found.Spans()[0]}, found.Content(), false},
+      {"past the row", {{0, 5, 0, 0}, {4, 4, 4, 4}}, {}, false},
+      {"end before begin", {{3, 2, 3, 3}, {4, 4, 4, 4}}, {}, false},
+      {"solid run past the visible part", {{1, 3, 1, 4}, {4, 4, 4, 4}}, {}, false},
+      {"solid run before it", {{1, 4, 0, 2}, {4, 4, 4, 4}}, {}, false},
+      {"empty solid run anywhere", {{1, 4, 0, 0}, {4, 4, 4, 4}}, {}, true},
+      {"content past the raster", found.Spans(), {0, 0, 5, 1}, false},
+      {"content turned over", found.Spans(), {3, 0, 1, 1}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Raster::SpansFit(4, 2, c.spans, c.content), c.fits);
+    // Taken as given when they fit; otherwise the raster's own are used.
+    const Raster r(4, 2, px, c.spans, c.content, true);
+    EXPECT_EQ(r.Content(), c.fits ? c.content : found.Content());
+    EXPECT_EQ(r.Opaque(), c.fits);
+    EXPECT_EQ(r.Span(0).end, c.fits ? c.spans[0].end : found.Span(0).end);
+  }
 }
 
 }  // namespace
