@@ -510,7 +510,9 @@ void Graphics::Prepare(const Sprite& sprite, const Quad& quad) {
   if (FlatFill(sprite, quad, false, pixel, flatTint, rect)) return;
   const SDL_Point size = DrawnSize(quad, {0, 0});
   if (size.x <= 0 || size.y <= 0) return;
-  rasters_.Prepare(sprite, size.x, size.y, quad.tint, BakesTint(quad, quad.tint));
+  PictureWindow seen;
+  const bool part = SeenPart(quad, size.x, size.y, seen);
+  rasters_.Prepare(sprite, size.x, size.y, quad.tint, BakesTint(quad, quad.tint), part ? &seen : nullptr);
 }
 
 void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rasterSize) {
@@ -571,7 +573,58 @@ void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rast
 
 RasterCache::Found Graphics::FindRaster(const Sprite& sprite, const Quad& quad, int w, int h, bool blink) {
   const Color tint = blink ? Color{1, 1, 1, quad.tint.a} : quad.tint;
-  return rasters_.Find(sprite, w, h, blink, tint, BakesTint(quad, tint), frame_);
+  PictureWindow seen;
+  const bool part = SeenPart(quad, w, h, seen);
+  return rasters_.Find(sprite, w, h, blink, tint, BakesTint(quad, tint), frame_, part ? &seen : nullptr);
+}
+
+bool Graphics::SeenPart(const Quad& quad, int w, int h, PictureWindow& seen) const {
+  // Only a picture larger than the screen, and only when most of it is off
+  // screen, is worth keeping in part.
+  constexpr double kMostKept = 0.75;
+  const SDL_FRect& d = quad.dst;
+  if (quad.rotation != 0 || quad.flipX || quad.flipY || quad.uv.u0 != 0 || quad.uv.v0 != 0 || quad.uv.u1 != 1 ||
+      quad.uv.v1 != 1 || !(d.w > 0) || !(d.h > 0) || w <= 0 || h <= 0)
+    return false;
+  const PixelRect& clip = target_.clip;
+  const double whole = static_cast<double>(w) * h;
+  if (whole <= static_cast<double>(clip.x1 - clip.x0) * static_cast<double>(clip.y1 - clip.y0)) return false;
+  const double sx = w / static_cast<double>(d.w), sy = h / static_cast<double>(d.h);
+  const int x0 = std::clamp(static_cast<int>(std::floor((clip.x0 - d.x) * sx)), 0, w);
+  const int y0 = std::clamp(static_cast<int>(std::floor((clip.y0 - d.y) * sy)), 0, h);
+  const int x1 = std::clamp(static_cast<int>(std::ceil((clip.x1 - d.x) * sx)), 0, w);
+  const int y1 = std::clamp(static_cast<int>(std::ceil((clip.y1 - d.y) * sy)), 0, h);
+  if (x1 <= x0 || y1 <= y0 || static_cast<double>(x1 - x0) * (y1 - y0) > kMostKept * whole) return false;
+  seen = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+Quad Graphics::PartQuad(const Quad& quad, const RasterCache::Found& found) {
+  if (found.window.w <= 0 || found.wholeW <= 0 || found.wholeH <= 0) return quad;
+  const PictureWindow& win = found.window;
+  Quad part = quad;
+  const SDL_FRect& d = quad.dst;
+  const long left = std::lround(d.x), top = std::lround(d.y);
+  // A whole raster copied unscaled lands at the rounded corner; its part
+  // lands where those pixels would. Drawn scaled, the part is placed in
+  // proportion.
+  if (std::lround(d.x + d.w) - left == found.wholeW) {
+    part.dst.x = static_cast<float>(left + win.x);
+    part.dst.w = static_cast<float>(win.w);
+  } else {
+    const float sx = d.w / static_cast<float>(found.wholeW);
+    part.dst.x = d.x + static_cast<float>(win.x) * sx;
+    part.dst.w = static_cast<float>(win.w) * sx;
+  }
+  if (std::lround(d.y + d.h) - top == found.wholeH) {
+    part.dst.y = static_cast<float>(top + win.y);
+    part.dst.h = static_cast<float>(win.h);
+  } else {
+    const float sy = d.h / static_cast<float>(found.wholeH);
+    part.dst.y = d.y + static_cast<float>(win.y) * sy;
+    part.dst.h = static_cast<float>(win.h) * sy;
+  }
+  return part;
 }
 
 bool Graphics::FlatFill(const Sprite& sprite, const Quad& quad, bool blink, std::uint32_t& pixel, BlitTint& tint,
@@ -614,7 +667,7 @@ void Graphics::DrawSpriteDirect(const Sprite& sprite, const Quad& quad, int w, i
   // The flash is pure white whatever the tint's colour; its alpha still fades it.
   const Color tint = blink ? Color{1, 1, 1, quad.tint.a} : quad.tint;
   const BlitTint t = found.tintBaked ? BlitTint::From(1, 1, 1, tint.a) : BlitTint::From(tint.r, tint.g, tint.b, tint.a);
-  DrawRaster(*found.raster, quad, t, BlitMode::Blend);
+  DrawRaster(*found.raster, PartQuad(quad, found), t, BlitMode::Blend);
 }
 
 bool Graphics::UprightCopy(const engine::Raster& raster, const Quad& quad, PixelRect& src, int& x, int& y) {
@@ -680,7 +733,7 @@ bool Graphics::CoversScreen(const Sprite& sprite, const Quad& quad) {
   if (!found.raster || !found.raster->Opaque()) return false;
   PixelRect src;
   int x = 0, y = 0;
-  if (!UprightCopy(*found.raster, quad, src, x, y)) return false;
+  if (!UprightCopy(*found.raster, PartQuad(quad, found), src, x, y)) return false;
   const PixelRect& clip = target_.clip;
   return x <= clip.x0 && y <= clip.y0 && x + (src.x1 - src.x0) >= clip.x1 && y + (src.y1 - src.y0) >= clip.y1;
 }

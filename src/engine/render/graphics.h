@@ -216,6 +216,11 @@ class Graphics {
   void DrawRaster(const engine::Raster& raster, const Quad& quad, BlitTint tint, BlitMode mode);
   void DrawSpriteDirect(const Sprite& sprite, const Quad& quad, int w, int h, bool blink);
   RasterCache::Found FindRaster(const Sprite& sprite, const Quad& quad, int w, int h, bool blink);
+  // For an upright whole picture drawn at w x h that is larger than the
+  // screen: the part of it the screen shows (false: keep it whole).
+  bool SeenPart(const Quad& quad, int w, int h, PictureWindow& seen) const;
+  // Where a raster holding only `found.window` of the picture goes on screen.
+  static Quad PartQuad(const Quad& quad, const RasterCache::Found& found);
   // Direct drawing of a flat picture (one plain rectangle) shown whole and
   // upright: the premultiplied pixel its raster would hold, drawn as
   // `tint`, and the screen rectangle it covers; false for any other picture

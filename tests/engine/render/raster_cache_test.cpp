@@ -282,7 +282,9 @@ TEST(FirstFrame, GathersItsPicturesAndKeepsNoneOfTheHiddenOnes) {
   EXPECT_TRUE(is(100, 100, 0, 0, 255));
   EXPECT_TRUE(is(10, 10, 0, 255, 0));
   EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), 2u);
-  EXPECT_EQ(screen.Graphics().Rasters().Bytes(), (400u * 400 + 50 * 50) * 4 + (400 + 50) * sizeof(engine::RasterRow));
+  // The wall, twice the screen's size, keeps only the part on screen.
+  constexpr std::size_t kept = 200 + 2 * RasterCache::kWindowMargin;
+  EXPECT_EQ(screen.Graphics().Rasters().Bytes(), (kept * kept + 50 * 50) * 4 + (kept + 50) * sizeof(engine::RasterRow));
   screen.Frame();
   EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), 2u) << "a steady frame rasterises nothing";
 }
