@@ -46,6 +46,14 @@ bool Holds(const PictureWindow& kept, const PictureWindow& seen) {
   return kept.x <= seen.x && kept.y <= seen.y && kept.x + kept.w >= seen.x + seen.w && kept.y + kept.h >= seen.y + seen.h;
 }
 
+// Whether the part `kept` of a picture drawn at keptW x keptH holds the
+// part `seen` of it drawn at width x height (drawn scaled meanwhile).
+bool HoldsScaled(const PictureWindow& kept, int keptW, int keptH, const PictureWindow& seen, int width, int height) {
+  const double sx = static_cast<double>(keptW) / width, sy = static_cast<double>(keptH) / height;
+  return kept.x <= seen.x * sx && kept.y <= seen.y * sy && kept.x + kept.w >= (seen.x + seen.w) * sx &&
+         kept.y + kept.h >= (seen.y + seen.h) * sy;
+}
+
 // The part to keep of a picture drawn at width x height whose part `seen`
 // shows: that part and a margin, within the picture.
 PictureWindow Kept(const PictureWindow& seen, int width, int height, int margin) {
@@ -147,8 +155,18 @@ RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height
   for (const auto& e : slot.entries) {
     if (e->silhouette != silhouette || e->tint != rgb) continue;
     if (e->window.w > 0) {
-      // A part serves only its own size, and only while the seen part is in it.
-      if (e->width != width || e->height != height) continue;
+      // A part serves only its own size, and only while the seen part is in
+      // it; drawn scaled, it stands in for another size whose seen part it holds.
+      if (e->width != width || e->height != height) {
+        if (!visible || !HoldsScaled(e->window, e->width, e->height, *visible, width, height)) continue;
+        const float ratio = static_cast<float>(e->width) / static_cast<float>(width);
+        const float error = std::fabs(std::log(ratio)) + (ratio < 1 ? 0.5f : 0.0f);
+        if (!nearest || error < nearestError) {
+          nearest = e.get();
+          nearestError = error;
+        }
+        continue;
+      }
       if (visible && Holds(e->window, *visible)) {
         e->lastUsed = frame;
         e->asked = e->asked || !collecting_;
