@@ -21,6 +21,8 @@
 #include "engine/platform/files.h"
 #include "engine/platform/platform_session.h"
 #include "engine/random.h"
+#include "engine/render/graphics.h"
+#include "engine/render/raster_cache.h"
 #include "engine/render/screen.h"
 #include "engine/scene/world.h"
 #include "support/alloc_counter.h"
@@ -105,6 +107,18 @@ TEST_F(SteadyPlay, FramesOfAPlayedRunAllocateNothing) {
   EXPECT_LT(lowestBar, bar) << "the bar drained";
   EXPECT_EQ(total, 0u) << "allocations in " << allocatingFrames.size() << "+ frames, the first at "
                        << (allocatingFrames.empty() ? -1 : allocatingFrames.front());
+}
+
+TEST_F(SteadyPlay, TheBackdropsKeepOnlyWhatTheScreenShows) {
+  // The backdrops reach far past the screen's edges, riding with the
+  // camera; only the part on screen (and a small margin) is kept in memory.
+  // (A picture that slides past what was kept, as a target's background
+  // does later in a run, is kept whole from then on.)
+  for (int i = 0; i < 120; ++i) world_->RunFrame(kStep);
+  const engine::RasterCache& rasters = session_->GetGraphics().Rasters();
+  constexpr int m = 2 * engine::RasterCache::kWindowMargin + 1;
+  EXPECT_GT(rasters.RasterCount(), 10u);
+  EXPECT_LE(rasters.LargestRaster(), std::size_t{720 + m} * (1280 + m));
 }
 
 }  // namespace

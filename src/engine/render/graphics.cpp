@@ -601,29 +601,24 @@ bool Graphics::SeenPart(const Quad& quad, int w, int h, PictureWindow& seen) con
 
 Quad Graphics::PartQuad(const Quad& quad, const RasterCache::Found& found) {
   if (found.window.w <= 0 || found.wholeW <= 0 || found.wholeH <= 0) return quad;
-  const PictureWindow& win = found.window;
+  // Along one side: a whole raster copied unscaled lands at the rounded
+  // edge, and its part lands where those pixels would; drawn scaled, the
+  // part is placed in proportion.
+  auto place = [](float at, float size, int whole, int partAt, int partSize, float& outAt, float& outSize) {
+    const long edge = std::lround(at);
+    if (std::lround(at + size) - edge == whole) {
+      outAt = static_cast<float>(edge + partAt);
+      outSize = static_cast<float>(partSize);
+      return;
+    }
+    const float scale = size / static_cast<float>(whole);
+    outAt = at + static_cast<float>(partAt) * scale;
+    outSize = static_cast<float>(partSize) * scale;
+  };
   Quad part = quad;
-  const SDL_FRect& d = quad.dst;
-  const long left = std::lround(d.x), top = std::lround(d.y);
-  // A whole raster copied unscaled lands at the rounded corner; its part
-  // lands where those pixels would. Drawn scaled, the part is placed in
-  // proportion.
-  if (std::lround(d.x + d.w) - left == found.wholeW) {
-    part.dst.x = static_cast<float>(left + win.x);
-    part.dst.w = static_cast<float>(win.w);
-  } else {
-    const float sx = d.w / static_cast<float>(found.wholeW);
-    part.dst.x = d.x + static_cast<float>(win.x) * sx;
-    part.dst.w = static_cast<float>(win.w) * sx;
-  }
-  if (std::lround(d.y + d.h) - top == found.wholeH) {
-    part.dst.y = static_cast<float>(top + win.y);
-    part.dst.h = static_cast<float>(win.h);
-  } else {
-    const float sy = d.h / static_cast<float>(found.wholeH);
-    part.dst.y = d.y + static_cast<float>(win.y) * sy;
-    part.dst.h = static_cast<float>(win.h) * sy;
-  }
+  const PictureWindow& win = found.window;
+  place(quad.dst.x, quad.dst.w, found.wholeW, win.x, win.w, part.dst.x, part.dst.w);
+  place(quad.dst.y, quad.dst.h, found.wholeH, win.y, win.h, part.dst.y, part.dst.h);
   return part;
 }
 

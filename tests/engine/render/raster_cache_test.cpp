@@ -382,15 +382,18 @@ TEST_F(RasterCacheTest, APartStandsInForANewSizeOnlyWhereItHoldsTheSeenPart) {
     EXPECT_EQ(first.raster->Width(), 200 + 2 * m);
     EXPECT_EQ(first.window.x, 100 - m);
     EXPECT_EQ(first.wholeW, 400);
-    RasterCache::Found drawn;
+    RasterCache::Found drawn = cache.Find(*picture, 440, 440, false, Color::White(), false, frame++, &c.seenAfter);
+    if (c.standsIn) {
+      EXPECT_EQ(drawn.raster, first.raster) << "the part it has, drawn scaled while the size settles";
+      EXPECT_EQ(drawn.wholeW, 400);
+    }
     for (std::uint64_t i = 0; i <= RasterCache::kSettleFrames + 2; ++i, ++frame)
       drawn = cache.Find(*picture, 440, 440, false, Color::White(), false, frame, &c.seenAfter);
     ASSERT_NE(drawn.raster, nullptr);
     EXPECT_EQ(cache.DrawingThreadSvgCount(), c.standsIn ? 0u : 1u);
     EXPECT_EQ(cache.WaitedSvgCount(), c.standsIn ? 0u : 1u);
     if (c.standsIn) {
-      EXPECT_EQ(drawn.raster, first.raster) << "the part it has, drawn scaled meanwhile";
-      EXPECT_EQ(drawn.wholeW, 400);
+      // Made on the worker meanwhile; a later frame takes it.
       store.Flush();
       for (int i = 0; i < 40 && drawn.wholeW != 440; ++i, ++frame)
         drawn = cache.Find(*picture, 440, 440, false, Color::White(), false, frame, &c.seenAfter);
