@@ -207,6 +207,15 @@ bool RenderSystem::SpriteQuad(const SpriteRenderer& renderer, const Sprite& spri
   quad.flipY = renderer.flipY;
   quad.tint = renderer.color;
   quad.material = renderer.GetMaterial().get();
+  if (renderer.seenFrom) {
+    // The camera moving right shifts the picture left on screen; up, down.
+    const Vec3 eye = camera.GetTransform().Position();
+    const SpriteRenderer::CameraRange& r = *renderer.seenFrom;
+    quad.travel.left = std::max(r.hi.x - eye.x, 0.0f) * ppu;
+    quad.travel.right = std::max(eye.x - r.lo.x, 0.0f) * ppu;
+    quad.travel.down = std::max(r.hi.y - eye.y, 0.0f) * ppu;
+    quad.travel.up = std::max(eye.y - r.lo.y, 0.0f) * ppu;
+  }
   return true;
 }
 

@@ -282,7 +282,9 @@ TEST(FirstFrame, GathersItsPicturesAndKeepsNoneOfTheHiddenOnes) {
   EXPECT_TRUE(is(100, 100, 0, 0, 255));
   EXPECT_TRUE(is(10, 10, 0, 255, 0));
   EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), 2u);
-  EXPECT_EQ(screen.Graphics().Rasters().Bytes(), (400u * 400 + 50 * 50) * 4 + (400 + 50) * sizeof(engine::RasterRow));
+  // The wall, twice the screen's size, keeps only the part on screen.
+  constexpr std::size_t kept = 200 + 2 * RasterCache::kWindowMargin;
+  EXPECT_EQ(screen.Graphics().Rasters().Bytes(), (kept * kept + 50 * 50) * 4 + (kept + 50) * sizeof(engine::RasterRow));
   screen.Frame();
   EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), 2u) << "a steady frame rasterises nothing";
 }
@@ -346,6 +348,63 @@ TEST_F(RasterCacheTest, ANewSizeIsMadeOnTheWorkerWhileTheNearestIsDrawn) {
     } else {
       EXPECT_EQ(drawn->Width(), 60);
     }
+  }
+}
+
+// A picture kept in part, asked for at a new size: the part it has stands in,
+// drawn scaled, while the worker makes the new one, when it holds what the
+// screen shows at that size; else there is nothing to draw meanwhile.
+TEST_F(RasterCacheTest, APartStandsInForANewSizeOnlyWhereItHoldsTheSeenPart) {
+  using engine::PictureWindow;
+  const int m = RasterCache::kWindowMargin;
+  struct Case {
+    const char* what;
+    PictureWindow seenAfter;  // at 440 x 440
+    bool standsIn;
+  };
+  const Case cases[] = {
+      {"the same part of the screen, scaled", {110, 110, 220, 220}, true},
+      {"a part it never kept", {0, 0, 220, 220}, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempDir folder("ko_raster_part_");
+    engine::RasterStore store(folder.Path() / "rasters", std::size_t{8} << 20);
+    RasterCache cache;
+    cache.SetStore(&store);
+    const engine::Sprite* picture = assets_.Add("cache/part_" + std::to_string(n++), PathSquareSvg(100, 100, "#2060c0"));
+    const PictureWindow seen{100, 100, 200, 200};
+    std::uint64_t frame = 1;
+    cache.BeginCollecting();
+    cache.Find(*picture, 400, 400, false, Color::White(), false, frame, &seen);
+    cache.RasteriseCollected();
+    const auto first = cache.Find(*picture, 400, 400, false, Color::White(), false, frame++, &seen);
+    ASSERT_NE(first.raster, nullptr);
+    EXPECT_EQ(first.raster->Width(), 200 + 2 * m);
+    EXPECT_EQ(first.window.x, 100 - m);
+    EXPECT_EQ(first.wholeW, 400);
+    RasterCache::Found drawn = cache.Find(*picture, 440, 440, false, Color::White(), false, frame++, &c.seenAfter);
+    if (c.standsIn) {
+      EXPECT_EQ(drawn.raster, first.raster) << "the part it has, drawn scaled while the size settles";
+      EXPECT_EQ(drawn.wholeW, 400);
+    }
+    for (std::uint64_t i = 0; i <= RasterCache::kSettleFrames + 2; ++i, ++frame)
+      drawn = cache.Find(*picture, 440, 440, false, Color::White(), false, frame, &c.seenAfter);
+    ASSERT_NE(drawn.raster, nullptr);
+    EXPECT_EQ(cache.DrawingThreadSvgCount(), c.standsIn ? 0u : 1u);
+    EXPECT_EQ(cache.WaitedSvgCount(), c.standsIn ? 0u : 1u);
+    if (c.standsIn) {
+      // Made on the worker meanwhile; a later frame takes it.
+      store.Flush();
+      for (int i = 0; i < 40 && drawn.wholeW != 440; ++i, ++frame)
+        drawn = cache.Find(*picture, 440, 440, false, Color::White(), false, frame, &c.seenAfter);
+      EXPECT_EQ(cache.DrawingThreadSvgCount(), 0u);
+    }
+    // Either way the new size's own part, of the seen part and its margin.
+    EXPECT_EQ(drawn.wholeW, 440);
+    EXPECT_EQ(drawn.window.x, std::max(c.seenAfter.x - m, 0));
+    EXPECT_EQ(drawn.raster->Width(), std::min(c.seenAfter.x + c.seenAfter.w + m, 440) - drawn.window.x);
   }
 }
 
