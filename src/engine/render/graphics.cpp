@@ -719,6 +719,10 @@ void Graphics::ForgetUnusedCollected() {
   if (direct_) rasters_.DropUnaskedCollected(frame_);
 }
 
+void Graphics::Forget(const Sprite& sprite) {
+  if (direct_) rasters_.Forget(sprite);
+}
+
 bool Graphics::CoversScreen(const Sprite& sprite, const Quad& quad) {
   if (!direct_ || !sprite.Valid() || quad.tint.a < 1 || (quad.material && quad.material->GetShader() != Shader::Default))
     return false;

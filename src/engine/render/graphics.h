@@ -145,6 +145,9 @@ class Graphics {
   // gathered rasters that it did not use after all (hidden ones) and every
   // raster it did not use (the scene before's).
   void ForgetUnusedCollected();
+  // Drops every raster of `sprite` held in memory (the disk store keeps
+  // what it has).
+  void Forget(const Sprite& sprite);
 
   // Has `sprite` as `quad` would draw it made ahead on a worker and kept on
   // disk (not in memory), unless it is there already: a picture a later

@@ -346,6 +346,13 @@ RasterCache::Entry* RasterCache::Add(PerSprite& slot, const RasterKey& key, std:
 void RasterCache::RasteriseCollected() {
   collecting_ = false;
   if (requests_.empty()) return;
+  // What the frame gathered for does not draw (the scene before's pictures)
+  // goes before anything is made: the two scenes' rasters are never held
+  // together.
+  const std::uint64_t frame = requests_.front().frame;
+  for (auto& [sprite, slot] : sprites_)
+    for (std::size_t i = slot.entries.size(); i-- > 0;)
+      if (slot.entries[i]->lastUsed < frame) Drop(slot, i);
   struct Result {
     Raster raster;
     std::string error;
@@ -453,6 +460,13 @@ void RasterCache::DropUnaskedCollected(std::uint64_t frame) {
       if ((e.collected && !e.asked) || e.lastUsed < frame) Drop(slot, i);
       else e.collected = false;
     }
+}
+
+void RasterCache::Forget(const Sprite& sprite) {
+  const auto it = sprites_.find(&sprite);
+  if (it == sprites_.end()) return;
+  for (std::size_t i = it->second.entries.size(); i-- > 0;) Drop(it->second, i);
+  it->second.deferring = false;
 }
 
 void RasterCache::Drop(PerSprite& slot, std::size_t index) {

@@ -71,7 +71,7 @@ class RasterCache {
   // lacks instead of making it (and gives the nearest one, or none); then
   // they are all made at once, several at a time on worker threads where
   // there are threads. A frame's pictures are gathered so by drawing it once
-  // without pixels.
+  // without pixels. The rasters that frame did not draw are dropped first.
   void BeginCollecting() { collecting_ = true; }
   void RasteriseCollected();
   // Drops the rasters the last RasteriseCollected made that no Find has
@@ -79,6 +79,8 @@ class RasterCache {
   // raster not used in `frame` (the scene before's: a later need reads it
   // back from the disk store).
   void DropUnaskedCollected(std::uint64_t frame);
+  // Drops every raster of `sprite` (one told to fail stays failed).
+  void Forget(const Sprite& sprite);
 
   // Drops rasters unused since `frame - unusedFrames`, then the least
   // recently used ones until the budget holds (never one used this frame).

@@ -15,6 +15,10 @@
 
 #include "engine/platform/log.h"
 #include "engine/render/raster_store.h"
+#include "engine/scene/world.h"
+#include "engine/scene/game_object.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/svg_rasteriser.h"
 #include "support/temp_data_dir.h"
@@ -452,3 +456,96 @@ TEST(CollectedBatch, KeepsTheScratchMemoryInHandWithinItsBound) {
 }
 
 }  // namespace
+
+namespace next_scene {
+
+// The pictures of the scene before that a new scene's first frame does not
+// draw go before that frame's are made: the two sets are never held
+// together. What both draw stays, made once.
+TEST(NextScene, GatheringDropsTheScenesBeforeThatItDoesNotDrawBeforeMaking) {
+  AssetFolder assets;
+  const auto* before = assets.Add("next/before", SolidSvg(100, 100, "#c02020"));
+  const auto* both = assets.Add("next/both", SolidSvg(100, 100, "#20c020"));
+  const auto* after = assets.Add("next/after", SolidSvg(100, 100, "#2020c0"));
+  RasterCache cache;
+  std::uint64_t frame = 1;
+  cache.BeginCollecting();
+  cache.Find(*before, 300, 300, false, Color::White(), false, frame);
+  cache.Find(*both, 40, 40, false, Color::White(), false, frame);
+  cache.RasteriseCollected();
+  ASSERT_NE(cache.Find(*before, 300, 300, false, Color::White(), false, frame).raster, nullptr);
+  ASSERT_NE(cache.Find(*both, 40, 40, false, Color::White(), false, frame).raster, nullptr);
+  const std::size_t held = cache.Bytes();
+  ASSERT_EQ(cache.PeakBytes(), held);
+  ++frame;
+  cache.BeginCollecting();
+  cache.Find(*both, 40, 40, false, Color::White(), false, frame);
+  cache.Find(*after, 300, 300, false, Color::White(), false, frame);
+  cache.RasteriseCollected();
+  EXPECT_EQ(cache.SvgRasterCount(), 3u) << "the shared picture is not made again";
+  EXPECT_EQ(cache.Bytes(), held) << "the new scene's picture took the old one's place";
+  EXPECT_EQ(cache.PeakBytes(), held) << "never both at once";
+  EXPECT_NE(cache.Find(*after, 300, 300, false, Color::White(), false, frame).raster, nullptr);
+  EXPECT_EQ(cache.SvgRasterCount(), 3u);
+}
+
+TEST(NextScene, AForgottenPictureGoesWholeAndIsMadeAgainWhenAskedFor) {
+  AssetFolder assets;
+  const auto* picture = assets.Add("next/forgotten", SolidSvg(100, 100, "#808020"));
+  const auto* other = assets.Add("next/kept", SolidSvg(100, 100, "#208080"));
+  RasterCache cache;
+  ASSERT_NE(cache.Find(*other, 60, 60, false, Color::White(), false, 1).raster, nullptr);
+  const std::size_t otherBytes = cache.Bytes();
+  ASSERT_NE(cache.Find(*picture, 80, 80, false, Color::White(), false, 1).raster, nullptr);
+  ASSERT_NE(cache.Find(*picture, 80, 80, true, Color::White(), false, 1).raster, nullptr);  // its flash
+  ASSERT_GT(cache.Bytes(), otherBytes);
+  cache.Forget(*picture);
+  EXPECT_EQ(cache.Bytes(), otherBytes) << "both of its rasters went";
+  cache.Forget(*picture);
+  EXPECT_EQ(cache.Bytes(), otherBytes);
+  const std::uint64_t made = cache.SvgRasterCount();
+  EXPECT_NE(cache.Find(*other, 60, 60, false, Color::White(), false, 2).raster, nullptr);
+  EXPECT_EQ(cache.SvgRasterCount(), made) << "the other picture stays";
+  EXPECT_NE(cache.Find(*picture, 80, 80, false, Color::White(), false, 2).raster, nullptr);
+  EXPECT_EQ(cache.SvgRasterCount(), made + 1);
+}
+
+// A renderer that shows one of several pictures a run picks (the column's
+// backdrop): when the next load picks another, the last one's raster goes
+// before the new one is made.
+TEST(NextScene, AnotherChoiceOfTheSameRendererTakesTheLastOnesPlace) {
+  AssetFolder assets;
+  const auto* meadow = assets.Add("next/meadow", PathSquareSvg(100, 100, "#30a030"));
+  const auto* snow = assets.Add("next/snow", PathSquareSvg(100, 100, "#e0e0f0"));
+  render_test::Screen screen(200, 200);
+  static const engine::Sprite* shown = nullptr;
+  static const engine::Sprite* choices[2] = {};
+  shown = meadow;
+  choices[0] = meadow;
+  choices[1] = snow;
+  engine::World::RegisterScene("NextSceneChoices", [](engine::World& world) {
+    auto& cam = world.CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.GetTransform().SetLocalPosition({0, 0, -10});
+    cam.AddComponent<engine::Camera>().SetOrthographicSize(1);  // 100 px per unit
+    auto& back = world.CreateObject("Backdrop");
+    back.GetTransform().SetLocalScale({4, 4, 1});  // 400 x 400 px: covers the screen
+    auto& renderer = back.AddComponent<engine::SpriteRenderer>(shown);
+    for (const engine::Sprite* c : choices) renderer.mayShow.push_back({c});
+  });
+  ASSERT_TRUE(screen.World().LoadSceneNow("NextSceneChoices"));
+  screen.Frame();
+  const engine::RasterCache& rasters = screen.Graphics().Rasters();
+  const std::size_t one = rasters.Bytes();
+  ASSERT_GT(one, 0u);
+  EXPECT_EQ(screen.Pixel(100, 100).g, 0xa0);
+  shown = snow;
+  ASSERT_TRUE(screen.World().LoadSceneNow("NextSceneChoices"));
+  screen.Frame();
+  EXPECT_EQ(screen.Pixel(100, 100).r, 0xe0);
+  EXPECT_EQ(rasters.SvgRasterCount(), 2u);
+  EXPECT_EQ(rasters.Bytes(), one);
+  EXPECT_EQ(rasters.PeakBytes(), one) << "the two backdrops were held at once";
+}
+
+}  // namespace next_scene
