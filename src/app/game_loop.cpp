@@ -113,6 +113,7 @@ int RunGameLoop(const Options& options, engine::PlatformSession& platform) {
     const engine::RasterCache& rasters = platform.GetGraphics().Rasters();
     engine::summary::Set("svgRasters", static_cast<long long>(rasters.SvgRasterCount()));
     engine::summary::Set("largestRaster", static_cast<long long>(rasters.LargestRaster()));
+    engine::summary::Set("rasterBytesPeak", static_cast<long long>(rasters.PeakBytes()));
     // Pictures the drawing thread made, or waited for the worker to make.
     engine::summary::Set("drawingThreadSvg", static_cast<long long>(rasters.DrawingThreadSvgCount()));
     engine::summary::Set("awaitedPrepared", static_cast<long long>(rasters.AwaitedPreparedCount()));

@@ -1,10 +1,12 @@
 #include "core/object_manager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/camera_control.h"
+#include "core/camera_follow.h"
 #include "core/coin.h"
 #include "core/hit_blink_particle.h"
 #include "core/player.h"
@@ -48,7 +50,16 @@ void ObjectManager::FirstFrame() {
       bg->sprite = engine::Sprite::Get(TheObject->BG);
       // Whichever kind a later run picks, its backdrop is made ahead.
       bg->mayShow.clear();
-      for (const data::CreateObject& other : store->listObject) bg->mayShow.push_back({engine::Sprite::Get(other.BG)});
+      float side = 0;
+      for (const data::CreateObject& other : store->listObject) {
+        bg->mayShow.push_back({engine::Sprite::Get(other.BG)});
+        side = std::max(side, std::fabs(other.posPlay.x));
+      }
+      // The camera follows the boxer, who stands on either side of the
+      // column, within its height range: the backdrop is seen from there
+      // only (the same range whichever kind a run picks).
+      if (const CameraFollow* follow = CameraFollow::Instance())
+        bg->seenFrom = engine::SpriteRenderer::CameraRange{{-side, follow->yMin}, {side, follow->yMax}};
     }
   basePos = TheObject->basePos;
   burst_ = TheObject->effectHit.empty() ? nullptr : engine::Template::Find(TheObject->effectHit);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,8 @@
 #include "engine/platform/platform_session.h"
 #include "engine/random.h"
 #include "engine/render/graphics.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/camera.h"
 #include "engine/scene/game_object.h"
 #include "engine/render/raster_cache.h"
 #include "engine/render/screen.h"
@@ -135,6 +138,40 @@ TEST_F(SteadyPlay, PicturesShownAfterAScenesFirstFrameAreMadeAhead) {
   EXPECT_EQ(rasters.DrawingThreadSvgCount() - firstFrame, 0u)
       << "pictures rasterised on the drawing thread after a scene's first frame, " << rasters.WaitedSvgCount()
       << " with nothing to draw meanwhile";
+}
+
+TEST_F(SteadyPlay, TheBackdropsKeepOnlyWhatTheScreenShows) {
+  // The backdrops reach far past the screen's edges; only the part on
+  // screen (and a small margin) is kept in memory. The column's backdrop
+  // stands still while the camera follows the boxer from side to side: its
+  // part reaches as far as the camera goes, so a side change needs nothing
+  // new.
+  for (int i = 0; i < 120; ++i) world_->RunFrame(kStep);
+  const engine::RasterCache& rasters = session_->GetGraphics().Rasters();
+  const engine::GameObject* bg = world_->Find("BG");
+  ASSERT_NE(bg, nullptr);
+  const auto* backdrop = bg->GetComponent<engine::SpriteRenderer>();
+  ASSERT_NE(backdrop, nullptr);
+  ASSERT_TRUE(backdrop->seenFrom.has_value()) << "the scene tells where the camera goes";
+  const engine::Camera* camera = engine::Camera::Main();
+  ASSERT_NE(camera, nullptr);
+  const float ppu = camera->PixelsPerUnit();
+  const engine::SpriteRenderer::CameraRange& range = *backdrop->seenFrom;
+  EXPECT_GT(range.hi.x - range.lo.x, 0.5f) << "the boxer's two sides";
+  const int across = static_cast<int>(std::ceil((range.hi.x - range.lo.x) * ppu));
+  const int along = static_cast<int>(std::ceil((range.hi.y - range.lo.y) * ppu));
+  const engine::Vec3 half = backdrop->Bounds().extents;
+  const double whole = 4.0 * half.x * ppu * half.y * ppu;
+  constexpr int m = 2 * engine::RasterCache::kWindowMargin + 2;
+  EXPECT_GT(rasters.RasterCount(), 10u);
+  EXPECT_LE(rasters.LargestRaster(), std::size_t(720 + across + m) * std::size_t(1280 + along + m));
+  EXPECT_LT(static_cast<double>(rasters.LargestRaster()), 0.8 * whole) << "the backdrop is kept in part";
+  // Both sides, over and over: nothing more is made for the backdrop.
+  const std::uint64_t drawn = rasters.DrawingThreadSvgCount();
+  for (int i = 0; i < 600; ++i) world_->RunFrame(kStep);
+  EXPECT_GE(core::Player::Instance()->countAttack, 20) << "the bot strikes from both sides";
+  EXPECT_EQ(rasters.DrawingThreadSvgCount(), drawn);
+  EXPECT_LE(static_cast<double>(rasters.LargestRaster()), 0.8 * whole);
 }
 
 }  // namespace

@@ -637,11 +637,13 @@ void Graphics::Prepare(const Sprite& sprite, const Quad& quad, SDL_Point rasterS
   if (FlatFill(sprite, quad, false, pixel, flatTint, rect)) return;
   const SDL_Point size = DrawnSize(quad, rasterSize);
   if (size.x <= 0 || size.y <= 0) return;
+  PictureWindow seen;
+  const PictureWindow* part = SeenPart(quad, size.x, size.y, seen) ? &seen : nullptr;
   if (shader == Shader::Blink || alsoFlash) {
-    rasters_.Prepare(sprite, size.x, size.y, Color::White(), false, true);
+    rasters_.Prepare(sprite, size.x, size.y, Color::White(), false, true, part);
     if (shader == Shader::Blink) return;
   }
-  rasters_.Prepare(sprite, size.x, size.y, quad.tint, BakesTint(quad, quad.tint));
+  rasters_.Prepare(sprite, size.x, size.y, quad.tint, BakesTint(quad, quad.tint), false, part);
 }
 
 void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rasterSize) {
@@ -702,7 +704,56 @@ void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rast
 
 RasterCache::Found Graphics::FindRaster(const Sprite& sprite, const Quad& quad, int w, int h, bool blink) {
   const Color tint = blink ? Color{1, 1, 1, quad.tint.a} : quad.tint;
-  return rasters_.Find(sprite, w, h, blink, tint, BakesTint(quad, tint), frame_);
+  PictureWindow seen;
+  const bool part = SeenPart(quad, w, h, seen);
+  return rasters_.Find(sprite, w, h, blink, tint, BakesTint(quad, tint), frame_, part ? &seen : nullptr);
+}
+
+bool Graphics::SeenPart(const Quad& quad, int w, int h, PictureWindow& seen) const {
+  // Only a picture larger than the screen, and only when most of it is off
+  // screen, is worth keeping in part.
+  constexpr double kMostKept = 0.75;
+  const SDL_FRect& d = quad.dst;
+  if (quad.rotation != 0 || quad.flipX || quad.flipY || quad.uv.u0 != 0 || quad.uv.v0 != 0 || quad.uv.u1 != 1 ||
+      quad.uv.v1 != 1 || !(d.w > 0) || !(d.h > 0) || w <= 0 || h <= 0)
+    return false;
+  const PixelRect& clip = target_.clip;
+  const double whole = static_cast<double>(w) * h;
+  if (whole <= static_cast<double>(clip.x1 - clip.x0) * static_cast<double>(clip.y1 - clip.y0)) return false;
+  const double sx = w / static_cast<double>(d.w), sy = h / static_cast<double>(d.h);
+  // Moved right by `travel.right`, the screen's left edge shows that much
+  // further left in the picture.
+  const Quad::Travel& t = quad.travel;
+  const int x0 = std::clamp(static_cast<int>(std::floor((clip.x0 - d.x - t.right) * sx)), 0, w);
+  const int y0 = std::clamp(static_cast<int>(std::floor((clip.y0 - d.y - t.down) * sy)), 0, h);
+  const int x1 = std::clamp(static_cast<int>(std::ceil((clip.x1 - d.x + t.left) * sx)), 0, w);
+  const int y1 = std::clamp(static_cast<int>(std::ceil((clip.y1 - d.y + t.up) * sy)), 0, h);
+  if (x1 <= x0 || y1 <= y0 || static_cast<double>(x1 - x0) * (y1 - y0) > kMostKept * whole) return false;
+  seen = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+Quad Graphics::PartQuad(const Quad& quad, const RasterCache::Found& found) {
+  if (found.window.w <= 0 || found.wholeW <= 0 || found.wholeH <= 0) return quad;
+  // Along one side: a whole raster copied unscaled lands at the rounded
+  // edge, and its part lands where those pixels would; drawn scaled, the
+  // part is placed in proportion.
+  auto place = [](float at, float size, int whole, int partAt, int partSize, float& outAt, float& outSize) {
+    const long edge = std::lround(at);
+    if (std::lround(at + size) - edge == whole) {
+      outAt = static_cast<float>(edge + partAt);
+      outSize = static_cast<float>(partSize);
+      return;
+    }
+    const float scale = size / static_cast<float>(whole);
+    outAt = at + static_cast<float>(partAt) * scale;
+    outSize = static_cast<float>(partSize) * scale;
+  };
+  Quad part = quad;
+  const PictureWindow& win = found.window;
+  place(quad.dst.x, quad.dst.w, found.wholeW, win.x, win.w, part.dst.x, part.dst.w);
+  place(quad.dst.y, quad.dst.h, found.wholeH, win.y, win.h, part.dst.y, part.dst.h);
+  return part;
 }
 
 bool Graphics::FlatFill(const Sprite& sprite, const Quad& quad, bool blink, std::uint32_t& pixel, BlitTint& tint,
@@ -745,7 +796,7 @@ void Graphics::DrawSpriteDirect(const Sprite& sprite, const Quad& quad, int w, i
   // The flash is pure white whatever the tint's colour; its alpha still fades it.
   const Color tint = blink ? Color{1, 1, 1, quad.tint.a} : quad.tint;
   const BlitTint t = found.tintBaked ? BlitTint::From(1, 1, 1, tint.a) : BlitTint::From(tint.r, tint.g, tint.b, tint.a);
-  DrawRaster(*found.raster, quad, t, BlitMode::Blend);
+  DrawRaster(*found.raster, PartQuad(quad, found), t, BlitMode::Blend);
 }
 
 bool Graphics::UprightCopy(const engine::Raster& raster, const Quad& quad, PixelRect& src, int& x, int& y) {
@@ -790,6 +841,10 @@ void Graphics::ForgetUnusedCollected() {
   rasters_.DropUnaskedCollected(frame_);
 }
 
+void Graphics::Forget(const Sprite& sprite) {
+  if (direct_) rasters_.Forget(sprite);
+}
+
 bool Graphics::CoversScreen(const Sprite& sprite, const Quad& quad) {
   if (!direct_ || !sprite.Valid() || quad.tint.a < 1 || (quad.material && quad.material->GetShader() != Shader::Default))
     return false;
@@ -814,7 +869,7 @@ bool Graphics::CoversScreen(const Sprite& sprite, const Quad& quad) {
   if (!found.raster || !found.raster->Opaque()) return false;
   PixelRect src;
   int x = 0, y = 0;
-  if (!UprightCopy(*found.raster, quad, src, x, y)) return false;
+  if (!UprightCopy(*found.raster, PartQuad(quad, found), src, x, y)) return false;
   const PixelRect& clip = target_.clip;
   return x <= clip.x0 && y <= clip.y0 && x + (src.x1 - src.x0) >= clip.x1 && y + (src.y1 - src.y0) >= clip.y1;
 }

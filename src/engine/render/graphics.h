@@ -48,6 +48,12 @@ struct Quad {
   bool flipY = false;
   Color tint = Color::White();    // multiplies the picture; alpha fades it
   const Material* material = nullptr;  // null: default
+  // How far (px) the picture may still move on screen each way while it
+  // shows: a picture larger than the screen keeps that much more of itself.
+  struct Travel {
+    float left = 0, right = 0, up = 0, down = 0;
+  };
+  Travel travel{};
 };
 
 // A run of text rendered white with one font, tinted when drawn.
@@ -151,6 +157,9 @@ class Graphics {
   // gathered rasters that it did not use after all (hidden ones) and every
   // raster it did not use (the scene before's).
   void ForgetUnusedCollected();
+  // Drops every raster of `sprite` held in memory (the disk store keeps
+  // what it has).
+  void Forget(const Sprite& sprite);
 
   // Has `sprite` as `quad` would draw it made ahead on a worker and kept on
   // disk (not in memory), unless it is there already: a picture a later
@@ -234,6 +243,12 @@ class Graphics {
   void DrawRaster(const engine::Raster& raster, const Quad& quad, BlitTint tint, BlitMode mode);
   void DrawSpriteDirect(const Sprite& sprite, const Quad& quad, int w, int h, bool blink);
   RasterCache::Found FindRaster(const Sprite& sprite, const Quad& quad, int w, int h, bool blink);
+  // For an upright whole picture drawn at w x h that is larger than the
+  // screen: the part of it the screen shows, or may show as it moves by
+  // `quad.travel` (false: keep it whole).
+  bool SeenPart(const Quad& quad, int w, int h, PictureWindow& seen) const;
+  // Where a raster holding only `found.window` of the picture goes on screen.
+  static Quad PartQuad(const Quad& quad, const RasterCache::Found& found);
   // Direct drawing of a flat picture (one plain rectangle) shown whole and
   // upright: the premultiplied pixel its raster would hold, drawn as
   // `tint`, and the screen rectangle it covers; false for any other picture

@@ -42,9 +42,31 @@ bool Near(int have, int want) {
   return std::abs(have - want) <= std::max(1, static_cast<int>(std::lround(static_cast<float>(want) * kSnap)));
 }
 
+bool Holds(const PictureWindow& kept, const PictureWindow& seen) {
+  return kept.x <= seen.x && kept.y <= seen.y && kept.x + kept.w >= seen.x + seen.w && kept.y + kept.h >= seen.y + seen.h;
+}
+
+// Whether the part `kept` of a picture drawn at keptW x keptH holds the
+// part `seen` of it drawn at width x height (drawn scaled meanwhile).
+bool HoldsScaled(const PictureWindow& kept, int keptW, int keptH, const PictureWindow& seen, int width, int height) {
+  const double sx = static_cast<double>(keptW) / width, sy = static_cast<double>(keptH) / height;
+  return kept.x <= seen.x * sx && kept.y <= seen.y * sy && kept.x + kept.w >= (seen.x + seen.w) * sx &&
+         kept.y + kept.h >= (seen.y + seen.h) * sy;
+}
+
+// The part to keep of a picture drawn at width x height whose part `seen`
+// shows: that part and a margin, within the picture.
+PictureWindow Kept(const PictureWindow& seen, int width, int height, int margin) {
+  const int x0 = std::clamp(seen.x - margin, 0, width), y0 = std::clamp(seen.y - margin, 0, height);
+  const int x1 = std::clamp(seen.x + seen.w + margin, 0, width), y1 = std::clamp(seen.y + seen.h + margin, 0, height);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 }  // namespace
 
-std::size_t RasterCache::ScratchBytes(const Sprite& sprite, int width, int height) const {
+std::size_t RasterCache::ScratchBytes(const Sprite& sprite, int width, int height, PictureWindow window) const {
+  // A part is rasterised straight into its own pixels.
+  if (window.w > 0) return static_cast<std::size_t>(window.w) * static_cast<std::size_t>(window.h) * 4;
   // A picture drawn in another shape than its own is first rasterised in
   // its own shape, large enough for both sides, then shrunk: the rasteriser's
   // surface and its converted copy of that size, and the result.
@@ -68,6 +90,17 @@ RasterTint RasterCache::TintOf(std::uint32_t rgb) {
 
 RasterCache::RasterCache() { sprites_.reserve(256); }
 
+Raster RasterCache::Rasterise(const RasterKey& key, std::size_t pictureBudget, std::string* error, int bands) {
+  const RasterTint tint = TintOf(key.tint);
+  if (key.Windowed())
+    return RasteriseSvgWindow(*key.sprite, key.width, key.height, key.window, tint, key.silhouette, error, bands);
+  return RasteriseSvg(*key.sprite, key.width, key.height, tint, key.silhouette, error, pictureBudget, bands);
+}
+
+RasterCache::Found RasterCache::FoundOf(const Entry& e, bool tintBaked) {
+  return {&e.raster, tintBaked, e.window, e.width, e.height};
+}
+
 void RasterCache::FitBudget(std::size_t budget, int& width, int& height) {
   const double area = static_cast<double>(width) * static_cast<double>(height);
   if (area <= static_cast<double>(budget)) return;
@@ -83,13 +116,14 @@ void RasterCache::FitBudget(std::size_t budget, int& width, int& height) {
 RasterCache::~RasterCache() = default;
 
 RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height, bool silhouette, Color tint,
-                                     bool bakeTint, std::uint64_t frame) {
+                                     bool bakeTint, std::uint64_t frame, const PictureWindow* visible) {
   if (!sprite.Valid()) return {};
   width = std::clamp(width, 1, Raster::kMaxSide);
   height = std::clamp(height, 1, Raster::kMaxSide);
   PerSprite& slot = sprites_[&sprite];
   if (slot.failed) return {};
   if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > pictureBudget_) {
+    visible = nullptr;  // the seen part is of the drawn size, not the fitted one
     const int drawnW = width, drawnH = height;
     FitBudget(pictureBudget_, width, height);
     if (!slot.overBudget) {
@@ -114,14 +148,41 @@ RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height
     if (slot.tintSteadySince == 0 || frame - slot.tintSteadySince >= kTintSteadyFrames) rgb = asked;
   }
 
+  if (visible && (slot.moves || visible->w <= 0 || visible->h <= 0)) visible = nullptr;
+  const bool baked = rgb != 0xffffff;
   Entry* nearest = nullptr;
   float nearestError = 0;
   for (const auto& e : slot.entries) {
     if (e->silhouette != silhouette || e->tint != rgb) continue;
+    if (e->window.w > 0) {
+      // A part serves only its own size, and only while the seen part is in
+      // it; drawn scaled, it stands in for another size whose seen part it holds.
+      if (e->width != width || e->height != height) {
+        if (!visible || !HoldsScaled(e->window, e->width, e->height, *visible, width, height)) continue;
+        const float ratio = static_cast<float>(e->width) / static_cast<float>(width);
+        const float error = std::fabs(std::log(ratio)) + (ratio < 1 ? 0.5f : 0.0f);
+        if (!nearest || error < nearestError) {
+          nearest = e.get();
+          nearestError = error;
+        }
+        continue;
+      }
+      if (visible && Holds(e->window, *visible)) {
+        e->lastUsed = frame;
+        e->asked = e->asked || !collecting_;
+        return FoundOf(*e, baked);
+      }
+      if (visible) {
+        // It moved out of what was kept: kept whole from now on.
+        slot.moves = true;
+        visible = nullptr;
+      }
+      continue;
+    }
     if (Near(e->width, width) && Near(e->height, height)) {
       e->lastUsed = frame;
       e->asked = e->asked || !collecting_;
-      return {&e->raster, rgb != 0xffffff};
+      return FoundOf(*e, baked);
     }
     // Prefer a larger raster: scaling down keeps detail.
     const float ratio = static_cast<float>(e->width) / static_cast<float>(width);
@@ -141,52 +202,62 @@ RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height
     if (frame - slot.pendingSince < kSettleFrames) {
       nearest->lastUsed = frame;
       nearest->asked = nearest->asked || !collecting_;
-      return {&nearest->raster, rgb != 0xffffff};
+      return FoundOf(*nearest, baked);
     }
   }
+  RasterKey key{&sprite, width, height, silhouette, rgb};
+  if (visible) key.window = Kept(*visible, width, height, kWindowMargin);
   if (collecting_) {
-    const Request request{&sprite, width, height, silhouette, rgb, frame};
     const bool noted = std::any_of(requests_.begin(), requests_.end(), [&](const Request& r) {
-      return r.sprite == &sprite && r.width == width && r.height == height && r.silhouette == silhouette && r.tint == rgb;
+      return r.key.sprite == &sprite && r.key.width == width && r.key.height == height &&
+             r.key.silhouette == silhouette && r.key.tint == rgb;
     });
-    if (!noted) requests_.push_back(request);
-    if (nearest) return {&nearest->raster, rgb != 0xffffff};
+    if (!noted) requests_.push_back({key, frame});
+    if (nearest) return FoundOf(*nearest, baked);
     return {};
   }
   if (nearest && store_ && store_->PreparesAhead()) {
     // Made on the store's worker; the nearest raster is drawn meanwhile.
-    if (Entry* ready = Defer(sprite, slot, width, height, silhouette, rgb, frame)) return {&ready->raster, rgb != 0xffffff};
+    if (Entry* ready = Defer(slot, key, frame)) return FoundOf(*ready, baked);
     nearest->lastUsed = frame;
     nearest->asked = true;
-    return {&nearest->raster, rgb != 0xffffff};
+    return FoundOf(*nearest, baked);
   }
-  Entry* made = Make(sprite, slot, width, height, silhouette, rgb, frame, nearest != nullptr);
+  Entry* made = Make(slot, key, frame, nearest != nullptr);
   if (!made) {
-    if (nearest) return {&nearest->raster, rgb != 0xffffff};
+    if (nearest) return FoundOf(*nearest, baked);
     return {};
   }
-  return {&made->raster, rgb != 0xffffff};
+  return FoundOf(*made, baked);
 }
 
-void RasterCache::Prepare(const Sprite& sprite, int width, int height, Color tint, bool bakeTint, bool silhouette) {
+void RasterCache::Prepare(const Sprite& sprite, int width, int height, Color tint, bool bakeTint, bool silhouette,
+                          const PictureWindow* visible) {
   if (!store_ || !sprite.Valid()) return;
   width = std::clamp(width, 1, Raster::kMaxSide);
   height = std::clamp(height, 1, Raster::kMaxSide);
+  if (static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > pictureBudget_) visible = nullptr;
   FitBudget(pictureBudget_, width, height);
   const std::uint32_t rgb = bakeTint && !silhouette ? PackRgb(tint) : 0xffffff;
-  if (const auto it = sprites_.find(&sprite); it != sprites_.end())
-    for (const auto& e : it->second.entries)
-      if (e->silhouette == silhouette && e->tint == rgb && Near(e->width, width) && Near(e->height, height)) return;
+  if (visible && (visible->w <= 0 || visible->h <= 0)) visible = nullptr;
+  RasterKey key{&sprite, width, height, silhouette, rgb};
+  if (const auto it = sprites_.find(&sprite); it != sprites_.end()) {
+    if (it->second.moves) visible = nullptr;
+    for (const auto& e : it->second.entries) {
+      if (e->silhouette != silhouette || e->tint != rgb) continue;
+      if (e->window.w == 0 && Near(e->width, width) && Near(e->height, height)) return;
+      if (e->window.w > 0 && visible && e->width == width && e->height == height && Holds(e->window, *visible)) return;
+    }
+  }
+  if (visible) key.window = Kept(*visible, width, height, kWindowMargin);
   const std::size_t budget = pictureBudget_;
-  store_->Prepare({&sprite, width, height, silhouette, rgb}, [budget, tint = TintOf(rgb)](const RasterKey& key) {
+  store_->Prepare(key, [budget](const RasterKey& k) {
     std::string error;
-    return RasteriseSvg(*key.sprite, key.width, key.height, tint, key.silhouette, &error, budget);
+    return Rasterise(k, budget, &error);
   });
 }
 
-RasterCache::Entry* RasterCache::Make(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette,
-                                      std::uint32_t tint, std::uint64_t frame, bool haveNearest) {
-  const RasterKey key{&sprite, width, height, silhouette, tint};
+RasterCache::Entry* RasterCache::Make(PerSprite& slot, const RasterKey& key, std::uint64_t frame, bool haveNearest) {
   Raster raster;
   std::string error;
   bool fromSvg = false;
@@ -199,48 +270,49 @@ RasterCache::Entry* RasterCache::Make(const Sprite& sprite, PerSprite& slot, int
   if (raster.Empty()) {
     // Made now, on the thread that draws (the picture that hides the
     // screen, say): a large one is split into bands made side by side.
-    raster = RasteriseSvg(sprite, width, height, TintOf(tint), silhouette, &error, pictureBudget_, BandsFor(width, height));
+    raster = Rasterise(key, pictureBudget_, &error, BandsFor(key.RasterWidth(), key.RasterHeight()));
     fromSvg = true;
     ++drawingThreadSvg_;
     if (!haveNearest) ++waitedSvg_;
   }
-  return Add(sprite, slot, width, height, silhouette, tint, frame, std::move(raster), fromSvg, error);
+  return Add(slot, key, frame, std::move(raster), fromSvg, error);
 }
 
-RasterCache::Entry* RasterCache::Defer(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette,
-                                       std::uint32_t tint, std::uint64_t frame) {
+RasterCache::Entry* RasterCache::Defer(PerSprite& slot, const RasterKey& key, std::uint64_t frame) {
   // How often a deferred size is looked for when the worker reports nothing.
   constexpr std::uint64_t kLookEvery = 30;
-  const RasterKey key{&sprite, width, height, silhouette, tint};
-  const bool same = slot.deferring && slot.deferred.width == width && slot.deferred.height == height &&
-                    slot.deferred.silhouette == silhouette && slot.deferred.tint == tint;
+  const bool same = slot.deferring && slot.deferred.width == key.width && slot.deferred.height == key.height &&
+                    slot.deferred.silhouette == key.silhouette && slot.deferred.tint == key.tint;
   if (same && store_->PreparedCount() == slot.preparedSeen && frame - slot.lookedAt < kLookEvery) return nullptr;
   slot.preparedSeen = store_->PreparedCount();
   slot.lookedAt = frame;
+  // The part asked for first is the one looked for until it is made.
+  const RasterKey& wanted = same ? slot.deferred : key;
   Raster raster;
-  if (store_->Load(key, raster)) {
+  if (store_->Load(wanted, raster)) {
     slot.deferring = false;
-    return Add(sprite, slot, width, height, silhouette, tint, frame, std::move(raster), false, {});
+    return Add(slot, wanted, frame, std::move(raster), false, {});
   }
   if (!same) {
     slot.deferring = true;
     slot.deferred = key;
     ++deferred_;
     const std::size_t budget = pictureBudget_;
-    store_->Prepare(key, [budget, rasterTint = TintOf(tint)](const RasterKey& k) {
+    store_->Prepare(key, [budget](const RasterKey& k) {
       std::string error;
-      return RasteriseSvg(*k.sprite, k.width, k.height, rasterTint, k.silhouette, &error, budget);
+      return Rasterise(k, budget, &error);
     });
   }
   return nullptr;
 }
 
-RasterCache::Entry* RasterCache::Add(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette,
-                                     std::uint32_t tint, std::uint64_t frame, Raster raster, bool fromSvg,
-                                     const std::string& error, EncodedRaster* encoded) {
+RasterCache::Entry* RasterCache::Add(PerSprite& slot, const RasterKey& key, std::uint64_t frame, Raster raster,
+                                     bool fromSvg, const std::string& error, EncodedRaster* encoded) {
+  const Sprite& sprite = *key.sprite;
   if (raster.Empty()) {
     log::Error("sprite '" + sprite.Id() + "': cannot rasterise " + sprite.Path().string() + " at " +
-               std::to_string(width) + "x" + std::to_string(height) + " (" + error + "); it is drawn as a magenta box");
+               std::to_string(key.width) + "x" + std::to_string(key.height) + " (" + error +
+               "); it is drawn as a magenta box");
     slot.failed = true;
     return nullptr;
   }
@@ -249,19 +321,27 @@ RasterCache::Entry* RasterCache::Add(const Sprite& sprite, PerSprite& slot, int 
     if (store_ && encoded && !encoded->Empty())
       store_->Save(std::move(*encoded));
     else if (store_)
-      store_->Save({&sprite, width, height, silhouette, tint}, raster);
+      store_->Save(key, raster);
   }
   ++rasterCount_;
   largest_ = std::max(largest_, static_cast<std::size_t>(raster.Width()) * static_cast<std::size_t>(raster.Height()));
   auto entry = std::make_unique<Entry>();
-  // Its own size: one read from the disk store may be a near one.
-  entry->width = raster.Width();
-  entry->height = raster.Height();
-  entry->silhouette = silhouette;
-  entry->tint = tint;
+  if (key.Windowed()) {
+    // A part is read only at its own size.
+    entry->width = key.width;
+    entry->height = key.height;
+    entry->window = key.window;
+  } else {
+    // Its own size: one read from the disk store may be a near one.
+    entry->width = raster.Width();
+    entry->height = raster.Height();
+  }
+  entry->silhouette = key.silhouette;
+  entry->tint = key.tint;
   entry->raster = std::move(raster);
   entry->lastUsed = frame;
   bytes_ += entry->raster.Bytes();
+  peakBytes_ = std::max(peakBytes_, bytes_);
   slot.entries.push_back(std::move(entry));
   return slot.entries.back().get();
 }
@@ -269,6 +349,13 @@ RasterCache::Entry* RasterCache::Add(const Sprite& sprite, PerSprite& slot, int 
 void RasterCache::RasteriseCollected() {
   collecting_ = false;
   if (requests_.empty()) return;
+  // What the frame gathered for does not draw (the scene before's pictures)
+  // goes before anything is made: the two scenes' rasters are never held
+  // together.
+  const std::uint64_t frame = requests_.front().frame;
+  for (auto& [sprite, slot] : sprites_)
+    for (std::size_t i = slot.entries.size(); i-- > 0;)
+      if (slot.entries[i]->lastUsed < frame) Drop(slot, i);
   struct Result {
     Raster raster;
     std::string error;
@@ -278,16 +365,14 @@ void RasterCache::RasteriseCollected() {
   };
   std::vector<Result> results(requests_.size());
   auto make = [&](std::size_t i) {
-    const Request& r = requests_[i];
-    if (store_ && store_->Load({r.sprite, r.width, r.height, r.silhouette, r.tint}, results[i].raster, &results[i].problem))
-      return;
-    results[i].raster =
-        RasteriseSvg(*r.sprite, r.width, r.height, TintOf(r.tint), r.silhouette, &results[i].error, pictureBudget_);
+    const RasterKey& key = requests_[i].key;
+    if (store_ && store_->Load(key, results[i].raster, &results[i].problem)) return;
+    results[i].raster = Rasterise(key, pictureBudget_, &results[i].error);
     results[i].fromSvg = true;
     // Coded for the store here, beside the others, not on the drawing
     // thread (it takes longer than making a flat picture); queued only
     // below, so no picture of the batch is read from another's file.
-    if (store_) results[i].encoded = store_->Encode({r.sprite, r.width, r.height, r.silhouette, r.tint}, results[i].raster);
+    if (store_) results[i].encoded = store_->Encode(key, results[i].raster);
   };
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
   // The pictures needing the most scratch memory first, so the slowest one
@@ -297,7 +382,8 @@ void RasterCache::RasteriseCollected() {
   // a smaller one go first.
   std::vector<std::size_t> scratch(requests_.size());
   for (std::size_t i = 0; i < scratch.size(); ++i)
-    scratch[i] = ScratchBytes(*requests_[i].sprite, requests_[i].width, requests_[i].height);
+    scratch[i] = ScratchBytes(*requests_[i].key.sprite, requests_[i].key.width, requests_[i].key.height,
+                              requests_[i].key.window);
   std::vector<std::size_t> order(requests_.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return scratch[a] > scratch[b]; });
@@ -355,17 +441,17 @@ void RasterCache::RasteriseCollected() {
 #else
   scratchPeak_ = 0;
   for (std::size_t i = 0; i < requests_.size(); ++i) {
-    const Request& r = requests_[i];
-    scratchPeak_ = std::max(scratchPeak_, ScratchBytes(*r.sprite, r.width, r.height));
+    const RasterKey& key = requests_[i].key;
+    scratchPeak_ = std::max(scratchPeak_, ScratchBytes(*key.sprite, key.width, key.height, key.window));
     make(i);
   }
 #endif
   for (std::size_t i = 0; i < requests_.size(); ++i) {
     const Request& r = requests_[i];
     if (!results[i].problem.empty()) log::Warning(results[i].problem);
-    PerSprite& slot = sprites_[r.sprite];
-    if (Entry* e = Add(*r.sprite, slot, r.width, r.height, r.silhouette, r.tint, r.frame, std::move(results[i].raster),
-                       results[i].fromSvg, results[i].error, &results[i].encoded))
+    PerSprite& slot = sprites_[r.key.sprite];
+    if (Entry* e = Add(slot, r.key, r.frame, std::move(results[i].raster), results[i].fromSvg, results[i].error,
+                       &results[i].encoded))
       e->collected = true;
   }
   requests_.clear();
@@ -383,6 +469,13 @@ void RasterCache::DropUnaskedCollected(std::uint64_t frame) {
       if ((e.collected && !e.asked) || e.lastUsed < frame) Drop(slot, i);
       else e.collected = false;
     }
+}
+
+void RasterCache::Forget(const Sprite& sprite) {
+  const auto it = sprites_.find(&sprite);
+  if (it == sprites_.end()) return;
+  for (std::size_t i = it->second.entries.size(); i-- > 0;) Drop(it->second, i);
+  it->second.deferring = false;
 }
 
 void RasterCache::Drop(PerSprite& slot, std::size_t index) {

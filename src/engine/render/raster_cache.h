@@ -6,6 +6,11 @@
 // few frames it gets its own. Entries unused for a while go, and the total
 // stays within a byte budget.
 //
+// A picture much larger than the screen (a backdrop stretched past its
+// edges) keeps only the part the screen shows, with a small margin; its
+// pixels are those of the same part of the whole. One whose seen part
+// leaves the kept one (it moves) is kept whole from then on.
+//
 // Invariants: a steady frame (every picture already rasterised) allocates
 // nothing here; a returned raster stays valid until the next Evict().
 #pragma once
@@ -33,7 +38,13 @@ class RasterCache {
   struct Found {
     const Raster* raster = nullptr;  // null: the sprite cannot be rasterised
     bool tintBaked = false;          // the asked tint's colour is in the pixels
+    // The raster holds only this part of the picture drawn at wholeW x
+    // wholeH (w == 0: the whole picture).
+    PictureWindow window{};
+    int wholeW = 0, wholeH = 0;
   };
+  // How many pixels a kept part reaches past the seen part on each side.
+  static constexpr int kWindowMargin = 8;
 
   RasterCache();
   ~RasterCache();
@@ -43,21 +54,24 @@ class RasterCache {
   // The raster to draw `sprite` from at `width` x `height` pixels in frame
   // `frame`. `tint` is the colour it is drawn with: when `bakeTint` is set
   // and the sprite's tint has held steady, the colour is baked in.
-  // `silhouette`: the white flash variant.
+  // `silhouette`: the white flash variant. `visible`: the part of the
+  // picture at that size the screen shows, for a picture larger than it
+  // (null: the whole picture is wanted).
   Found Find(const Sprite& sprite, int width, int height, bool silhouette, Color tint, bool bakeTint,
-             std::uint64_t frame);
+             std::uint64_t frame, const PictureWindow* visible = nullptr);
 
   // Has the raster Find would make for these made ahead by the disk store's
   // worker and kept on disk only (nothing when it is in memory or on disk
   // already, or there is no store).
-  // `silhouette`: the white flash variant.
-  void Prepare(const Sprite& sprite, int width, int height, Color tint, bool bakeTint, bool silhouette = false);
+  // `silhouette`: the white flash variant. `visible`: as for Find.
+  void Prepare(const Sprite& sprite, int width, int height, Color tint, bool bakeTint, bool silhouette = false,
+               const PictureWindow* visible = nullptr);
 
   // From BeginCollecting to RasteriseCollected, Find notes each raster it
   // lacks instead of making it (and gives the nearest one, or none); then
   // they are all made at once, several at a time on worker threads where
   // there are threads. A frame's pictures are gathered so by drawing it once
-  // without pixels.
+  // without pixels. The rasters that frame did not draw are dropped first.
   void BeginCollecting() { collecting_ = true; }
   void RasteriseCollected();
   // Drops the rasters the last RasteriseCollected made that no Find has
@@ -65,6 +79,8 @@ class RasterCache {
   // raster not used in `frame` (the scene before's: a later need reads it
   // back from the disk store).
   void DropUnaskedCollected(std::uint64_t frame);
+  // Drops every raster of `sprite` (one told to fail stays failed).
+  void Forget(const Sprite& sprite);
 
   // Drops rasters unused since `frame - unusedFrames`, then the least
   // recently used ones until the budget holds (never one used this frame).
@@ -82,12 +98,14 @@ class RasterCache {
   // the largest one in hand may take together (that one may take any).
   void SetConcurrentBytes(std::size_t bytes) { concurrentBytes_ = bytes; }
   // The scratch memory making `sprite` at `width` x `height` takes.
-  std::size_t ScratchBytes(const Sprite& sprite, int width, int height) const;
+  std::size_t ScratchBytes(const Sprite& sprite, int width, int height, PictureWindow window = {}) const;
   // The most scratch memory the last RasteriseCollected had in hand at once.
   std::size_t LastScratchPeak() const { return scratchPeak_; }
   // Bytes of raster memory allowed (default 32 MiB).
   void SetBudget(std::size_t bytes) { budget_ = bytes; }
   std::size_t Bytes() const { return bytes_; }
+  // The most bytes the cache has held at once.
+  std::size_t PeakBytes() const { return peakBytes_; }
   // Rasters made so far (from SVG or from the disk store).
   std::uint64_t RasterCount() const { return rasterCount_; }
   // Rasters rasterised from SVG so far (not read from the disk store).
@@ -117,7 +135,8 @@ class RasterCache {
 
  private:
   struct Entry {
-    int width = 0, height = 0;
+    int width = 0, height = 0;  // of the whole picture
+    PictureWindow window{};     // the part held (w == 0: all)
     bool silhouette = false;
     std::uint32_t tint = 0xffffff;  // baked colour, 0xRRGGBB
     Raster raster;
@@ -129,6 +148,7 @@ class RasterCache {
     std::vector<std::unique_ptr<Entry>> entries;
     bool failed = false;  // rasterising failed once: not tried again
     bool overBudget = false;  // drawn larger than the picture budget (told once)
+    bool moves = false;       // its seen part left a kept part: kept whole
     int pendingW = 0, pendingH = 0;
     std::uint64_t pendingSince = 0;
     bool tintSeen = false;
@@ -142,29 +162,27 @@ class RasterCache {
     std::uint64_t lookedAt = 0;
   };
 
-  Entry* Make(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette, std::uint32_t tint,
-              std::uint64_t frame, bool haveNearest);
+  Entry* Make(PerSprite& slot, const RasterKey& key, std::uint64_t frame, bool haveNearest);
   // With a store that prepares ahead: the raster of this size when the store
   // holds it now (read), else null, with the worker asked to make it.
-  Entry* Defer(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette, std::uint32_t tint,
-               std::uint64_t frame);
+  Entry* Defer(PerSprite& slot, const RasterKey& key, std::uint64_t frame);
   // Adds a made raster (an empty one marks the sprite as failed, logged).
   // One made from its picture goes to the store too, as `encoded` when that
   // was coded already.
-  Entry* Add(const Sprite& sprite, PerSprite& slot, int width, int height, bool silhouette, std::uint32_t tint,
-             std::uint64_t frame, Raster raster, bool fromSvg, const std::string& error,
-             EncodedRaster* encoded = nullptr);
+  Entry* Add(PerSprite& slot, const RasterKey& key, std::uint64_t frame, Raster raster, bool fromSvg,
+             const std::string& error, EncodedRaster* encoded = nullptr);
+  // Rasterises `key` from its SVG (the part only, for a part).
+  static Raster Rasterise(const RasterKey& key, std::size_t pictureBudget, std::string* error, int bands = 1);
+  static Found FoundOf(const Entry& e, bool tintBaked);
   struct Request {
-    const Sprite* sprite;
-    int width, height;
-    bool silhouette;
-    std::uint32_t tint;
+    RasterKey key;
     std::uint64_t frame;
   };
   void Drop(PerSprite& slot, std::size_t index);
 
   std::unordered_map<const Sprite*, PerSprite> sprites_;
   std::size_t bytes_ = 0;
+  std::size_t peakBytes_ = 0;
   std::size_t budget_ = std::size_t{32} << 20;
   std::size_t concurrentBytes_ = std::size_t{24} << 20;
   std::size_t scratchPeak_ = 0;

@@ -69,8 +69,17 @@ std::uint64_t RasterStore::Checksum(const std::uint8_t* data, std::size_t size) 
 
 // The header of a key's file, without the payload's length and checksum.
 void RasterStore::Header(const RasterKey& key, std::vector<std::uint8_t>& out) {
-  EntryHeader(key.sprite->ContentHash(), key.sprite->Source().size(), key.width, key.height, key.silhouette, key.tint,
+  // A part of a picture is told apart by its place in the whole.
+  std::uint64_t content = key.sprite->ContentHash();
+  if (key.Windowed()) content = Mix(content ^ PartOf(key));
+  EntryHeader(content, key.sprite->Source().size(), key.RasterWidth(), key.RasterHeight(), key.silhouette, key.tint,
               out);
+}
+
+std::uint64_t RasterStore::PartOf(const RasterKey& key) {
+  if (!key.Windowed()) return 0;
+  const auto u = [](int v) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)); };
+  return Mix(Mix(u(key.width) << 32 | u(key.height)) ^ (u(key.window.x) << 32 | u(key.window.y)));
 }
 
 RasterStore::RasterStore(fs::path folder, std::size_t budgetBytes, bool background)
@@ -117,7 +126,8 @@ RasterStore::~RasterStore() {
 
 std::uint64_t RasterStore::PictureOf(const RasterKey& key) {
   std::uint64_t h = Mix(key.sprite->ContentHash() ^ Mix(key.sprite->Source().size()));
-  return Mix(h ^ (static_cast<std::uint64_t>(key.tint) << 1 | (key.silhouette ? 1u : 0u)));
+  h = Mix(h ^ (static_cast<std::uint64_t>(key.tint) << 1 | (key.silhouette ? 1u : 0u)));
+  return key.Windowed() ? Mix(h ^ PartOf(key)) : h;
 }
 
 fs::path RasterStore::FileOf(const RasterKey& key) const {
@@ -127,7 +137,7 @@ fs::path RasterStore::FileOf(const RasterKey& key) const {
   std::string name(16, '0');
   static const char* const kHex = "0123456789abcdef";
   for (int i = 0; i < 16; ++i) name[static_cast<std::size_t>(i)] = kHex[(h >> (60 - 4 * i)) & 0xf];
-  name += "-" + std::to_string(key.width) + "x" + std::to_string(key.height) + ".kor";
+  name += "-" + std::to_string(key.RasterWidth()) + "x" + std::to_string(key.RasterHeight()) + ".kor";
   return folder_ / name;
 }
 
@@ -197,8 +207,8 @@ void RasterStore::Indexed(const RasterKey& key, bool present) {
   std::lock_guard lock(indexMutex_);
   if (!indexed_) return;  // the listing, when it is made, sees the folder as it is
   std::vector<std::pair<int, int>>& sizes = sizes_[PictureOf(key)];
-  std::erase(sizes, std::pair<int, int>{key.width, key.height});
-  if (present) sizes.push_back({key.width, key.height});
+  std::erase(sizes, std::pair<int, int>{key.RasterWidth(), key.RasterHeight()});
+  if (present) sizes.push_back({key.RasterWidth(), key.RasterHeight()});
 }
 
 namespace {
@@ -405,6 +415,7 @@ bool RasterStore::ReadEntry(std::span<const std::uint8_t> bytes, std::span<const
 bool RasterStore::Load(const RasterKey& key, Raster& out, std::string* problem) {
   if (!usable_ || !key.sprite) return false;
   if (LoadExactly(key, out, problem)) return true;
+  if (key.Windowed()) return false;
   // A size within the tolerance, as a start on a slightly other layout
   // asks: drawn at its own size, as the memory cache draws a near one.
   RasterKey near = key;
@@ -416,7 +427,8 @@ bool RasterStore::LoadExactly(const RasterKey& key, Raster& out, std::string* pr
   const fs::path path = FileOf(key);
   // Bounded, never through a link, never blocking on a FIFO; a fault is a
   // value, not an exception.
-  const files::FileBytes read = files::ReadFile(path, MaxEntryBytes(key.width, key.height), files::Links::Refuse);
+  const int width = key.RasterWidth(), height = key.RasterHeight();
+  const files::FileBytes read = files::ReadFile(path, MaxEntryBytes(width, height), files::Links::Refuse);
   if (read.fault == files::ReadFault::NotFound) {
     Indexed(key, false);
     return false;
@@ -426,7 +438,7 @@ bool RasterStore::LoadExactly(const RasterKey& key, Raster& out, std::string* pr
     std::vector<std::uint8_t> expected;
     expected.reserve(kHeaderBytes);
     Header(key, expected);
-    if (!ReadEntry(read.bytes, expected, key.width, key.height, out, ReadThreads(BandsOf(key.width, key.height))))
+    if (!ReadEntry(read.bytes, expected, width, height, out, ReadThreads(BandsOf(width, height))))
       reason = "is damaged or stale";
   } else {
     // The message is "<path>: <reason>"; the name is said below.
@@ -534,11 +546,12 @@ void RasterStore::Save(EncodedRaster job) {
 
 bool RasterStore::Holds(const RasterKey& key) {
   int w = 0, h = 0;
-  if (NearbySize(key, w, h)) return true;  // lists the folder first if need be
+  if (!key.Windowed() && NearbySize(key, w, h)) return true;
   std::lock_guard lock(indexMutex_);
+  if (!indexed_) IndexFolder();
   const auto it = sizes_.find(PictureOf(key));
-  return it != sizes_.end() &&
-         std::find(it->second.begin(), it->second.end(), std::pair<int, int>{key.width, key.height}) != it->second.end();
+  return it != sizes_.end() && std::find(it->second.begin(), it->second.end(),
+                                         std::pair<int, int>{key.RasterWidth(), key.RasterHeight()}) != it->second.end();
 }
 
 void RasterStore::Prepare(const RasterKey& key, Maker make) {

@@ -39,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/picture_rasteriser.h"
 #include "engine/render/raster.h"
 
 namespace engine {
@@ -48,9 +49,17 @@ class Sprite;
 // What a raster is made from; equal keys give equal pixels.
 struct RasterKey {
   const Sprite* sprite = nullptr;
-  int width = 0, height = 0;
+  int width = 0, height = 0;  // the whole picture's drawn size
   bool silhouette = false;
   std::uint32_t tint = 0xffffff;  // baked colour, 0xRRGGBB
+  // Only this part of the picture drawn at width x height (a picture larger
+  // than the screen keeps the part that can be seen); w == 0: all of it.
+  PictureWindow window{};
+
+  bool Windowed() const { return window.w > 0; }
+  // The pixel size of the raster the key stands for.
+  int RasterWidth() const { return Windowed() ? window.w : width; }
+  int RasterHeight() const { return Windowed() ? window.h : height; }
 };
 
 // A raster's file made ready to be written: coded on the thread that made
@@ -74,7 +83,8 @@ class RasterStore {
   RasterStore& operator=(const RasterStore&) = delete;
 
   // The raster of `key` into `out`, or of the nearest stored size within a
-  // few percent of it (`out` then has that size); false (and a damaged file
+  // few percent of it (`out` then has that size; a part of a picture is read
+  // only exactly); false (and a damaged file
   // removed) when there is no good one. A damaged file is logged as a warning, or told in
   // `problem` when given (from worker threads, which do not log). Safe to
   // call from several threads at once.
@@ -156,6 +166,8 @@ class RasterStore {
   static void Header(const RasterKey& key, std::vector<std::uint8_t>& out);
   // The hash of a key without its size: the start of its file names.
   static std::uint64_t PictureOf(const RasterKey& key);
+  // What tells a part of a picture apart: its whole size and its place.
+  static std::uint64_t PartOf(const RasterKey& key);
   // The picture and size a file name of the store stands for.
   static bool NameOfEntry(const std::string& name, std::uint64_t& picture, int& width, int& height);
   bool LoadExactly(const RasterKey& key, Raster& out, std::string* problem);

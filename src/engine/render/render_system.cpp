@@ -70,17 +70,20 @@ void RenderSystem::Render(World& world) {
       if (a.z != b.z) return a.z > b.z;  // farther first
       return a.treeIndex < b.treeIndex;
     });
+  // The first frame of a scene (each load of it: a retry too) has most of
+  // its pictures still to rasterise: it is drawn once without pixels to
+  // gather them, so they are made all at once (several at a time), then
+  // drawn.
+  const bool gather = graphics_.DrawsDirectly() && (graphics_.FrameCount() == 1 || world.SceneLoads() != drawnLoad_);
+  // A renderer showing one of its choices (the run's backdrop) needs none
+  // of the others in memory: the last run's goes before this one's is made.
+  if (gather) ForgetOtherChoices();
   // The picture that hides the rest is found (and made) first: what it hides
   // is neither drawn nor gathered, and the screen under it is not cleared.
   std::size_t first = 0;
   covered_ = camera && FirstVisible(*camera, first);
   hidden_ = first;
   if (!covered_) graphics_.ClearFrame(camera ? camera->BackgroundColor() : Color::Black());
-  // The first frame of a scene (each load of it: a retry too) has most of
-  // its pictures still to rasterise: it is drawn once without pixels to
-  // gather them, so they are made all at once (several at a time), then
-  // drawn.
-  const bool gather = graphics_.DrawsDirectly() && (graphics_.FrameCount() == 1 || world.SceneLoads() != drawnLoad_);
   if (gather) {
     drawnLoad_ = world.SceneLoads();
     graphics_.BeginCollecting();
@@ -123,6 +126,18 @@ bool RenderSystem::FirstVisible(const Camera& camera, std::size_t& first) {
       }
     }
   return false;
+}
+
+void RenderSystem::ForgetOtherChoices() {
+  // (Not one that another renderer shows.)
+  auto shown = [this](const Sprite* sprite) {
+    return std::any_of(items_.begin(), items_.end(),
+                       [sprite](const Item& i) { return i.sprite && i.sprite->sprite == sprite; });
+  };
+  for (const Item& item : items_)
+    if (item.sprite)
+      for (const SpriteRenderer::Choice& choice : item.sprite->mayShow)
+        if (choice.sprite && !shown(choice.sprite)) graphics_.Forget(*choice.sprite);
 }
 
 void RenderSystem::PrepareChoices(const Camera& camera) {
@@ -209,6 +224,15 @@ bool RenderSystem::SpriteQuad(const SpriteRenderer& renderer, const Sprite& spri
   quad.flipY = renderer.flipY;
   quad.tint = renderer.color;
   quad.material = renderer.GetMaterial().get();
+  if (renderer.seenFrom) {
+    // The camera moving right shifts the picture left on screen; up, down.
+    const Vec3 eye = camera.GetTransform().Position();
+    const SpriteRenderer::CameraRange& r = *renderer.seenFrom;
+    quad.travel.left = std::max(r.hi.x - eye.x, 0.0f) * ppu;
+    quad.travel.right = std::max(eye.x - r.lo.x, 0.0f) * ppu;
+    quad.travel.down = std::max(r.hi.y - eye.y, 0.0f) * ppu;
+    quad.travel.up = std::max(eye.y - r.lo.y, 0.0f) * ppu;
+  }
   return true;
 }
 

@@ -76,6 +76,9 @@ class RenderSystem : public System {
                   Vec2 scale = {1, 1}, bool anywhere = false) const;
   // Has the pictures the drawn renderers may show instead made ahead.
   void PrepareChoices(const Camera& camera);
+  // Drops from memory the pictures drawn items may show instead of their
+  // own (and no drawn item shows).
+  void ForgetOtherChoices();
   // Has what the scene may show later made ahead: the pictures of every
   // renderer below `node` not drawn now (parked pooled objects, hidden
   // parts, ones off the screen), every sprite a particle burst may pick,

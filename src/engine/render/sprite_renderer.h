@@ -36,6 +36,15 @@ class SpriteRenderer : public Component {
     Vec2 scale{1, 1};
   };
   std::vector<Choice> mayShow;
+  // For a picture that stands still while the camera moves: the box (world
+  // units, lowest and highest corner) the camera's position stays in while
+  // it shows. A picture larger than the screen then keeps only the part seen
+  // from anywhere in it. Empty: not known; the part seen now is kept, and
+  // the whole picture once it moves out of that.
+  struct CameraRange {
+    Vec2 lo, hi;
+  };
+  std::optional<CameraRange> seenFrom;
 
   // The material (shared): "default" unless set.
   const MaterialRef& GetMaterial() const;

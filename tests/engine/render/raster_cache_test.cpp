@@ -15,6 +15,10 @@
 
 #include "engine/platform/log.h"
 #include "engine/render/raster_store.h"
+#include "engine/scene/world.h"
+#include "engine/scene/game_object.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/camera.h"
 #include "engine/render/render_fixture.h"
 #include "engine/render/svg_rasteriser.h"
 #include "support/temp_data_dir.h"
@@ -282,7 +286,9 @@ TEST(FirstFrame, GathersItsPicturesAndKeepsNoneOfTheHiddenOnes) {
   EXPECT_TRUE(is(100, 100, 0, 0, 255));
   EXPECT_TRUE(is(10, 10, 0, 255, 0));
   EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), 2u);
-  EXPECT_EQ(screen.Graphics().Rasters().Bytes(), (400u * 400 + 50 * 50) * 4 + (400 + 50) * sizeof(engine::RasterRow));
+  // The wall, twice the screen's size, keeps only the part on screen.
+  constexpr std::size_t kept = 200 + 2 * RasterCache::kWindowMargin;
+  EXPECT_EQ(screen.Graphics().Rasters().Bytes(), (kept * kept + 50 * 50) * 4 + (kept + 50) * sizeof(engine::RasterRow));
   screen.Frame();
   EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), 2u) << "a steady frame rasterises nothing";
 }
@@ -349,6 +355,63 @@ TEST_F(RasterCacheTest, ANewSizeIsMadeOnTheWorkerWhileTheNearestIsDrawn) {
   }
 }
 
+// A picture kept in part, asked for at a new size: the part it has stands in,
+// drawn scaled, while the worker makes the new one, when it holds what the
+// screen shows at that size; else there is nothing to draw meanwhile.
+TEST_F(RasterCacheTest, APartStandsInForANewSizeOnlyWhereItHoldsTheSeenPart) {
+  using engine::PictureWindow;
+  const int m = RasterCache::kWindowMargin;
+  struct Case {
+    const char* what;
+    PictureWindow seenAfter;  // at 440 x 440
+    bool standsIn;
+  };
+  const Case cases[] = {
+      {"the same part of the screen, scaled", {110, 110, 220, 220}, true},
+      {"a part it never kept", {0, 0, 220, 220}, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing_support::TempDir folder("ko_raster_part_");
+    engine::RasterStore store(folder.Path() / "rasters", std::size_t{8} << 20);
+    RasterCache cache;
+    cache.SetStore(&store);
+    const engine::Sprite* picture = assets_.Add("cache/part_" + std::to_string(n++), PathSquareSvg(100, 100, "#2060c0"));
+    const PictureWindow seen{100, 100, 200, 200};
+    std::uint64_t frame = 1;
+    cache.BeginCollecting();
+    cache.Find(*picture, 400, 400, false, Color::White(), false, frame, &seen);
+    cache.RasteriseCollected();
+    const auto first = cache.Find(*picture, 400, 400, false, Color::White(), false, frame++, &seen);
+    ASSERT_NE(first.raster, nullptr);
+    EXPECT_EQ(first.raster->Width(), 200 + 2 * m);
+    EXPECT_EQ(first.window.x, 100 - m);
+    EXPECT_EQ(first.wholeW, 400);
+    RasterCache::Found drawn = cache.Find(*picture, 440, 440, false, Color::White(), false, frame++, &c.seenAfter);
+    if (c.standsIn) {
+      EXPECT_EQ(drawn.raster, first.raster) << "the part it has, drawn scaled while the size settles";
+      EXPECT_EQ(drawn.wholeW, 400);
+    }
+    for (std::uint64_t i = 0; i <= RasterCache::kSettleFrames + 2; ++i, ++frame)
+      drawn = cache.Find(*picture, 440, 440, false, Color::White(), false, frame, &c.seenAfter);
+    ASSERT_NE(drawn.raster, nullptr);
+    EXPECT_EQ(cache.DrawingThreadSvgCount(), c.standsIn ? 0u : 1u);
+    EXPECT_EQ(cache.WaitedSvgCount(), c.standsIn ? 0u : 1u);
+    if (c.standsIn) {
+      // Made on the worker meanwhile; a later frame takes it.
+      store.Flush();
+      for (int i = 0; i < 40 && drawn.wholeW != 440; ++i, ++frame)
+        drawn = cache.Find(*picture, 440, 440, false, Color::White(), false, frame, &c.seenAfter);
+      EXPECT_EQ(cache.DrawingThreadSvgCount(), 0u);
+    }
+    // Either way the new size's own part, of the seen part and its margin.
+    EXPECT_EQ(drawn.wholeW, 440);
+    EXPECT_EQ(drawn.window.x, std::max(c.seenAfter.x - m, 0));
+    EXPECT_EQ(drawn.raster->Width(), std::min(c.seenAfter.x + c.seenAfter.w + m, 440) - drawn.window.x);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -393,3 +456,96 @@ TEST(CollectedBatch, KeepsTheScratchMemoryInHandWithinItsBound) {
 }
 
 }  // namespace
+
+namespace next_scene {
+
+// The pictures of the scene before that a new scene's first frame does not
+// draw go before that frame's are made: the two sets are never held
+// together. What both draw stays, made once.
+TEST(NextScene, GatheringDropsTheScenesBeforeThatItDoesNotDrawBeforeMaking) {
+  AssetFolder assets;
+  const auto* before = assets.Add("next/before", SolidSvg(100, 100, "#c02020"));
+  const auto* both = assets.Add("next/both", SolidSvg(100, 100, "#20c020"));
+  const auto* after = assets.Add("next/after", SolidSvg(100, 100, "#2020c0"));
+  RasterCache cache;
+  std::uint64_t frame = 1;
+  cache.BeginCollecting();
+  cache.Find(*before, 300, 300, false, Color::White(), false, frame);
+  cache.Find(*both, 40, 40, false, Color::White(), false, frame);
+  cache.RasteriseCollected();
+  ASSERT_NE(cache.Find(*before, 300, 300, false, Color::White(), false, frame).raster, nullptr);
+  ASSERT_NE(cache.Find(*both, 40, 40, false, Color::White(), false, frame).raster, nullptr);
+  const std::size_t held = cache.Bytes();
+  ASSERT_EQ(cache.PeakBytes(), held);
+  ++frame;
+  cache.BeginCollecting();
+  cache.Find(*both, 40, 40, false, Color::White(), false, frame);
+  cache.Find(*after, 300, 300, false, Color::White(), false, frame);
+  cache.RasteriseCollected();
+  EXPECT_EQ(cache.SvgRasterCount(), 3u) << "the shared picture is not made again";
+  EXPECT_EQ(cache.Bytes(), held) << "the new scene's picture took the old one's place";
+  EXPECT_EQ(cache.PeakBytes(), held) << "never both at once";
+  EXPECT_NE(cache.Find(*after, 300, 300, false, Color::White(), false, frame).raster, nullptr);
+  EXPECT_EQ(cache.SvgRasterCount(), 3u);
+}
+
+TEST(NextScene, AForgottenPictureGoesWholeAndIsMadeAgainWhenAskedFor) {
+  AssetFolder assets;
+  const auto* picture = assets.Add("next/forgotten", SolidSvg(100, 100, "#808020"));
+  const auto* other = assets.Add("next/kept", SolidSvg(100, 100, "#208080"));
+  RasterCache cache;
+  ASSERT_NE(cache.Find(*other, 60, 60, false, Color::White(), false, 1).raster, nullptr);
+  const std::size_t otherBytes = cache.Bytes();
+  ASSERT_NE(cache.Find(*picture, 80, 80, false, Color::White(), false, 1).raster, nullptr);
+  ASSERT_NE(cache.Find(*picture, 80, 80, true, Color::White(), false, 1).raster, nullptr);  // its flash
+  ASSERT_GT(cache.Bytes(), otherBytes);
+  cache.Forget(*picture);
+  EXPECT_EQ(cache.Bytes(), otherBytes) << "both of its rasters went";
+  cache.Forget(*picture);
+  EXPECT_EQ(cache.Bytes(), otherBytes);
+  const std::uint64_t made = cache.SvgRasterCount();
+  EXPECT_NE(cache.Find(*other, 60, 60, false, Color::White(), false, 2).raster, nullptr);
+  EXPECT_EQ(cache.SvgRasterCount(), made) << "the other picture stays";
+  EXPECT_NE(cache.Find(*picture, 80, 80, false, Color::White(), false, 2).raster, nullptr);
+  EXPECT_EQ(cache.SvgRasterCount(), made + 1);
+}
+
+// A renderer that shows one of several pictures a run picks (the column's
+// backdrop): when the next load picks another, the last one's raster goes
+// before the new one is made.
+TEST(NextScene, AnotherChoiceOfTheSameRendererTakesTheLastOnesPlace) {
+  AssetFolder assets;
+  const auto* meadow = assets.Add("next/meadow", PathSquareSvg(100, 100, "#30a030"));
+  const auto* snow = assets.Add("next/snow", PathSquareSvg(100, 100, "#e0e0f0"));
+  render_test::Screen screen(200, 200);
+  static const engine::Sprite* shown = nullptr;
+  static const engine::Sprite* choices[2] = {};
+  shown = meadow;
+  choices[0] = meadow;
+  choices[1] = snow;
+  engine::World::RegisterScene("NextSceneChoices", [](engine::World& world) {
+    auto& cam = world.CreateObject("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.GetTransform().SetLocalPosition({0, 0, -10});
+    cam.AddComponent<engine::Camera>().SetOrthographicSize(1);  // 100 px per unit
+    auto& back = world.CreateObject("Backdrop");
+    back.GetTransform().SetLocalScale({4, 4, 1});  // 400 x 400 px: covers the screen
+    auto& renderer = back.AddComponent<engine::SpriteRenderer>(shown);
+    for (const engine::Sprite* c : choices) renderer.mayShow.push_back({c});
+  });
+  ASSERT_TRUE(screen.World().LoadSceneNow("NextSceneChoices"));
+  screen.Frame();
+  const engine::RasterCache& rasters = screen.Graphics().Rasters();
+  const std::size_t one = rasters.Bytes();
+  ASSERT_GT(one, 0u);
+  EXPECT_EQ(screen.Pixel(100, 100).g, 0xa0);
+  shown = snow;
+  ASSERT_TRUE(screen.World().LoadSceneNow("NextSceneChoices"));
+  screen.Frame();
+  EXPECT_EQ(screen.Pixel(100, 100).r, 0xe0);
+  EXPECT_EQ(rasters.SvgRasterCount(), 2u);
+  EXPECT_EQ(rasters.Bytes(), one);
+  EXPECT_EQ(rasters.PeakBytes(), one) << "the two backdrops were held at once";
+}
+
+}  // namespace next_scene

@@ -212,6 +212,49 @@ TEST_F(RasterStoreTest, ASizeWithinAFewPercentReadsTheNearestStoredOne) {
   EXPECT_EQ(cache.SvgRasterCount(), 0u);
 }
 
+TEST_F(RasterStoreTest, APartOfAPictureIsKeptByItsWholeSizeAndPlace) {
+  // The seen part of a picture drawn at 400 x 900: a file of the part's
+  // pixels only, read back under exactly the same whole size and place.
+  auto part = [&](int wholeW, int wholeH, int x, int y, int w, int h) {
+    RasterKey key = Key(wholeW, wholeH);
+    key.window = {x, y, w, h};
+    return key;
+  };
+  const Raster seen = Sample(120, 200, 11);
+  const Raster whole = Sample(400, 900, 12);
+  {
+    RasterStore store(dir_, 8 << 20, /*background=*/false);
+    store.Save(part(400, 900, 50, 300, 120, 200), seen);
+    store.Save(Key(400, 900), whole);
+  }
+  RasterStore store(dir_, 8 << 20, /*background=*/false);
+  const struct {
+    const char* name;
+    RasterKey key;
+    bool found;
+  } cases[] = {
+      {"the same part", part(400, 900, 50, 300, 120, 200), true},
+      {"another place", part(400, 900, 51, 300, 120, 200), false},
+      {"another row", part(400, 900, 50, 301, 120, 200), false},
+      {"the same place of another whole size", part(401, 900, 50, 300, 120, 200), false},
+      {"a part a pixel larger (never a near one)", part(400, 900, 50, 300, 121, 200), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Raster back;
+    ASSERT_EQ(store.Load(c.key, back), c.found);
+    if (!c.found) continue;
+    EXPECT_EQ(back.Width(), 120);
+    EXPECT_EQ(back.Height(), 200);
+    EXPECT_EQ(back.Pixels(), seen.Pixels());
+  }
+  // The whole picture is a file of its own, untouched by the part.
+  Raster back;
+  ASSERT_TRUE(store.Load(Key(400, 900), back));
+  EXPECT_EQ(back.Pixels(), whole.Pixels());
+  EXPECT_NE(store.FileOf(part(400, 900, 50, 300, 120, 200)), store.FileOf(Key(120, 200)));
+}
+
 TEST_F(RasterStoreTest, AWarmStoreRasterisesNothing) {
   RasterStore store(dir_, 1 << 20);
   {

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/platform/log.h"
@@ -16,6 +17,8 @@
 #include "engine/render/sprite.h"
 #include "engine/render/fonts.h"
 #include "engine/render/render_fixture.h"
+#include "engine/render/svg_rasteriser.h"
+#include "engine/render/raster_cache.h"
 
 namespace {
 
@@ -598,6 +601,148 @@ INSTANTIATE_TEST_SUITE_P(
                       FlatDrawCase{"small, faded", 0.2f, 0.1f, 0.6f, 0.4f, {1, 1, 1, 0.6f}, false},
                       FlatDrawCase{"flashing", 0, 0, 1, 1, {0.2f, 0.2f, 0.2f, 0.7f}, true}),
     [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// --- pictures larger than the screen ---
+
+// Opaque stripes and a slanted edge: every part of it looks different.
+std::string StripesSvg() {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\">"
+         "<path d=\"M0 0H100V100H0Z\" fill=\"#204060\"/>"
+         "<path d=\"M0 0H30V100H0Z\" fill=\"#e04010\"/>"
+         "<path d=\"M30 0H55V100H30Z\" fill=\"#10c050\"/>"
+         "<path d=\"M0 40H100V47H0Z\" fill=\"#f0e0a0\"/>"
+         "<path d=\"M0 100L100 0V30L30 100Z\" fill=\"#8020c0\"/></svg>";
+}
+
+struct LargeCase {
+  const char* name;
+  float x, y, scaleX, scaleY;
+  bool keptInPart;
+};
+
+void PrintTo(const LargeCase& c, std::ostream* os) { *os << c.name; }
+
+class LargePicture : public ::testing::TestWithParam<LargeCase> {};
+
+// The pixels of `sprite` drawn at `scaleX` x `scaleY` units about (x, y) on
+// the 160 x 200 test screen at 100 px per unit, compared with those of the
+// whole picture rasterised at its drawn size; the count that differ.
+int DifferingFromWhole(Screen& screen, const engine::Sprite& sprite, float x, float y, float scaleX, float scaleY) {
+  const float dx = 80 + 100 * (x - scaleX / 2), dy = 100 - 100 * (y + scaleY / 2);
+  const long left = std::lround(dx), top = std::lround(dy);
+  const int w = static_cast<int>(std::lround(dx + 100 * scaleX) - left);
+  const int h = static_cast<int>(std::lround(dy + 100 * scaleY) - top);
+  std::string error;
+  const engine::Raster whole = engine::RasteriseSvg(sprite, w, h, {}, false, &error);
+  EXPECT_FALSE(whole.Empty()) << error;
+  if (whole.Empty()) return -1;
+  int differing = 0, compared = 0;
+  for (int sy = 0; sy < 200; ++sy)
+    for (int sx = 0; sx < 160; ++sx) {
+      const long px = sx - left, py = sy - top;
+      if (px < 0 || py < 0 || px >= w || py >= h) continue;
+      const std::uint32_t p = whole.Row(static_cast<int>(py))[px];
+      const Rgb want{static_cast<int>((p >> 16) & 0xff), static_cast<int>((p >> 8) & 0xff), static_cast<int>(p & 0xff)};
+      const Rgb got = screen.Pixel(sx, sy);
+      ++compared;
+      if (got.r != want.r || got.g != want.g || got.b != want.b) ++differing;
+    }
+  EXPECT_GT(compared, 0);
+  return differing;
+}
+
+TEST_P(LargePicture, KeepsOnlyTheSeenPartAndDrawsTheSamePixels) {
+  const LargeCase c = GetParam();
+  AssetFolder assets;
+  const auto* stripes = assets.Add("large/stripes", StripesSvg());
+  Screen screen(160, 200);
+  screen.AddCamera(1);  // 100 px per unit
+  auto& sprite = screen.AddSprite(stripes, {c.x, c.y, 0});
+  sprite.GetTransform().SetLocalScale({c.scaleX, c.scaleY, 1});
+  for (int i = 0; i < 3; ++i) screen.Frame();
+  const std::size_t whole = static_cast<std::size_t>(std::lround(100 * std::fabs(c.scaleX))) *
+                            static_cast<std::size_t>(std::lround(100 * c.scaleY));
+  const std::size_t largest = screen.Graphics().Rasters().LargestRaster();
+  if (c.keptInPart) {
+    // The screen and a margin (and a pixel a fractional edge touches), not
+    // the whole picture.
+    constexpr int m = 2 * engine::RasterCache::kWindowMargin + 1;
+    EXPECT_LE(largest, std::size_t{(160 + m) * (200 + m)});
+    EXPECT_EQ(DifferingFromWhole(screen, *stripes, c.x, c.y, c.scaleX, c.scaleY), 0);
+  } else {
+    EXPECT_GE(largest + 1000, whole);
+  }
+  EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LargePicture,
+    ::testing::Values(LargeCase{"over the whole screen", 0, 0, 3, 4, true},
+                      LargeCase{"fractional place and size", 0.033f, -0.071f, 3.07f, 4.03f, true},
+                      LargeCase{"reaching past one edge only", 0.7f, 0.7f, 3, 4, true},
+                      LargeCase{"one corner on screen", 1.9f, -2.3f, 3, 4, true},
+                      LargeCase{"mirrored: kept whole", 0, 0, -3, 4, false},
+                      LargeCase{"smaller than the screen: kept whole", 0, 0, 1.2f, 1.5f, false},
+                      LargeCase{"mostly on screen: kept whole", 0, 0, 1.7f, 2.1f, false}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
+
+TEST(LargePicture, OneWhoseSeenPartMovesOutIsKeptWholeAndStillRight) {
+  AssetFolder assets;
+  const auto* stripes = assets.Add("large/moving", StripesSvg());
+  Screen screen(160, 200);
+  screen.AddCamera(1);
+  auto& sprite = screen.AddSprite(stripes, {0, 0, 0});
+  sprite.GetTransform().SetLocalScale({3, 4, 1});
+  screen.Frame();
+  ASSERT_LT(screen.Graphics().Rasters().LargestRaster(), std::size_t{300} * 400 / 2);
+  // Within the margin: the kept part still holds what is seen.
+  sprite.GetTransform().SetLocalPosition({0.05f, 0, 0});
+  screen.Frame();
+  EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), 1u);
+  EXPECT_EQ(DifferingFromWhole(screen, *stripes, 0.05f, 0, 3, 4), 0);
+  // Past it: drawn right at once, from then on from the whole picture.
+  sprite.GetTransform().SetLocalPosition({0.9f, -0.4f, 0});
+  screen.Frame();
+  EXPECT_EQ(DifferingFromWhole(screen, *stripes, 0.9f, -0.4f, 3, 4), 0);
+  EXPECT_EQ(screen.Graphics().Rasters().LargestRaster(), std::size_t{300} * 400);
+  const auto made = screen.Graphics().Rasters().SvgRasterCount();
+  sprite.GetTransform().SetLocalPosition({-0.6f, 0.3f, 0});
+  screen.Frame();
+  EXPECT_EQ(DifferingFromWhole(screen, *stripes, -0.6f, 0.3f, 3, 4), 0);
+  EXPECT_EQ(screen.Graphics().Rasters().SvgRasterCount(), made);
+}
+
+TEST(LargePicture, SeenFromACameraRangeKeepsOnePartForAllOfIt) {
+  // A backdrop standing still while the camera jumps between the ends of
+  // its range (as it follows the boxer from side to side): the part kept
+  // holds what every place in the range shows, so nothing is rasterised
+  // again, and it is still smaller than the whole picture.
+  AssetFolder assets;
+  const auto* stripes = assets.Add("large/ranged", StripesSvg());
+  Screen screen(160, 200);
+  engine::Camera& camera = screen.AddCamera(1, -0.6f, 0);
+  auto& sprite = screen.AddSprite(stripes, {0, 0, 0});
+  sprite.GetTransform().SetLocalScale({3, 4, 1});
+  sprite.seenFrom = engine::SpriteRenderer::CameraRange{{-0.6f, -0.2f}, {0.6f, 0.2f}};
+  screen.Frame();
+  const engine::RasterCache& rasters = screen.Graphics().Rasters();
+  // The screen widened by the range (120 x 40 px) and the margins.
+  constexpr int m = 2 * engine::RasterCache::kWindowMargin + 1;
+  EXPECT_LE(rasters.LargestRaster(), std::size_t{(160 + 120 + m) * (200 + 40 + m)});
+  EXPECT_GE(rasters.LargestRaster(), std::size_t{(160 + 120) * (200 + 40)});
+  const struct {
+    float x, y;
+  } places[] = {{0.6f, 0.2f}, {-0.6f, -0.2f}, {0.6f, -0.2f}, {0, 0}, {-0.6f, 0.2f}};
+  for (const auto& at : places) {
+    camera.GetTransform().SetLocalPosition({at.x, at.y, -10});
+    screen.Frame();
+    // The camera at (x, y) shows the picture as if it stood at (-x, -y).
+    EXPECT_EQ(DifferingFromWhole(screen, *stripes, -at.x, -at.y, 3, 4), 0) << at.x << ", " << at.y;
+  }
+  EXPECT_EQ(rasters.SvgRasterCount(), 1u);
+  EXPECT_EQ(rasters.DrawingThreadSvgCount(), 1u);
+  EXPECT_LT(rasters.LargestRaster(), std::size_t{300} * 400);
+}
 
 // --- screen layers and screen quads ---
 
