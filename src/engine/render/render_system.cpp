@@ -68,17 +68,23 @@ void RenderSystem::Render(World& world) {
       if (a.z != b.z) return a.z > b.z;  // farther first
       return a.treeIndex < b.treeIndex;
     });
-  // The picture that hides the rest is found (and made) first: what it hides
-  // is neither drawn nor gathered, and the screen under it is not cleared.
-  std::size_t first = 0;
-  covered_ = camera && FirstVisible(*camera, first);
-  hidden_ = first;
-  if (!covered_) graphics_.ClearFrame(camera ? camera->BackgroundColor() : Color::Black());
   // The first frame of a scene (each load of it: a retry too) has most of
   // its pictures still to rasterise: it is drawn once without pixels to
   // gather them, so they are made all at once (several at a time), then
   // drawn.
   const bool gather = graphics_.DrawsDirectly() && (graphics_.FrameCount() == 1 || world.SceneLoads() != drawnLoad_);
+  // A steady blur shown again leaves what it covers undrawn.
+  const bool hiding = !gather && graphics_.HideUnderHeldBlur();
+  // The picture that hides the rest is found (and made) first: what it hides
+  // is neither drawn nor gathered, and the screen under it is not cleared.
+  auto clear = [&] {
+    std::size_t first = 0;
+    covered_ = camera && FirstVisible(*camera, first);
+    hidden_ = first;
+    if (!covered_) graphics_.ClearFrame(camera ? camera->BackgroundColor() : Color::Black());
+    return first;
+  };
+  std::size_t first = clear();
   if (gather) {
     drawnLoad_ = world.SceneLoads();
     graphics_.BeginCollecting();
@@ -86,6 +92,8 @@ void RenderSystem::Render(World& world) {
     graphics_.EndCollecting();
   }
   DrawAll(camera, first);
+  // The blur did not come as it was held: the frame again, whole.
+  if (hiding && graphics_.StopHiding()) DrawAll(camera, clear());
   if (gather) {
     graphics_.ForgetUnusedCollected();
     if (camera) PrepareChoices(*camera);
