@@ -184,8 +184,10 @@ TEST(SoftBlur, ASteadyBlurShownAgainLeavesWhatItCoversUndrawn) {
   }
   // Frame 1 rasterises, frame 2 draws the blur a second time (now steady):
   // then three frames of every four show it again without drawing under it.
+  // Nothing under it changes: worked out once, the same pixels after.
   EXPECT_EQ(held.screen.Graphics().BlurHiddenFrames(), 8u);
-  EXPECT_EQ(held.screen.Graphics().BlurComputeCount(), 2u);
+  EXPECT_EQ(held.screen.Graphics().BlurComputeCount(), 1u);
+  EXPECT_EQ(held.screen.Graphics().BlurReuseCount(), 11u);
   EXPECT_EQ(every.screen.Graphics().BlurHiddenFrames(), 0u);
 }
 
