@@ -14,22 +14,11 @@
 #include <thread>
 #include <utility>
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-#include <emscripten.h>
-
-#include "engine/web/page_bridge.h"
-#define KO_CLIPS_DECODED_BETWEEN_FRAMES 1
-#else
-#define KO_CLIPS_DECODED_BETWEEN_FRAMES 0
-#endif
-
 namespace engine {
 
 // One thread that decodes the Ogg Vorbis clips handed to it, in order. It
 // starts with the first clip and stays for the process; at exit it finishes
 // the clip in hand and drops the rest (nobody can hear them any more).
-// A page without threads has no such thread: the clips are decoded in
-// order between its frames instead.
 class ClipDecoder {
  public:
   static ClipDecoder& Shared() {
@@ -45,11 +34,9 @@ class ClipDecoder {
     if (thread_.joinable()) thread_.join();
   }
   void Add(std::shared_ptr<AudioClip> clip, std::vector<std::uint8_t> bytes) {
-#if KO_CLIPS_DECODED_BETWEEN_FRAMES
-    // A page without threads decodes between its frames, one clip a task,
-    // from when its first frame is up: the page shows the game sooner.
-    jobs_.push_back({std::move(clip), std::move(bytes)});
-    Schedule(0);
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A page without threads decodes in place.
+    Decode({std::move(clip), std::move(bytes)});
     return;
 #endif
     {
@@ -59,18 +46,6 @@ class ClipDecoder {
     }
     wake_.notify_one();
   }
-#if KO_CLIPS_DECODED_BETWEEN_FRAMES
-  // A clip asked for before its turn is decoded at once.
-  void DecodeNow(const AudioClip* clip) {
-    for (auto it = jobs_.begin(); it != jobs_.end(); ++it)
-      if (it->clip.get() == clip) {
-        Job job = std::move(*it);
-        jobs_.erase(it);
-        Decode(std::move(job));
-        return;
-      }
-  }
-#endif
 
  private:
   struct Job {
@@ -90,29 +65,6 @@ class ClipDecoder {
       Decode(std::move(job));
     }
   }
-
-#if KO_CLIPS_DECODED_BETWEEN_FRAMES
-  void Schedule(int milliseconds) {
-    if (scheduled_ || jobs_.empty()) return;
-    scheduled_ = true;
-    emscripten_async_call(&ClipDecoder::Next, this, milliseconds);
-  }
-  static void Next(void* self) {
-    auto& decoder = *static_cast<ClipDecoder*>(self);
-    decoder.scheduled_ = false;
-    if (!web::FirstFrameShown()) {
-      decoder.Schedule(kFrameMilliseconds);
-      return;
-    }
-    if (decoder.jobs_.empty()) return;
-    Job job = std::move(decoder.jobs_.front());
-    decoder.jobs_.pop_front();
-    Decode(std::move(job));
-    decoder.Schedule(0);
-  }
-  static constexpr int kFrameMilliseconds = 16;
-  bool scheduled_ = false;
-#endif
   static void Decode(Job job) {
     DecodedSound sound = DecodeOggVorbis(job.bytes);
     job.bytes = {};
@@ -234,10 +186,6 @@ AudioClip::AudioClip(std::string name, Later) : name_(std::move(name)), decoded_
 
 void AudioClip::WaitDecoded() const {
   if (Decoded()) return;
-#if KO_CLIPS_DECODED_BETWEEN_FRAMES
-  ClipDecoder::Shared().DecodeNow(this);
-  if (Decoded()) return;
-#endif
   std::unique_lock lock(mutex_);
   delivered_.wait(lock, [this] { return Decoded(); });
 }
