@@ -69,3 +69,15 @@ add_link_options(-fexceptions)
 # The standard name of the coroutine header (src/engine/web/include).
 include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/src/engine/web/include)
 add_compile_options(-Wno-deprecated-experimental-coroutine)
+
+# The drawing code works on every pixel of every frame: optimised for speed
+# rather than size (-Os before it turns inlining off, so it is turned back
+# on), with bulk memory: memcpy and memset become single instructions instead
+# of calls out to JavaScript. The rasteriser keeps thread-local scratch,
+# which this toolchain links with bulk memory only in a build with threads:
+# it is optimised for speed alone.
+set(ko_rasteriser_source ${PROJECT_SOURCE_DIR}/src/engine/render/picture_rasteriser.cpp)
+file(GLOB ko_drawing_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/engine/render/*.cpp)
+list(REMOVE_ITEM ko_drawing_sources ${ko_rasteriser_source})
+set_source_files_properties(${ko_drawing_sources} PROPERTIES COMPILE_OPTIONS "-O3;-finline-functions;-mbulk-memory")
+set_source_files_properties(${ko_rasteriser_source} PROPERTIES COMPILE_OPTIONS "-O3;-finline-functions")

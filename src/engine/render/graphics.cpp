@@ -104,12 +104,63 @@ std::size_t Graphics::PictureBudget() const {
 }
 
 void Graphics::SetClipRect(const SDL_Rect* rect) {
-  SDL_RenderSetClipRect(renderer_, rect);
+  callerClipped_ = rect != nullptr;
+  if (rect) callerClip_ = *rect;
+  ApplyClip();
+}
+
+void Graphics::ApplyClip() {
   // The direct path draws the pixels itself, inside its target's clip.
-  target_.clip = {0, 0, target_.width, target_.height};
-  if (rect)
-    target_.clip = {std::max(0, rect->x), std::max(0, rect->y), std::min(target_.width, rect->x + rect->w),
-                    std::min(target_.height, rect->y + rect->h)};
+  PixelRect clip{0, 0, target_.width, target_.height};
+  if (callerClipped_)
+    clip = {std::max(0, callerClip_.x), std::max(0, callerClip_.y), std::min(target_.width, callerClip_.x + callerClip_.w),
+            std::min(target_.height, callerClip_.y + callerClip_.h)};
+  if (!hiding_) {
+    SDL_RenderSetClipRect(renderer_, callerClipped_ ? &callerClip_ : nullptr);
+    target_.clip = clip;
+    return;
+  }
+  clip = {std::max(clip.x0, shown_.x0), std::max(clip.y0, shown_.y0), std::min(clip.x1, shown_.x1),
+          std::min(clip.y1, shown_.y1)};
+  clip.x1 = std::max(clip.x1, clip.x0);
+  clip.y1 = std::max(clip.y1, clip.y0);
+  target_.clip = clip;
+  const SDL_Rect sdl{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+  SDL_RenderSetClipRect(renderer_, &sdl);
+}
+
+bool Graphics::HideUnderHeldBlur() {
+  if (!direct_ || collecting_ || blurRefresh_ <= 1 || !held_.steady || held_.frame + 1 != frame_ ||
+      frame_ - held_.workedOut >= blurRefresh_)
+    return false;
+  // The rest of the screen must be one rectangle: the blur spans the screen
+  // one way and reaches an edge the other.
+  const PixelRect& a = held_.area;
+  const int w = target_.width, h = target_.height;
+  const bool wide = a.x0 <= 0 && a.x1 >= w, tall = a.y0 <= 0 && a.y1 >= h;
+  if (wide && tall) shown_ = {0, 0, 0, 0};
+  else if (wide && a.y0 <= 0) shown_ = {0, a.y1, w, h};
+  else if (wide && a.y1 >= h) shown_ = {0, 0, w, a.y0};
+  else if (tall && a.x0 <= 0) shown_ = {a.x1, 0, w, h};
+  else if (tall && a.x1 >= w) shown_ = {0, 0, a.x0, h};
+  else return false;
+  hiding_ = true;
+  blurMissed_ = true;
+  ApplyClip();
+  return true;
+}
+
+bool Graphics::StopHiding() {
+  if (!hiding_ && !blurMissed_) return false;
+  const bool missed = blurMissed_;
+  hiding_ = false;
+  blurMissed_ = false;
+  ApplyClip();
+  if (!missed) return false;
+  // Drawn again whole: the blur is worked out from what is really under it.
+  held_.steady = false;
+  blursThisFrame_ = 0;
+  return true;
 }
 
 void Graphics::BeginFrame(Color clear) {
@@ -118,6 +169,9 @@ void Graphics::BeginFrame(Color clear) {
 }
 
 void Graphics::StartFrame() {
+  hiding_ = false;
+  blurMissed_ = false;
+  blursThisFrame_ = 0;
   SetClipRect(nullptr);
   ++frame_;
   if (frame_ % 60 == 0) Evict();
@@ -996,7 +1050,31 @@ void Graphics::DrawBlur(const Quad& quad) {
   if (direct_) {
     const PixelRect rect{area.x, area.y, area.x + area.w, area.y + area.h};
     DrawingOutsideList();
-    softBlur_.Apply(target_, rect, {radius, Channel(blurAlpha), multiply});
+    const SoftBlur::Look look{radius, Channel(blurAlpha), multiply};
+    if (hiding_) {
+      // What it covers was left undrawn: the held result is shown again, or
+      // the frame is drawn again whole (StopHiding says so).
+      hiding_ = false;
+      ApplyClip();
+      if (rect == held_.area && look == held_.look && softBlur_.ShowAgain(target_, rect, look)) {
+        blurMissed_ = false;
+        ++blursThisFrame_;
+        ++hiddenFrames_;
+        held_.frame = frame_;
+        return;
+      }
+    }
+    softBlur_.Apply(target_, rect, look);
+    if (++blursThisFrame_ > 1) {
+      held_.steady = false;  // two blurs in a frame: neither is held
+      return;
+    }
+    const bool full = look.alpha >= 255;
+    held_.steady = full && held_.frame + 1 == frame_ && held_.area == rect && held_.look == look;
+    held_.area = rect;
+    held_.look = look;
+    held_.frame = frame_;
+    held_.workedOut = frame_;
     return;
   }
   textureBlur_.Draw(area, {radius, blurAlpha, multiply, tintsColour}, frame_, software_, inFrame_ ? frameTarget_ : nullptr);

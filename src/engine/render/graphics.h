@@ -180,6 +180,23 @@ class Graphics {
   // result was copied back because nothing under it had changed.
   std::uint64_t BlurComputeCount() const { return softBlur_.Computed(); }
   std::uint64_t BlurReuseCount() const { return softBlur_.Reused(); }
+  // How often a steady full-strength blur is worked out, direct drawing only:
+  // every frame (1, the default: a change under it shows at once), or every
+  // `frames` frames, as the GPU path does. In the frames between, the part
+  // of the screen it covers is not drawn at all and its last result is
+  // shown again.
+  void SetBlurRefresh(std::uint64_t frames) { blurRefresh_ = frames < 1 ? 1 : frames; }
+  // For a caller that draws the whole frame after StartFrame and can draw
+  // it again: when the blur of the last frames is due to be shown again
+  // (SetBlurRefresh), the part of the screen it covers is left undrawn
+  // until it comes. Returns whether it is.
+  bool HideUnderHeldBlur();
+  // Ends what HideUnderHeldBlur began; true when the frame must be drawn
+  // again, whole: the blur did not come as it was held, so what it covers
+  // is missing.
+  bool StopHiding();
+  // Frames in which the part of the screen under a held blur was not drawn.
+  std::uint64_t BlurHiddenFrames() const { return hiddenFrames_; }
   // True when this draws software frames itself (the surface constructor).
   bool DrawsDirectly() const { return direct_; }
   // The software pictures in memory (direct drawing only).
@@ -282,6 +299,9 @@ class Graphics {
   void CopyTurned(SDL_Texture* texture, const Quad& quad, Color tint);
   void CopyClipped(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
   void Evict();
+  // The target's clip (and the SDL renderer's): the caller's clip rectangle,
+  // within the part of the screen drawn while hiding under a held blur.
+  void ApplyClip();
 
   SDL_Renderer* renderer_;
   int width_, height_;
@@ -303,6 +323,27 @@ class Graphics {
   std::vector<std::unique_ptr<TextEntry>> spareTexts_;
   // Direct drawing: the blur, reduced, blurred and stretched by us.
   SoftBlur softBlur_;
+  // The last full-strength blur drawn directly: where, how, the frame it
+  // was drawn in and the frame it was last worked out in, and whether the
+  // frame before drew the same one (only a steady blur is shown again).
+  struct HeldBlur {
+    PixelRect area{};
+    SoftBlur::Look look{};
+    std::uint64_t frame = 0, workedOut = 0;
+    bool steady = false;
+  };
+  HeldBlur held_;
+  std::uint64_t blurRefresh_ = 1;
+  std::uint64_t hiddenFrames_ = 0;
+  int blursThisFrame_ = 0;
+  // While hiding: the part of the screen drawn (the rest is the held blur's),
+  // and whether the blur came as held.
+  bool hiding_ = false;
+  bool blurMissed_ = false;
+  PixelRect shown_{};
+  // The clip rectangle the caller set (SetClipRect), if any.
+  bool callerClipped_ = false;
+  SDL_Rect callerClip_{0, 0, 0, 0};
   // Drawing through SDL: the blur read back, blurred and stretched in a texture.
   TextureBlur textureBlur_;
   // Accelerated path: the frame's texture, which the blur reduces its part

@@ -14,6 +14,7 @@
 #include "engine/render/image_library.h"
 #include "engine/render/raster_store.h"
 #include "engine/render/screen.h"
+#include "engine/render/soft_blur.h"
 #include "engine/web/page_bridge.h"
 
 namespace engine {
@@ -98,6 +99,9 @@ bool Platform::Start(const PlatformConfig& config) {
   SDL_GetRendererOutputSize(renderer_, &w, &h);
   // Headless frames are drawn by our own blitter straight into the surface.
   graphics_ = surface_ ? std::make_unique<Graphics>(renderer_, surface_) : std::make_unique<Graphics>(renderer_, w, h);
+  // Frames shown on a page's canvas: a steady blur is worked out at the
+  // GPU path's rate, and what it covers is not drawn in between.
+  if (drawsForCanvas_) graphics_->SetBlurRefresh(kBlurWorkedOutEvery);
   if (graphics_->DrawsDirectly() && !drawsForCanvas_) {
     // Rasters kept between runs, so a second start rasterises nothing.
     rasterStore_ = std::make_unique<RasterStore>(files::DataDir() / kRasterCacheFolder, kRasterCacheBytes);

@@ -78,12 +78,18 @@ void RenderSystem::Render(World& world) {
   // A renderer showing one of its choices (the run's backdrop) needs none
   // of the others in memory: the last run's goes before this one's is made.
   if (gather) ForgetOtherChoices();
+  // A steady blur shown again leaves what it covers undrawn.
+  const bool hiding = !gather && graphics_.HideUnderHeldBlur();
   // The picture that hides the rest is found (and made) first: what it hides
   // is neither drawn nor gathered, and the screen under it is not cleared.
-  std::size_t first = 0;
-  covered_ = camera && FirstVisible(*camera, first);
-  hidden_ = first;
-  if (!covered_) graphics_.ClearFrame(camera ? camera->BackgroundColor() : Color::Black());
+  auto clear = [&] {
+    std::size_t first = 0;
+    covered_ = camera && FirstVisible(*camera, first);
+    hidden_ = first;
+    if (!covered_) graphics_.ClearFrame(camera ? camera->BackgroundColor() : Color::Black());
+    return first;
+  };
+  std::size_t first = clear();
   if (gather) {
     drawnLoad_ = world.SceneLoads();
     graphics_.BeginCollecting();
@@ -91,6 +97,8 @@ void RenderSystem::Render(World& world) {
     graphics_.EndCollecting();
   }
   DrawAll(camera, first);
+  // The blur did not come as it was held: the frame again, whole.
+  if (hiding && graphics_.StopHiding()) DrawAll(camera, clear());
   if (gather) {
     graphics_.ForgetUnusedCollected();
     if (camera) PrepareChoices(*camera);

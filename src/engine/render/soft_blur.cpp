@@ -183,12 +183,7 @@ void SoftBlur::Apply(PixelTarget& target, PixelRect area, Look look) {
   const PixelRect clip{std::max(area.x0, target.clip.x0), std::max(area.y0, target.clip.y0),
                        std::min(area.x1, target.clip.x1), std::min(area.y1, target.clip.y1)};
   Reduce(target, area);
-  auto copyBack = [&] {
-    for (int y = clip.y0; y < clip.y1; ++y)
-      std::memcpy(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + clip.x0,
-                  stretched_.data() + static_cast<std::size_t>(y - area.y0) * static_cast<std::size_t>(aw) + (clip.x0 - area.x0),
-                  static_cast<std::size_t>(clip.x1 - clip.x0) * 4);
-  };
+  auto copyBack = [&] { CopyBack(target, area); };
   const bool full = look.alpha >= 255;
   const bool same = full && valid_ && lastArea_.x0 == area.x0 && lastArea_.y0 == area.y0 && lastArea_.x1 == area.x1 &&
                     lastArea_.y1 == area.y1 && lastLook_ == look;
@@ -277,6 +272,25 @@ void SoftBlur::Apply(PixelTarget& target, PixelRect area, Look look) {
     }
   }
   if (tints) Multiply(target, area, look.multiply);
+}
+
+void SoftBlur::CopyBack(PixelTarget& target, PixelRect area) const {
+  const int aw = area.x1 - area.x0;
+  const PixelRect clip{std::max(area.x0, target.clip.x0), std::max(area.y0, target.clip.y0),
+                       std::min(area.x1, target.clip.x1), std::min(area.y1, target.clip.y1)};
+  if (clip.Empty()) return;
+  for (int y = clip.y0; y < clip.y1; ++y)
+    std::memcpy(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + clip.x0,
+                stretched_.data() + static_cast<std::size_t>(y - area.y0) * static_cast<std::size_t>(aw) + (clip.x0 - area.x0),
+                static_cast<std::size_t>(clip.x1 - clip.x0) * 4);
+}
+
+bool SoftBlur::ShowAgain(PixelTarget& target, PixelRect area, Look look) {
+  area = {std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, target.width), std::min(area.y1, target.height)};
+  if (!valid_ || look.alpha < 255 || !(lastArea_ == area) || !(lastLook_ == look)) return false;
+  ++reused_;
+  CopyBack(target, area);
+  return true;
 }
 
 void SoftBlur::Multiply(PixelTarget& target, PixelRect area, std::uint32_t multiply) {

@@ -21,6 +21,10 @@ namespace engine {
 // Each channel of the screen reduced this many times in each direction
 // before it is blurred (the GPU path reduces by the same factor).
 inline constexpr int kBlurReduction = 4;
+// Where a window shows the frames, a steady full-strength blur is worked
+// out again every this many frames (what is behind a panel is mostly
+// still); in between the last result is shown again.
+inline constexpr std::uint64_t kBlurWorkedOutEvery = 4;
 
 // One pass of a box blur of radius `radius` (fractional: the two outermost
 // samples are weighted by its fraction) along `rows` rows of `length` opaque
@@ -46,6 +50,11 @@ class SoftBlur {
   // inside the target's clip change.
   void Apply(PixelTarget& target, PixelRect area, Look look);
 
+  // Shows the last full-strength result again over `area` (inside the
+  // target's clip) without reading what is under it; false, with nothing
+  // drawn, unless the last blur was of `area` at full strength with `look`.
+  bool ShowAgain(PixelTarget& target, PixelRect area, Look look);
+
   // Times the blur was worked out rather than copied from the last result.
   std::uint64_t Computed() const { return computed_; }
   // Times the last result was copied back.
@@ -53,6 +62,8 @@ class SoftBlur {
 
  private:
   void Reduce(const PixelTarget& target, PixelRect area);
+  // stretched_ copied over `area` of the target, inside its clip.
+  void CopyBack(PixelTarget& target, PixelRect area) const;
   // Each channel of `area` (within the clip) multiplied by `multiply`'s / 255.
   static void Multiply(PixelTarget& target, PixelRect area, std::uint32_t multiply);
   // blurred_ stretched over the area's size into stretched_, where it shows

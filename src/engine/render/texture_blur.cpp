@@ -12,10 +12,10 @@ namespace {
 
 // The blur works on the background reduced by this factor in each direction.
 constexpr int kDownsample = kBlurReduction;
-// At full strength the GPU path works its blur out again only every this
-// many frames, reading back only the reduced picture when it does; in
-// between it draws the last one again.
-constexpr std::uint64_t kWorkedOutEvery = 4;
+// At full strength the GPU path works its blur out again only every
+// kBlurWorkedOutEvery frames, reading back only the reduced picture when it
+// does; in between it draws the last one again.
+constexpr std::uint64_t kWorkedOutEvery = kBlurWorkedOutEvery;
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 

@@ -1,7 +1,9 @@
 // The software renderer's own blur: it looks like the blur SDL's renderer
 // drew, it is worked out again only when what is under it, its strength or
 // its tint change (otherwise the last result is copied back, the same
-// pixels), and its vector reduction gives the plain loop's pixels.
+// pixels), and its vector reduction gives the plain loop's pixels. Shown at
+// a window's rate, a steady blur leaves what it covers undrawn between the
+// frames it is worked out in, with the pixels of a frame drawn whole.
 #include "engine/render/soft_blur.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,107 @@ TEST(SoftBlur, WorkedOutAgainOnlyWhenWhatIsUnderItChanges) {
   scene.blur->SetFloat("_Size", 0.1f);
   for (int i = 0; i < 3; ++i) scene.screen.Frame();
   EXPECT_EQ(graphics.BlurComputeCount(), computed + 3);
+}
+
+// The right half of the screen blurred, the busy picture behind and a small
+// square drawn over both halves after the blur.
+struct HalfScene {
+  Screen screen;
+  engine::SpriteRenderer* behind = nullptr;
+  engine::SpriteRenderer* panel = nullptr;
+  engine::MaterialRef blur;
+  HalfScene(AssetFolder& assets, std::uint64_t refresh) : screen(120, 160, true) {
+    screen.Graphics().SetBlurRefresh(refresh);
+    screen.AddCamera(1);
+    behind = &screen.AddSprite(assets.Add("soft_blur/busy", Busy()), {0, 0}, 0);
+    behind->GetTransform().SetLocalScale({1.2f, 1.6f, 1});
+    panel = &screen.AddSprite(assets.Add("soft_blur/panel", SolidSvg(100, 100, "#ffffff")), {0.75f, 0}, 1);
+    panel->GetTransform().SetLocalScale({1.0f, 2.2f, 1});
+    blur = engine::Material::Create("half blur test", engine::Shader::Blur);
+    blur->SetFloat("_Size", 2.5f);
+    blur->SetColor("_Color", {0.6f, 0.6f, 0.7f, 1});
+    panel->SetMaterial(blur);
+    screen.AddSprite(assets.Add("soft_blur/over", SolidSvg(30, 30, "#ff2040")), {0.25f, 0.2f}, 2);
+  }
+};
+
+// Pixels that differ between the two screens.
+int Differing(const Screen& a, const Screen& b) {
+  int n = 0;
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const auto p = a.Pixel(x, y), q = b.Pixel(x, y);
+      n += p.r != q.r || p.g != q.g || p.b != q.b;
+    }
+  return n;
+}
+
+TEST(SoftBlur, ASteadyBlurShownAgainLeavesWhatItCoversUndrawn) {
+  AssetFolder assets;
+  HalfScene every(assets, 1), held(assets, engine::kBlurWorkedOutEvery);
+  for (int frame = 1; frame <= 12; ++frame) {
+    every.screen.Frame();
+    held.screen.Frame();
+    ASSERT_EQ(Differing(every.screen, held.screen), 0) << "frame " << frame;
+  }
+  // Frame 1 rasterises, frame 2 draws the blur a second time (now steady):
+  // then three frames of every four show it again without drawing under it.
+  // Nothing under it changes: worked out once, the same pixels after.
+  EXPECT_EQ(held.screen.Graphics().BlurHiddenFrames(), 8u);
+  EXPECT_EQ(held.screen.Graphics().BlurComputeCount(), 1u);
+  EXPECT_EQ(held.screen.Graphics().BlurReuseCount(), 11u);
+  EXPECT_EQ(every.screen.Graphics().BlurHiddenFrames(), 0u);
+}
+
+TEST(SoftBlur, AChangeInAFrameThatShowsTheBlurAgainIsDrawnAsAWholeFrame) {
+  struct Change {
+    const char* name;
+    void (*apply)(HalfScene&);
+    // Whether the held screen shows the change only at the blur's next
+    // working out (else at once: the frame is drawn again whole).
+    bool late;
+    // Whether the blur is steady again afterwards, and shown again.
+    bool hiddenAgain;
+  };
+  const Change changes[] = {
+      {"the panel moves", [](HalfScene& s) { s.panel->GetTransform().SetLocalPosition({0.7f, 0.05f, 0}); }, false, true},
+      {"the panel goes away", [](HalfScene& s) { s.panel->GetTransform().SetLocalPosition({9, 0, 0}); }, false, false},
+      {"the strength changes", [](HalfScene& s) { s.blur->SetFloat("_Size", 2.0f); }, false, true},
+      {"the tint changes", [](HalfScene& s) { s.blur->SetColor("_Color", {1, 0.9f, 0.9f, 1}); }, false, true},
+      {"the blur fades", [](HalfScene& s) { s.blur->SetFloat("_Size", 0.1f); }, false, false},
+      {"the picture behind moves", [](HalfScene& s) { s.behind->GetTransform().SetLocalPosition({0.07f, 0.03f, 0}); },
+       true, true},
+  };
+  AssetFolder assets;
+  for (const Change& c : changes) {
+    HalfScene every(assets, 1), held(assets, engine::kBlurWorkedOutEvery);
+    // Frame 6 works the blur out, frame 7 shows it again: the change comes
+    // in a frame that would show it again too.
+    for (int frame = 0; frame < 7; ++frame) {
+      every.screen.Frame();
+      held.screen.Frame();
+    }
+    const std::uint64_t hidden = held.screen.Graphics().BlurHiddenFrames();
+    ASSERT_EQ(hidden, 4u) << c.name;
+    c.apply(every);
+    c.apply(held);
+    int lastDiffering = 0;
+    for (int frame = 1; frame <= 8; ++frame) {
+      every.screen.Frame();
+      held.screen.Frame();
+      if (Differing(every.screen, held.screen) != 0) lastDiffering = frame;
+    }
+    if (c.late) {
+      EXPECT_GT(lastDiffering, 0) << c.name;
+      EXPECT_LT(lastDiffering, static_cast<int>(engine::kBlurWorkedOutEvery)) << c.name;
+    } else {
+      EXPECT_EQ(lastDiffering, 0) << c.name;
+    }
+    if (c.hiddenAgain)
+      EXPECT_GT(held.screen.Graphics().BlurHiddenFrames(), hidden) << c.name;
+    else
+      EXPECT_EQ(held.screen.Graphics().BlurHiddenFrames(), hidden) << c.name;
+  }
 }
 
 TEST(SoftBlur, TheVectorReductionGivesThePlainLoopsPixels) {
