@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/platform/frame_probe.h"
 #include "engine/platform/log.h"
 #include "engine/render/raster_store.h"
 #include "engine/render/sprite.h"
@@ -194,6 +195,7 @@ RasterCache::Entry* RasterCache::Make(const Sprite& sprite, PerSprite& slot, int
     // Asked of the store's worker ahead (it may show later) and not ready
     // yet: waited for, not made twice.
     ++awaitedPrepared_;
+    frame_probe::Note(frame_probe::Event::AwaitedRaster);
     store_->Load(key, raster);
   }
   if (raster.Empty()) {
@@ -202,6 +204,7 @@ RasterCache::Entry* RasterCache::Make(const Sprite& sprite, PerSprite& slot, int
     raster = RasteriseSvg(sprite, width, height, TintOf(tint), silhouette, &error, pictureBudget_, BandsFor(width, height));
     fromSvg = true;
     ++drawingThreadSvg_;
+    frame_probe::Note(frame_probe::Event::DrawingThreadRaster);
     if (!haveNearest) ++waitedSvg_;
   }
   return Add(sprite, slot, width, height, silhouette, tint, frame, std::move(raster), fromSvg, error);
@@ -386,7 +389,10 @@ void RasterCache::Evict(std::uint64_t frame, std::uint64_t unusedFrames) {
   const std::uint64_t oldest = frame > unusedFrames ? frame - unusedFrames : 0;
   for (auto& [sprite, slot] : sprites_)
     for (std::size_t i = slot.entries.size(); i-- > 0;)
-      if (slot.entries[i]->lastUsed < oldest) Drop(slot, i);
+      if (slot.entries[i]->lastUsed < oldest) {
+        frame_probe::Note(frame_probe::Event::Eviction);
+        Drop(slot, i);
+      }
   while (bytes_ > budget_) {
     PerSprite* victimSlot = nullptr;
     std::size_t victim = 0;
@@ -399,6 +405,7 @@ void RasterCache::Evict(std::uint64_t frame, std::uint64_t unusedFrames) {
           victimUsed = slot.entries[i]->lastUsed;
         }
     if (!victimSlot) break;  // everything left is in use this frame
+    frame_probe::Note(frame_probe::Event::Eviction);
     Drop(*victimSlot, victim);
   }
 }
