@@ -68,6 +68,7 @@ const char* Name(Event event) {
     case Event::Eviction: return "eviction";
     case Event::SoundStarted: return "sound-started";
     case Event::ScenesFirstDraw: return "scenes-first-draw";
+    case Event::BlurWorkedOut: return "blur-worked-out";
     case Event::kCount: break;
   }
   return "?";

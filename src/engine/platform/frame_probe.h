@@ -2,7 +2,7 @@
 // long run come from: the time of each phase of the frame, and how often the
 // things that may make a frame slow happened in it (a scene loaded, a panel
 // opened, the save written, a picture rasterised on the drawing thread or
-// waited for, cache entries evicted, a sound started). Off unless switched
+// waited for, cache entries evicted, a sound started, a blur worked out). Off unless switched
 // on (the game's --slow-frames); while off, each mark is one test of a flag.
 // Only the thread that switched it on is counted (a worker's file writes are
 // not the frame's).
@@ -40,6 +40,7 @@ enum class Event : std::uint8_t {
   Eviction,        // rasters dropped from the cache
   SoundStarted,
   ScenesFirstDraw,  // the first frame of a scene gathers its pictures and prepares the rest
+  BlurWorkedOut,    // a blurred panel's blur worked out again rather than reused
   kCount
 };
 
