@@ -21,6 +21,7 @@ const char* FormatSlowFrame(char* out, std::size_t size, std::int64_t frame, dou
     put("%s%s %.2f", separator, probe::Name(static_cast<probe::Phase>(i)), record.ms[i]);
     separator = ", ";
   }
+  if (*separator == ' ') put(" -");
   put(";");
   separator = " ";
   for (std::size_t i = 0; i < probe::kEvents; ++i) {

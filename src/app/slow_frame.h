@@ -4,7 +4,7 @@
 //   slow frame 1234: 12.30 ms; render 9.10, ticks 1.20; scene-load 1, save 1
 //
 // Phases under a twentieth of a millisecond and events that did not happen
-// are left out; "; -" stands for no event at all.
+// are left out; "-" stands for none at all.
 #pragma once
 
 #include <cstddef>
