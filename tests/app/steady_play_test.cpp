@@ -170,6 +170,8 @@ TEST_F(SteadyPlay, RunsEndAndRetryOnPicturesMadeAhead) {
     const engine::GameObject* over = world_->Find("GameOver");
     if (over && over->ActiveInHierarchy()) ++panelFrames;
   }
+  // The last retry's scene loads and plays a while.
+  for (int i = 0; i < 120; ++i) world_->RunFrame(kCoarseStep);
   const core::AutoPlayer::Tally& tally = core::AutoPlayer::Total();
   EXPECT_EQ(tally.retries, 2) << "two runs ended on the game-over panel and were retried";
   EXPECT_GE(tally.deaths, 2);

@@ -473,13 +473,13 @@ void Graphics::DrawTexture(SDL_Texture* texture, const Quad& quad) {
   }
 }
 
-bool Graphics::BakesTint(float width, float height, Color tint) {
+bool Graphics::BakesTint(const Quad& quad, Color tint) {
   // A large picture's steady colour is baked into its raster (a plain copy
   // is several times cheaper than a modulated one); small ones, like
   // particles changing colour every frame, are modulated while drawn.
   constexpr float kBakeArea = 128.0f * 128.0f;
   const bool coloured = tint.r != 1 || tint.g != 1 || tint.b != 1;
-  return coloured && std::fabs(width * height) >= kBakeArea;
+  return coloured && std::fabs(quad.dst.w * quad.dst.h) >= kBakeArea;
 }
 
 SDL_Point Graphics::DrawnSize(const Quad& quad, SDL_Point rasterSize) const {
@@ -522,8 +522,7 @@ void Graphics::Prepare(const Sprite& sprite, const Quad& quad, SDL_Point rasterS
     rasters_.Prepare(sprite, size.x, size.y, Color::White(), false, true);
     if (shader == Shader::Blink) return;
   }
-  rasters_.Prepare(sprite, size.x, size.y, quad.tint,
-                   BakesTint(static_cast<float>(size.x), static_cast<float>(size.y), quad.tint));
+  rasters_.Prepare(sprite, size.x, size.y, quad.tint, BakesTint(quad, quad.tint));
 }
 
 void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rasterSize) {
@@ -584,7 +583,7 @@ void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rast
 
 RasterCache::Found Graphics::FindRaster(const Sprite& sprite, const Quad& quad, int w, int h, bool blink) {
   const Color tint = blink ? Color{1, 1, 1, quad.tint.a} : quad.tint;
-  return rasters_.Find(sprite, w, h, blink, tint, BakesTint(static_cast<float>(w), static_cast<float>(h), tint), frame_);
+  return rasters_.Find(sprite, w, h, blink, tint, BakesTint(quad, tint), frame_);
 }
 
 bool Graphics::FlatFill(const Sprite& sprite, const Quad& quad, bool blink, std::uint32_t& pixel, BlitTint& tint,
@@ -600,7 +599,7 @@ bool Graphics::FlatFill(const Sprite& sprite, const Quad& quad, bool blink, std:
   // The colour converted as a raster of the picture is, its steady tint
   // baked in or applied while drawn by the same rule.
   const Color c = blink ? Color{1, 1, 1, quad.tint.a} : quad.tint;
-  const bool bake = !blink && BakesTint(quad.dst.w, quad.dst.h, c);
+  const bool bake = !blink && BakesTint(quad, c);
   const std::uint32_t straight = 0xff000000u | sprite.FlatRgb();
   Raster::PremultiplyInto(&straight, 1, 1, 1, bake ? RasterCache::TintOf(RasterCache::PackRgb(c)) : RasterTint{}, blink,
                           false, &pixel);

@@ -170,11 +170,8 @@ class Graphics {
  private:
   // The raster size DrawSprite asks for `quad` (`rasterSize` when given).
   SDL_Point DrawnSize(const Quad& quad, SDL_Point rasterSize) const;
-  // Whether `tint` is baked into a raster of `width` x `height` pixels (for
-  // a flat fill, the size it covers). Decided by the raster's size, not by
-  // the size it is drawn at this moment: a panel popping in, drawn small
-  // for a few frames, keeps the raster it was prepared with.
-  static bool BakesTint(float width, float height, Color tint);
+  // Whether `tint` is baked into the raster `quad` draws from.
+  static bool BakesTint(const Quad& quad, Color tint);
   // The most pixels one picture is rasterised at on this screen.
   std::size_t PictureBudget() const;
   struct SpriteKey {
