@@ -48,8 +48,9 @@ UnsavedProfile& Unsaved() {
 bool SaveProtection::Load(const std::string& path, PlayInfo& profile, int listBound, const Clamp& clamp,
                           const Write& write) {
   // A save still being written lands (or fails, and its profile is carried
-  // on) before the file is read.
+  // on) before the file is read, whoever asked for it.
   Collect(profile, true);
+  engine::BackgroundWriter::FinishAll();
   disk_ = Disk::Ours;
   damaged_.clear();
   haveDamagedBytes_ = false;
@@ -172,6 +173,7 @@ bool SaveProtection::Save(const std::string& path, const PlayInfo& profile) {
 bool SaveProtection::Save(const engine::files::ReplacedFile& file, const PlayInfo& profile) {
   // One under way lands first: this newer one is written over it.
   Collect(profile, true);
+  engine::BackgroundWriter::FinishAll();
   const std::string& path = file.Path().native();
   if (!CanSave(path)) {
     Report(path, profile, false);

@@ -1,6 +1,23 @@
 #include "engine/platform/background_writer.h"
 
+#include <algorithm>
+
 namespace engine {
+namespace {
+
+// The writers of the process, and the one write of a file at a time.
+struct Writers {
+  std::mutex listed;
+  std::vector<BackgroundWriter*> all;
+  std::mutex writing;
+};
+
+Writers& TheWriters() {
+  static Writers writers;
+  return writers;
+}
+
+}  // namespace
 
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
 constexpr bool kThreads = true;
@@ -8,7 +25,18 @@ constexpr bool kThreads = true;
 constexpr bool kThreads = false;
 #endif
 
+BackgroundWriter::BackgroundWriter() {
+  Writers& w = TheWriters();
+  std::lock_guard lock(w.listed);
+  w.all.push_back(this);
+}
+
 BackgroundWriter::~BackgroundWriter() {
+  {
+    Writers& w = TheWriters();
+    std::lock_guard lock(w.listed);
+    std::erase(w.all, this);
+  }
   if (!thread_.joinable()) return;
   {
     std::lock_guard lock(mutex_);
@@ -35,11 +63,19 @@ void BackgroundWriter::Write(const files::ReplacedFile& file, std::span<const st
     return;
   }
   {
-    std::lock_guard lock(mutex_);
-    // The names are made again only for another file.
-    if (pendingFile_.Path().native() != file.Path().native()) pendingFile_ = file;
-    pending_.assign(bytes.begin(), bytes.end());
-    hasPending_ = true;
+    std::unique_lock lock(mutex_);
+    if (pendingFile_.Path().native() != file.Path().native()) {
+      // Another file (its names made again): what waits goes to the old one first.
+      idle_.wait(lock, [this] { return waiting_ == 0 && !writingNow_; });
+      pendingFile_ = file;
+    }
+    if (waiting_ == kQueued) {
+      // Too many behind: the newest waiting one gives way to this one.
+      queued_[(first_ + waiting_ - 1) % kQueued].assign(bytes.begin(), bytes.end());
+    } else {
+      queued_[(first_ + waiting_) % kQueued].assign(bytes.begin(), bytes.end());
+      ++waiting_;
+    }
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   }
   wake_.notify_one();
@@ -48,25 +84,35 @@ void BackgroundWriter::Write(const files::ReplacedFile& file, std::span<const st
 void BackgroundWriter::Run() {
   std::unique_lock lock(mutex_);
   for (;;) {
-    wake_.wait(lock, [this] { return hasPending_ || stopping_; });
-    if (!hasPending_) return;  // stopping, nothing left
-    pending_.swap(writing_);
+    wake_.wait(lock, [this] { return waiting_ > 0 || stopping_; });
+    if (waiting_ == 0) return;  // stopping, nothing left
+    queued_[first_].swap(writing_);
+    first_ = --waiting_ == 0 ? 0 : (first_ + 1) % kQueued;
     if (writingFile_.Path().native() != pendingFile_.Path().native()) writingFile_ = pendingFile_;
-    hasPending_ = false;
     writingNow_ = true;
     lock.unlock();
     std::string error;
-    const bool ok = files::WriteAtomic(writingFile_, writing_, &error);
+    bool ok;
+    {
+      std::lock_guard one(TheWriters().writing);
+      ok = files::WriteAtomic(writingFile_, writing_, &error);
+    }
     lock.lock();
     writingNow_ = false;
     Record(ok, error);
-    if (!hasPending_) idle_.notify_all();
+    if (waiting_ == 0) idle_.notify_all();
   }
 }
 
 void BackgroundWriter::Finish() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return !hasPending_ && !writingNow_; });
+  idle_.wait(lock, [this] { return waiting_ == 0 && !writingNow_; });
+}
+
+void BackgroundWriter::FinishAll() {
+  Writers& w = TheWriters();
+  std::lock_guard lock(w.listed);
+  for (BackgroundWriter* writer : w.all) writer->Finish();
 }
 
 BackgroundWriter::Outcome BackgroundWriter::TakeOutcome() {
@@ -83,7 +129,7 @@ BackgroundWriter::Outcome BackgroundWriter::TakeOutcome() {
 
 bool BackgroundWriter::Busy() const {
   std::lock_guard lock(mutex_);
-  return hasPending_ || writingNow_;
+  return waiting_ > 0 || writingNow_;
 }
 
 }  // namespace engine

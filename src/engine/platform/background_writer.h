@@ -2,17 +2,26 @@
 // that the frame that asks for a save does not wait for the disk: the bytes
 // are copied over and the frame goes on. Each write is the same atomic,
 // flushed replace as files::WriteAtomic's (a kill at any moment leaves the
-// last write that landed or the next one, never part of one). A write asked
-// for while the one before it has not started yet takes its place: the newer
-// bytes hold all the older ones did. The outcomes are collected by the
-// thread that asks (TakeOutcome), where they are reported.
+// last write that landed or the next one, never part of one), and the writes
+// land in the order they were asked for, each of them: the file passes
+// through the same states as if each had been written at once. Only when
+// kQueued writes wait already does a newer one take the place of the newest
+// waiting (its bytes hold all that one's did). The outcomes are collected by
+// the thread that asks (TakeOutcome), where they are reported.
+//
+// Every writer of the process writes one file at a time (two writers of the
+// same file never step on each other's temporary file), and FinishAll waits
+// for all of them: a read of the file, or a write made at once, comes after
+// whatever was handed over before it.
 //
 // Buffers keep their size and the file's names are made again only when the
 // file changes, so a steady run of writes allocates nothing.
 // Without threads (the browser build) each write is made at once.
 #pragma once
 
+#include <array>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -26,7 +35,9 @@ namespace engine {
 
 class BackgroundWriter {
  public:
-  BackgroundWriter() = default;
+  static constexpr std::size_t kQueued = 8;
+
+  BackgroundWriter();
   // Finishes what was handed over first.
   ~BackgroundWriter();
   BackgroundWriter(const BackgroundWriter&) = delete;
@@ -36,6 +47,8 @@ class BackgroundWriter {
   void Write(const files::ReplacedFile& file, std::span<const std::uint8_t> bytes);
   // Waits until everything handed over is written (or failed).
   void Finish();
+  // Finish for every writer of the process.
+  static void FinishAll();
 
   struct Outcome {
     bool finished = false;  // a write finished since the last TakeOutcome
@@ -55,8 +68,13 @@ class BackgroundWriter {
   std::condition_variable wake_, idle_;
   std::thread thread_;
   files::ReplacedFile pendingFile_, writingFile_;
-  std::vector<std::uint8_t> pending_, writing_;
-  bool hasPending_ = false, writingNow_ = false, stopping_ = false;
+  // The writes waiting, oldest first from the front of the array (it
+  // starts at the front again whenever it empties, so a steady run reuses
+  // the same buffers).
+  std::array<std::vector<std::uint8_t>, kQueued> queued_;
+  std::size_t first_ = 0, waiting_ = 0;
+  std::vector<std::uint8_t> writing_;
+  bool writingNow_ = false, stopping_ = false;
   Outcome outcome_;
 };
 

@@ -1,7 +1,7 @@
 // The save file written on a thread of its own: the thread that asks never
-// touches the disk, what it hands over lands whole, a write asked for while
-// another is under way lands after it (the ones in between give way to the
-// newest), and a failure is told to the asking thread with its reason, the
+// touches the disk, what it hands over lands whole and in turn (only past a
+// full line of waiting writes does the newest take the last one's place),
+// and a failure is told to the asking thread with its reason, the
 // file as it was.
 #include "engine/platform/background_writer.h"
 
@@ -44,49 +44,63 @@ class BackgroundWriterTest : public ::testing::Test {
   engine::files::ReplacedFile file_;
 };
 
-TEST_F(BackgroundWriterTest, WritesOffTheAskingThreadAndNewerWritesLandLast) {
-  // The first write is held at its start until three more were handed over.
-  std::mutex mutex;
-  std::condition_variable released, started;
-  bool release = false, begun = false;
-  int creates = 0, renames = 0;
-  bool onAskingThread = false;
-  const std::thread::id asking = std::this_thread::get_id();
-  engine::files::SetFaultHook([&](FileOp op, const fs::path&) {
-    if (op != FileOp::Create && op != FileOp::Write && op != FileOp::Rename) return 0;  // the test's own reads
-    std::unique_lock lock(mutex);
-    if (std::this_thread::get_id() == asking) onAskingThread = true;
-    if (op == FileOp::Create && creates++ == 0) {
-      begun = true;
-      started.notify_all();
-      released.wait(lock, [&] { return release; });
+TEST_F(BackgroundWriterTest, WritesOffTheAskingThreadEachInTurn) {
+  struct Case {
+    const char* what;
+    int handedOver;  // while the first write is held
+    int writes;  // made in all
+  };
+  const Case cases[] = {
+      {"a few behind the first: each lands", 3, 4},
+      {"more than wait in line: the newest takes the place of the last", 11, 1 + 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The first write is held at its start until the others were handed over.
+    std::mutex mutex;
+    std::condition_variable released, started;
+    bool release = false, begun = false;
+    int creates = 0;
+    std::vector<std::string> landed;
+    bool onAskingThread = false;
+    const std::thread::id asking = std::this_thread::get_id();
+    engine::files::SetFaultHook([&](FileOp op, const fs::path&) {
+      if (op != FileOp::Create && op != FileOp::Write && op != FileOp::Rename) return 0;  // the test's own reads
+      std::unique_lock lock(mutex);
+      if (std::this_thread::get_id() == asking) onAskingThread = true;
+      if (op == FileOp::Create && creates++ == 0) {
+        begun = true;
+        started.notify_all();
+        released.wait(lock, [&] { return release; });
+      }
+      return 0;
+    });
+    engine::BackgroundWriter writer;
+    writer.Write(file_, Bytes("write 0"));
+    {
+      std::unique_lock lock(mutex);
+      started.wait(lock, [&] { return begun; });
     }
-    if (op == FileOp::Rename) ++renames;
-    return 0;
-  });
-  engine::BackgroundWriter writer;
-  writer.Write(file_, Bytes("first"));
-  {
-    std::unique_lock lock(mutex);
-    started.wait(lock, [&] { return begun; });
+    for (int i = 1; i <= c.handedOver; ++i) writer.Write(file_, Bytes("write " + std::to_string(i)));
+    EXPECT_TRUE(writer.Busy());
+    EXPECT_EQ(Contents(file_.Path()), "old") << "nothing landed while the first write is held";
+    {
+      std::lock_guard lock(mutex);
+      release = true;
+    }
+    released.notify_all();
+    writer.Finish();
+    engine::files::SetFaultHook({});
+    EXPECT_FALSE(writer.Busy());
+    EXPECT_EQ(Contents(file_.Path()), "write " + std::to_string(c.handedOver)) << "the newest lands last";
+    EXPECT_EQ(creates, c.writes);
+    EXPECT_FALSE(onAskingThread) << "the asking thread never touched the disk";
+    const engine::BackgroundWriter::Outcome outcome = writer.TakeOutcome();
+    EXPECT_TRUE(outcome.finished);
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_FALSE(writer.TakeOutcome().finished) << "an outcome is taken once";
+    ASSERT_TRUE(engine::files::WriteAtomic(file_, Bytes("old")));
   }
-  for (const char* text : {"second", "third", "fourth"}) writer.Write(file_, Bytes(text));
-  EXPECT_TRUE(writer.Busy());
-  EXPECT_EQ(Contents(file_.Path()), "old") << "nothing landed while the first write is held";
-  {
-    std::lock_guard lock(mutex);
-    release = true;
-  }
-  released.notify_all();
-  writer.Finish();
-  EXPECT_FALSE(writer.Busy());
-  EXPECT_EQ(Contents(file_.Path()), "fourth");
-  EXPECT_EQ(renames, 2) << "the first, then the newest in place of those between";
-  EXPECT_FALSE(onAskingThread) << "the asking thread never touched the disk";
-  const engine::BackgroundWriter::Outcome outcome = writer.TakeOutcome();
-  EXPECT_TRUE(outcome.finished);
-  EXPECT_TRUE(outcome.ok);
-  EXPECT_FALSE(writer.TakeOutcome().finished) << "an outcome is taken once";
 }
 
 TEST_F(BackgroundWriterTest, AFailedWriteIsToldWithItsReasonAndTheFileStays) {
