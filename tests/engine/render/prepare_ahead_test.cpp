@@ -129,10 +129,11 @@ TEST(PrepareAhead, AHiddenPanelsLaterLooksAreReadFromTheStore) {
     engine::World& world = screen.World();
     engine::GameObject& canvas = world.CreateObject("Canvas");
     canvas.AddComponent<engine::ui::Canvas>();
-    // In play: the same picture, plain and larger, on the screen.
+    // In play: the same picture, larger and in a colour of its own, on the screen.
     if (c.opens == Opens::InAColourSeenElsewhere)
       engine::ui::CreateElement(world, "InPlay", &canvas.GetTransform(), {0.5f, 0.5f}, {0, 300}, {300, 90})
-          .AddComponent<engine::ui::Image>(plate);
+          .AddComponent<engine::ui::Image>(plate)
+          .color = {1, 0.5f, 0.5f, 1};
     // The panel, hidden, with its picture large enough for a colour to be
     // baked into its raster.
     engine::GameObject& panel = engine::ui::CreateElement(world, "Panel", &canvas.GetTransform(), {0.5f, 0.5f},
