@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <condition_variable>
@@ -71,7 +72,8 @@ TEST_F(BackgroundWriterTest, WritesOffTheAskingThreadEachInTurn) {
       if (op == FileOp::Create && creates++ == 0) {
         begun = true;
         started.notify_all();
-        released.wait(lock, [&] { return release; });
+        // Bounded: a writer that wrote on the asking thread fails, not hangs.
+        released.wait_for(lock, std::chrono::seconds(5), [&] { return release; });
       }
       return 0;
     });
@@ -79,7 +81,7 @@ TEST_F(BackgroundWriterTest, WritesOffTheAskingThreadEachInTurn) {
     writer.Write(file_, Bytes("write 0"));
     {
       std::unique_lock lock(mutex);
-      started.wait(lock, [&] { return begun; });
+      started.wait_for(lock, std::chrono::seconds(5), [&] { return begun; });
     }
     for (int i = 1; i <= c.handedOver; ++i) writer.Write(file_, Bytes("write " + std::to_string(i)));
     EXPECT_TRUE(writer.Busy());
