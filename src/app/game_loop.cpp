@@ -7,11 +7,13 @@
 #include <string>
 
 #include "app/frame_times.h"
+#include "app/slow_frame.h"
 #include "demo/demo_scenes.h"
 #include "engine/anim/animator_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/platform/frame_loop.h"
+#include "engine/platform/frame_probe.h"
 #include "engine/platform/platform_session.h"
 #include "engine/platform/quit_signal.h"
 #include "engine/platform/summary.h"
@@ -74,6 +76,7 @@ int RunGameLoop(const Options& options, engine::PlatformSession& platform) {
     return 2;
   }
   s->last = Clock::now();
+  if (options.slowFrameMs) engine::frame_probe::Enable(true);
   // One frame; false once the run is over (closed, a signal, or --frames done).
   auto runFrame = [&options, &platform, s]() -> bool {
     const bool running = platform.PumpEvents() && !engine::quit_signal::Pending();
@@ -86,9 +89,15 @@ int RunGameLoop(const Options& options, engine::PlatformSession& platform) {
       s->last = now;
       if (s->frame == 0 || dt > 0.1f) dt = s->frame == 0 ? 1.0f / 60.0f : 0.1f;  // a stall is not a leap
     }
+    if (options.slowFrameMs) engine::frame_probe::StartFrame();
     const auto work = Clock::now();
     s->world.RunFrame(dt);
-    if (options.frameTimes) s->times.Add(std::chrono::duration<double, std::milli>(Clock::now() - work).count());
+    const double workMs = std::chrono::duration<double, std::milli>(Clock::now() - work).count();
+    if (options.frameTimes) s->times.Add(workMs);
+    if (options.slowFrameMs && workMs > *options.slowFrameMs) {
+      char line[512];
+      std::printf("%s\n", FormatSlowFrame(line, sizeof line, s->frame, workMs, engine::frame_probe::Current()));
+    }
     for (const auto& [at, path] : options.screenshotsAt)
       if (at == s->frame && !WriteScreenshot(platform, path)) s->status = 1;
     const bool finalFrame = options.frames && s->frame + 1 == *options.frames;

@@ -55,6 +55,8 @@ std::string Usage() {
          "  --summary             print one JSON line at exit\n"
          "  --frame-times         the summary gives the frames' times: the first, the longest, the 99th\n"
          "                        percentile, the median and how many took over 8 ms and 16.7 ms\n"
+         "  --slow-frames MS      print each frame that took over MS milliseconds: the time of each\n"
+         "                        phase and what happened in it (a scene load, a save, a picture made)\n"
          "  --size WxH            window or offscreen size in pixels (default 720x1280)\n"
          "  --assets DIR          look for assets in DIR first\n"
          "  --date YYYY-MM-DD     the local clock reads this day (tests of the daily reward)\n"
@@ -81,6 +83,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       o.summary = true;
     } else if (a == "--frame-times") {
       o.frameTimes = true;
+    } else if (a == "--slow-frames") {
+      double ms = 0;
+      if (!value(v) || !ParseNumber(v, ms) || !std::isfinite(ms) || ms < 0)
+        return fail("--slow-frames needs milliseconds, 0 or more, like 8");
+      o.slowFrameMs = ms;
     } else if (a == "--frames") {
       std::int64_t n = 0;
       if (!value(v) || !ParseNumber(v, n) || n < 1) return fail("--frames needs a whole number of frames, 1 or more");

@@ -24,6 +24,7 @@ struct Options {
   bool autoplay = false;
   bool summary = false;
   bool frameTimes = false;                  // the summary gets the frames' wall times
+  std::optional<double> slowFrameMs;        // frames over this are printed with what they spent
   std::optional<std::pair<int, int>> size;  // window or headless surface size
   std::optional<std::string> assets;        // extra asset root searched first
   std::optional<std::array<int, 3>> date;   // the local clock pinned to this day (year, month, day), at noon

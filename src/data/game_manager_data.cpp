@@ -161,9 +161,25 @@ GameManagerData::Step::~Step() {
   data_.WriteData();
 }
 
+void GameManagerData::SetSavesInBackground(bool on) {
+  if (!on) FinishSaving();
+  backgroundSaves_ = on;
+}
+
+void GameManagerData::FinishSaving() { save_.Collect(playInfo, true); }
+
+void GameManagerData::Tick() { save_.Collect(playInfo, false); }
+
+void GameManagerData::Destroyed() { FinishSaving(); }
+
 void GameManagerData::WriteData() {
   if (stepDepth_ > 0) {
     stepWrite_ = true;
+    return;
+  }
+  if (backgroundSaves_ && !claimOpen_) {
+    save_.SaveSoon(SaveFile(), playInfo);
+    TellIfNotKept();
     return;
   }
   if (!save_.Save(SaveFile(), playInfo)) return;

@@ -78,8 +78,17 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
   // tries again. Refused (and reported as not saved) while the file on disk
   // holds bytes that could not be read or kept.
   virtual void WriteData();
-  // True when the latest WriteData reached the disk.
+  // True when the latest WriteData reached the disk (of those written in the
+  // background, the latest whose outcome was collected).
   bool Saved() const { return save_.Saved(); }
+  // In play the saves are written by a thread of their own, so a frame never
+  // waits for the disk; each is still one whole, flushed replace of the file,
+  // and its outcome is collected in a later frame. Turned off, the one under
+  // way is waited for and reported. A save that closes a daily claim is
+  // always written at once.
+  void SetSavesInBackground(bool on);
+  // Waits for a save being written in the background and reports it.
+  void FinishSaving();
 
   // One player action (a buy, an upgrade, the free coins, a gift): while a
   // step is open, the saves its rules ask for are held, and the outermost
@@ -168,6 +177,8 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
 
  protected:
   void Wake() override;
+  void Tick() override;
+  void Destroyed() override;
 
  private:
   int SelectionBound(std::string_view type) const;
@@ -192,6 +203,7 @@ class GameManagerData : public engine::Component, public engine::SingleInstance<
   int stepDepth_ = 0;      // open Steps
   bool stepWrite_ = false; // a save was asked for within the open Step
   bool claimOpen_ = false; // the settings note a claim that no save holds yet
+  bool backgroundSaves_ = false;
 };
 
 }  // namespace data

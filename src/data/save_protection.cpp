@@ -47,6 +47,10 @@ UnsavedProfile& Unsaved() {
 
 bool SaveProtection::Load(const std::string& path, PlayInfo& profile, int listBound, const Clamp& clamp,
                           const Write& write) {
+  // A save still being written lands (or fails, and its profile is carried
+  // on) before the file is read, whoever asked for it.
+  Collect(profile, true);
+  engine::BackgroundWriter::FinishAll();
   disk_ = Disk::Ours;
   damaged_.clear();
   haveDamagedBytes_ = false;
@@ -167,6 +171,9 @@ bool SaveProtection::Save(const std::string& path, const PlayInfo& profile) {
 }
 
 bool SaveProtection::Save(const engine::files::ReplacedFile& file, const PlayInfo& profile) {
+  // One under way lands first: this newer one is written over it.
+  Collect(profile, true);
+  engine::BackgroundWriter::FinishAll();
   const std::string& path = file.Path().native();
   if (!CanSave(path)) {
     Report(path, profile, false);
@@ -182,6 +189,34 @@ bool SaveProtection::Save(const engine::files::ReplacedFile& file, const PlayInf
   }
   Report(path, profile, true);
   return true;
+}
+
+bool SaveProtection::SaveSoon(const engine::files::ReplacedFile& file, const PlayInfo& profile) {
+  const std::string& path = file.Path().native();
+  if (!CanSave(path)) {
+    Collect(profile, true);
+    Report(path, profile, false);
+    return false;
+  }
+  EncodeProfile(profile, encoded_);
+  if (writerPath_ != path) writerPath_ = path;
+  if (!writer_) writer_ = std::make_unique<engine::BackgroundWriter>();
+  writer_->Write(file, encoded_);
+  return true;
+}
+
+void SaveProtection::Collect(const PlayInfo& profile, bool wait) {
+  if (!writer_) return;
+  if (wait) writer_->Finish();
+  engine::BackgroundWriter::Outcome outcome = writer_->TakeOutcome();
+  if (!outcome.finished) return;
+  if (outcome.ok) {
+    Report(writerPath_, profile, true);
+    return;
+  }
+  engine::log::Error("Your are wrong bro " + outcome.error);
+  Report(writerPath_, profile, false);
+  PlayerMessages::TellOnce(std::string(engine::files::DataDirIntact() ? kCannotSaveText : kFolderGoneText));
 }
 
 void SaveProtection::Report(const std::string& path, const PlayInfo& profile, bool saved) {

@@ -11,15 +11,17 @@
 //
 // The progress rules stay with the data manager (data/game_manager_data.h),
 // which owns one of these and asks it for every read and write of the file.
-// Main thread only.
+// Main thread only (a background save's write is the writer's thread's).
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/play_info.h"
+#include "engine/platform/background_writer.h"
 #include "engine/platform/files.h"
 
 namespace data {
@@ -49,6 +51,15 @@ class SaveProtection {
   // The same through the file's names made once: a save that succeeds
   // allocates nothing.
   bool Save(const engine::files::ReplacedFile& file, const PlayInfo& profile);
+  // Saves as Save does, but the file is written by a thread of its own, so
+  // the frame that asks never waits for the disk (a coin picked up in play).
+  // False when the save is refused at once; its outcome is reported (and a
+  // failure told) when Collect learns it. A later Save waits for it first.
+  bool SaveSoon(const engine::files::ReplacedFile& file, const PlayInfo& profile);
+  // Reports the outcome of the background saves finished since the last
+  // call, `profile` being the one in memory now; `wait`: waits for the one
+  // under way first.
+  void Collect(const PlayInfo& profile, bool wait);
 
   // True when a save may go to the file now: it is the profile's own, or the
   // damaged content at its place is kept aside at this try.
@@ -79,6 +90,8 @@ class SaveProtection {
   std::vector<std::uint8_t> damaged_;  // the damaged bytes, when they could be read
   bool haveDamagedBytes_ = false;
   bool saved_ = true;
+  std::unique_ptr<engine::BackgroundWriter> writer_;  // made with the first background save
+  std::string writerPath_;  // the file the writer's saves go to
   bool carrying_ = false;  // Load is about to carry on with a profile not yet saved
 };
 

@@ -195,6 +195,8 @@ GameObject& BuildContinueOffer(engine::World& w, engine::Transform* canvas, hud:
 void BuildRunResult(engine::World& w, engine::Transform* body, hud::GMUI& hud) {
   hud.imageRank = &Picture(w, "Rank", body, "ui/rank_0", {0.5f, 1}, {0, -135}, {170, 170});
   for (int i = 0; i < 4; ++i) hud.spriteRank[static_cast<std::size_t>(i)] = Sprite::Get("ui/rank_" + std::to_string(i));
+  // The rank is picked when the run ends: each is made ahead.
+  hud.imageRank->mayShow.assign(hud.spriteRank.begin(), hud.spriteRank.end());
   Text(w, "ScoreCaption", body, "SCORE", 34, {0.5f, 1}, {-150, -316}, {240, 46});
   hud.textScoreOver = &Text(w, "ScoreValue", body, "0", 70, {0.5f, 1}, {-150, -358}, {240, 76});
   hud.textScoreOver->SetBold(true);

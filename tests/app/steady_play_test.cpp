@@ -5,7 +5,10 @@
 // disk), effects and the draining bar allocate nothing on the heap; and over
 // a run and two more loads of the scene (as retries do), every picture of
 // play shown after a scene's first frame was made ahead on the workers: none
-// is rasterised on the drawing thread.
+// is rasterised on the drawing thread. So too through the ends of runs: the
+// continue offer, the game-over panel with its rank and its pressed buttons,
+// and the retries they lead to neither rasterise on the drawing thread nor
+// wait for a picture asked ahead.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -172,6 +175,48 @@ TEST_F(SteadyPlay, TheBackdropsKeepOnlyWhatTheScreenShows) {
   EXPECT_GE(core::Player::Instance()->countAttack, 20) << "the bot strikes from both sides";
   EXPECT_EQ(rasters.DrawingThreadSvgCount(), drawn);
   EXPECT_LE(static_cast<double>(rasters.LargestRaster()), 0.8 * whole);
+}
+
+TEST_F(SteadyPlay, RunsEndAndRetryOnPicturesMadeAhead) {
+  // Steps as long as the long-run script's, so runs end within the test.
+  constexpr float kCoarseStep = 0.05f;
+  core::AutoPlayer::ResetTotal();
+  const engine::RasterCache& rasters = session_->GetGraphics().Rasters();
+  // A careless bot taps either side blindly, so each run soon ends; each
+  // load of the scene brings a bot of its own.
+  std::uint64_t load = 0;
+  auto carelessBot = [&] {
+    if (world_->SceneLoads() == load) return;
+    load = world_->SceneLoads();
+    engine::GameObject* object = world_->Find("AutoPlayer");
+    auto* bot = object ? object->GetComponent<core::AutoPlayer>() : nullptr;
+    ASSERT_NE(bot, nullptr);
+    bot->policy = core::AutoPlayer::Policy::Random;
+  };
+  carelessBot();
+  world_->RunFrame(kCoarseStep);
+  const std::uint64_t firstFrame = rasters.DrawingThreadSvgCount();
+  // The first scene's pictures asked ahead may still be on their way a few
+  // frames on; the ends of runs start later.
+  for (int i = 0; i < 60; ++i) world_->RunFrame(kCoarseStep);
+  const std::uint64_t awaited = rasters.AwaitedPreparedCount();
+  int panelFrames = 0;
+  for (int i = 0; i < 8000 && core::AutoPlayer::Total().retries < 2; ++i) {
+    world_->RunFrame(kCoarseStep);
+    carelessBot();
+    const engine::GameObject* over = world_->Find("GameOver");
+    if (over && over->ActiveInHierarchy()) ++panelFrames;
+  }
+  // The last retry's scene loads and plays a while.
+  for (int i = 0; i < 120; ++i) world_->RunFrame(kCoarseStep);
+  const core::AutoPlayer::Tally& tally = core::AutoPlayer::Total();
+  EXPECT_EQ(tally.retries, 2) << "two runs ended on the game-over panel and were retried";
+  EXPECT_GE(tally.deaths, 2);
+  EXPECT_GE(panelFrames, 20) << "the game-over panel was up for a while";
+  EXPECT_EQ(world_->SceneLoads(), 3u);
+  EXPECT_EQ(rasters.DrawingThreadSvgCount() - firstFrame, 0u)
+      << "pictures rasterised on the drawing thread after a scene's first frame";
+  EXPECT_EQ(rasters.AwaitedPreparedCount() - awaited, 0u) << "frames that waited for a picture asked ahead";
 }
 
 }  // namespace

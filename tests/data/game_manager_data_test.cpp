@@ -3,9 +3,11 @@
 // bounds, writes and non-writes.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "data/game_manager_data.h"
@@ -178,6 +180,43 @@ TEST_F(GameManagerDataTest, AFailedWriteIsLoggedAndKeepsTheProfile) {
       EXPECT_EQ(line.text.rfind("Your are wrong bro cannot create ", 0), 0u) << line.text;
     }
   EXPECT_FALSE(log_.Contains(Level::Error, "cash"));
+}
+
+// In play the saves are written by a thread of their own: the frame that
+// picks up a coin never writes, the file holds each save whole once it
+// landed, and a failed one is reported when it is collected, as one made at
+// once would be.
+TEST_F(GameManagerDataTest, SavesInPlayAreWrittenOffTheFramesThread) {
+  struct Case {
+    const char* what;
+    bool failing;
+  };
+  const Case cases[] = {{"the disk takes it", false}, {"the disk is full", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameManagerData& gm = Wake();
+    const int gold = gm.playInfo.MyData.gold;
+    const std::thread::id frames = std::this_thread::get_id();
+    bool writtenByFrames = false;
+    engine::files::SetFaultHook([&](engine::files::FileOp op, const fs::path&) {
+      if (op == engine::files::FileOp::Create && std::this_thread::get_id() == frames) writtenByFrames = true;
+      return op == engine::files::FileOp::Write && c.failing ? ENOSPC : 0;
+    });
+    gm.SetSavesInBackground(true);
+    for (int i = 1; i <= 3; ++i) gm.SetGold(data::CoinKind::Coins, 1, true);
+    EXPECT_FALSE(writtenByFrames) << "the frame that picked the coins up wrote nothing";
+    gm.FinishSaving();
+    EXPECT_EQ(gm.Saved(), !c.failing);
+    EXPECT_EQ(log_.Count(Level::Error, "Your are wrong bro "), c.failing ? 1 : 0);
+    EXPECT_EQ(OnDisk().MyData.gold, c.failing ? gold : gold + 3);
+    // Out of play a save is written at once again, over the last one.
+    engine::files::SetFaultHook({});
+    gm.SetSavesInBackground(false);
+    gm.SetGold(data::CoinKind::Coins, 1, true);
+    EXPECT_TRUE(gm.Saved());
+    EXPECT_EQ(OnDisk().MyData.gold, gold + 4);
+    log_.Clear();
+  }
 }
 
 // ---------------------------------------------------------------- coins

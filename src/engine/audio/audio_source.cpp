@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/audio/openal_library.h"
+#include "engine/platform/frame_probe.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
@@ -84,6 +85,7 @@ void AudioSource::Play() {
     Stop();
     return;
   }
+  frame_probe::Note(frame_probe::Event::SoundStarted);
   if (system_ && system_->HasDevice() && !alSource_) alSource_ = system_->NewSource();
   awaitingClip_ = alSource_ && !clip->Decoded();
   if (awaitingClip_) {

@@ -11,6 +11,7 @@
 #include <new>
 #include <string_view>
 
+#include "engine/platform/frame_probe.h"
 #include "engine/platform/log.h"
 #include "engine/platform/quit_signal.h"
 #include "engine/web/page_bridge.h"
@@ -372,6 +373,7 @@ bool WriteAtomic(const fs::path& path, std::span<const std::uint8_t> bytes, std:
 bool WriteAtomic(const ReplacedFile& file, std::span<const std::uint8_t> bytes, std::string* error,
                  Durability durability) {
   const quit_signal::FileOperation underWay;
+  frame_probe::Note(frame_probe::Event::Save);
   const bool flushed = durability == Durability::Flushed;
   const fs::path& path = file.path_;
   const auto fail = [&](const char* what, const fs::path& name, int err) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/platform/frame_probe.h"
 #include "engine/platform/log.h"
 #include "engine/render/raster_store.h"
 #include "engine/render/sprite.h"
@@ -265,6 +266,7 @@ RasterCache::Entry* RasterCache::Make(PerSprite& slot, const RasterKey& key, std
     // Asked of the store's worker ahead (it may show later) and not ready
     // yet: waited for, not made twice.
     ++awaitedPrepared_;
+    frame_probe::Note(frame_probe::Event::AwaitedRaster);
     store_->Load(key, raster);
   }
   if (raster.Empty()) {
@@ -273,6 +275,7 @@ RasterCache::Entry* RasterCache::Make(PerSprite& slot, const RasterKey& key, std
     raster = Rasterise(key, pictureBudget_, &error, BandsFor(key.RasterWidth(), key.RasterHeight()));
     fromSvg = true;
     ++drawingThreadSvg_;
+    frame_probe::Note(frame_probe::Event::DrawingThreadRaster);
     if (!haveNearest) ++waitedSvg_;
   }
   return Add(slot, key, frame, std::move(raster), fromSvg, error);
@@ -487,7 +490,10 @@ void RasterCache::Evict(std::uint64_t frame, std::uint64_t unusedFrames) {
   const std::uint64_t oldest = frame > unusedFrames ? frame - unusedFrames : 0;
   for (auto& [sprite, slot] : sprites_)
     for (std::size_t i = slot.entries.size(); i-- > 0;)
-      if (slot.entries[i]->lastUsed < oldest) Drop(slot, i);
+      if (slot.entries[i]->lastUsed < oldest) {
+        frame_probe::Note(frame_probe::Event::Eviction);
+        Drop(slot, i);
+      }
   while (bytes_ > budget_) {
     PerSprite* victimSlot = nullptr;
     std::size_t victim = 0;
@@ -500,6 +506,7 @@ void RasterCache::Evict(std::uint64_t frame, std::uint64_t unusedFrames) {
           victimUsed = slot.entries[i]->lastUsed;
         }
     if (!victimSlot) break;  // everything left is in use this frame
+    frame_probe::Note(frame_probe::Event::Eviction);
     Drop(*victimSlot, victim);
   }
 }

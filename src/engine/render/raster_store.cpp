@@ -560,7 +560,13 @@ void RasterStore::Prepare(const RasterKey& key, Maker make) {
   if (worker_.joinable()) {
     {
       std::lock_guard lock(mutex_);
-      preparations_.push_back({key, std::move(make)});
+      // Smaller pictures first: the hidden parts of the interface, which may
+      // show within a scene's first seconds (a tutorial's hint), are not held
+      // up behind the large pictures that only a later retry may pick.
+      const auto area = [](const RasterKey& k) { return static_cast<std::int64_t>(k.width) * k.height; };
+      const auto later = std::find_if(preparations_.begin(), preparations_.end(),
+                                      [&](const Preparation& p) { return area(p.key) > area(key); });
+      preparations_.insert(later, {key, std::move(make)});
     }
     wake_.notify_one();
   }

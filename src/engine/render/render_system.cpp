@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/frame_probe.h"
 #include "engine/render/camera.h"
 #include "engine/render/graphics.h"
 #include "engine/render/particle_renderer.h"
@@ -91,6 +92,7 @@ void RenderSystem::Render(World& world) {
   };
   std::size_t first = clear();
   if (gather) {
+    frame_probe::Note(frame_probe::Event::ScenesFirstDraw);
     drawnLoad_ = world.SceneLoads();
     graphics_.BeginCollecting();
     DrawAll(camera, first);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/platform/frame_probe.h"
 #include "engine/render/blit_loops.h"
 
 #if defined(__SSE2__)
@@ -207,6 +208,7 @@ void SoftBlur::Apply(PixelTarget& target, PixelRect area, Look look) {
     }
   }
   ++computed_;
+  frame_probe::Note(frame_probe::Event::BlurWorkedOut);
   // What the change reaches: each of the four passes reads `reach` pixels
   // either side. Outside `part` last time's result stands (the same pixels
   // as working it all out again).

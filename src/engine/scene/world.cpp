@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/platform/frame_probe.h"
 #include "engine/platform/log.h"
 #include "engine/scene/time.h"
 
@@ -300,60 +301,93 @@ void World::RunSequencesAndCalls() {
 // ---------------------------------------------------------------- frame
 
 void World::RunFrame(float unscaledDelta) {
+  using frame_probe::Phase;
+  using frame_probe::PhaseTimer;
   time::Advance(unscaledDelta);
   const float dt = time::Delta();
-  for (auto& s : systems_) s->Input(*this);
-  for (auto& s : systems_) s->Physics(*this, dt);
+  {
+    PhaseTimer timer(Phase::Input);
+    for (auto& s : systems_) s->Input(*this);
+  }
+  {
+    PhaseTimer timer(Phase::Physics);
+    for (auto& s : systems_) s->Physics(*this, dt);
+  }
 
   // Components made during this walk wait for the next frame.
   const std::size_t n = components_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component& c = *components_[i];
-    if (c.started_ || !c.IsActiveAndEnabled()) continue;
-    c.started_ = true;
-    c.FirstFrame();
+  {
+    PhaseTimer timer(Phase::FirstFrames);
+    for (std::size_t i = 0; i < n; ++i) {
+      Component& c = *components_[i];
+      if (c.started_ || !c.IsActiveAndEnabled()) continue;
+      c.started_ = true;
+      c.FirstFrame();
+    }
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    Component& c = *components_[i];
-    if (c.started_ && c.IsActiveAndEnabled()) c.Tick();
+  {
+    PhaseTimer timer(Phase::Ticks);
+    for (std::size_t i = 0; i < n; ++i) {
+      Component& c = *components_[i];
+      if (c.started_ && c.IsActiveAndEnabled()) c.Tick();
+    }
   }
-  RunSequencesAndCalls();
-  for (auto& s : systems_) s->Animate(*this, dt);
-  for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
-    Component& c = *components_[i];
-    if (c.started_ && c.IsActiveAndEnabled()) c.LateTick();
+  {
+    PhaseTimer timer(Phase::Sequences);
+    RunSequencesAndCalls();
   }
-  for (auto& s : systems_) s->Tweens(*this, dt);
-  for (auto& s : systems_) s->Render(*this);
+  {
+    PhaseTimer timer(Phase::Animate);
+    for (auto& s : systems_) s->Animate(*this, dt);
+  }
+  {
+    PhaseTimer timer(Phase::LateTicks);
+    for (std::size_t i = 0; i < n && i < components_.size(); ++i) {
+      Component& c = *components_[i];
+      if (c.started_ && c.IsActiveAndEnabled()) c.LateTick();
+    }
+  }
+  {
+    PhaseTimer timer(Phase::Tweens);
+    for (auto& s : systems_) s->Tweens(*this, dt);
+  }
+  {
+    PhaseTimer timer(Phase::Render);
+    for (auto& s : systems_) s->Render(*this);
+  }
   EndOfFrame();
 }
 
 void World::EndOfFrame() {
-  while (hasPendingDestroy_) {
-    hasPendingDestroy_ = false;
-    std::vector<Component*> components;
-    components.swap(componentDestroyQueue_);
-    std::vector<GameObject*> objects;
-    objects.swap(destroyQueue_);
-    // A queued component or object may already be gone with a destroyed
-    // parent; look each up before touching it.
-    for (Component* c : components) {
-      auto it = std::find(components_.begin(), components_.end(), c);
-      if (it == components_.end()) continue;
-      GameObject& owner = *c->owner_;
-      if (c->activeNotified_) c->Deactivated();
-      StopSequencesOf(*c);
-      if (c->woken_) c->Destroyed();
-      components_.erase(std::find(components_.begin(), components_.end(), c));
-      std::erase_if(pendingWake_, [c](Component* p) { return p == c; });
-      std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-    }
-    for (GameObject* o : objects) {
-      auto it = std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
-      if (it != objects_.end()) DestroyNow(*o);
+  {
+    frame_probe::PhaseTimer timer(frame_probe::Phase::Teardown);
+    while (hasPendingDestroy_) {
+      hasPendingDestroy_ = false;
+      std::vector<Component*> components;
+      components.swap(componentDestroyQueue_);
+      std::vector<GameObject*> objects;
+      objects.swap(destroyQueue_);
+      // A queued component or object may already be gone with a destroyed
+      // parent; look each up before touching it.
+      for (Component* c : components) {
+        auto it = std::find(components_.begin(), components_.end(), c);
+        if (it == components_.end()) continue;
+        GameObject& owner = *c->owner_;
+        if (c->activeNotified_) c->Deactivated();
+        StopSequencesOf(*c);
+        if (c->woken_) c->Destroyed();
+        components_.erase(std::find(components_.begin(), components_.end(), c));
+        std::erase_if(pendingWake_, [c](Component* p) { return p == c; });
+        std::erase_if(owner.components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+      }
+      for (GameObject* o : objects) {
+        auto it = std::find_if(objects_.begin(), objects_.end(), [o](const auto& p) { return p.get() == o; });
+        if (it != objects_.end()) DestroyNow(*o);
+      }
     }
   }
   if (hasPendingScene_) {
+    frame_probe::PhaseTimer load(frame_probe::Phase::SceneBuild);
     hasPendingScene_ = false;
     std::string name;
     name.swap(pendingScene_);
@@ -442,6 +476,7 @@ bool World::LoadSceneNow(std::string_view name) {
   UnloadScene();
   activeScene_ = std::string(name);
   ++sceneLoads_;
+  frame_probe::Note(frame_probe::Event::SceneLoad);
   BeginBuild();
   builder(*this);
   EndBuild();

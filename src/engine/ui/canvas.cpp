@@ -5,6 +5,7 @@
 #include "engine/render/graphics.h"
 #include "engine/render/screen.h"
 #include "engine/scene/game_object.h"
+#include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/grid_layout.h"
 #include "engine/ui/press_gate.h"
@@ -273,6 +274,16 @@ void Canvas::DrawScreen(Graphics& graphics) {
   graphics.SetClipRect(nullptr);
 }
 
+const Button* Canvas::ButtonTinting(const Graphic& graphic) {
+  // A button tints a graphic of its own object, or one it was pointed at;
+  // such a one lies on it or below it.
+  for (const Transform* t = &graphic.GetTransform(); t; t = t->Parent())
+    for (const auto& c : t->Object().Components())
+      if (const auto* button = dynamic_cast<const Button*>(c.get()); button && button->TargetGraphic() == &graphic)
+        return button;
+  return nullptr;
+}
+
 void Canvas::PrepareHidden(Graphics& graphics) {
   if (Nested()) return;
   DrawContext context;
@@ -286,8 +297,19 @@ void Canvas::PrepareHidden(Graphics& graphics) {
     if (!rect) return;
     context.toCanvas = toCanvas;
     context.rect = rect->LocalRect();
-    for (const auto& c : object.Components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get())) g->Prepare(context);
+    for (const auto& c : object.Components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (!g) continue;
+      g->Prepare(context);
+      // The look a button gives it while held (a tint baked into a large
+      // picture is a raster of its own) is made ahead too.
+      if (const Button* button = ButtonTinting(*g)) {
+        const Color kept = g->stateTint;
+        g->stateTint = button->pressedTint;
+        g->Prepare(context);
+        g->stateTint = kept;
+      }
+    }
   };
   WalkAll(GetTransform(), Affine2D{}, visit);
 }

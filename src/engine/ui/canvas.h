@@ -22,6 +22,7 @@
 
 namespace engine::ui {
 
+class Button;
 class Graphic;
 
 enum class ScaleMode { Expand, MatchWidthOrHeight, ConstantPixelSize };
@@ -57,6 +58,8 @@ class Canvas : public ScreenLayer {
   void DrawScreen(Graphics& graphics) override;
   // Has the pictures of every element below, hidden ones too, made ahead.
   void PrepareHidden(Graphics& graphics) override;
+  // The button whose held look tints `graphic`, if any.
+  static const Button* ButtonTinting(const Graphic& graphic);
 
   // A number that changes whenever a canvas wakes or is destroyed, in any
   // world: a list of canvases made when it had another value may be stale.

@@ -8,10 +8,12 @@ namespace engine::ui {
 
 Component* Image::CloneTo(GameObject& target) const { return &target.AddComponent<Image>(*this); }
 
-Rect Image::AspectRect(const Rect& rect) const {
+Rect Image::AspectRect(const Rect& rect) const { return AspectRectFor(sprite, rect); }
+
+Rect Image::AspectRectFor(const Sprite* picture, const Rect& rect) const {
   Rect r = rect;
-  if (preserveAspect && sprite) {
-    const Vec2 s = sprite->SvgSize();
+  if (preserveAspect && picture) {
+    const Vec2 s = picture->SvgSize();
     if (s.x > 0 && s.y > 0 && r.width > 0 && r.height > 0) {
       const float aspect = s.x / s.y;
       if (r.width / r.height > aspect) {
@@ -65,23 +67,34 @@ void Image::Draw(const DrawContext& context) {
 }
 
 void Image::Prepare(const DrawContext& context) {
+  const Sprite* shown = sprite;
+  PrepareAs(context, shown);
+  for (const Sprite* other : mayShow)
+    if (other && other != shown) PrepareAs(context, other);
+}
+
+void Image::PrepareAs(const DrawContext& context, const Sprite* picture) const {
   // Whatever its fill, the picture is rasterised at its full drawn size.
-  const Rect full = AspectRect(context.rect);
-  if (!sprite || full.width <= 0 || full.height <= 0) return;
+  const Rect full = AspectRectFor(picture, context.rect);
+  if (!picture || full.width <= 0 || full.height <= 0) return;
   Quad quad = context.QuadOf(full);
   quad.tint = DrawnColor();
   quad.material = material.get();
   const auto pixels = [&](float units) { return std::max(1, static_cast<int>(units * context.scale + 0.5f)); };
   const SDL_Point size{pixels(full.width), pixels(full.height)};
-  context.graphics->Prepare(*sprite, quad, size);
-  if (mayTint.empty()) return;
+  context.graphics->Prepare(*picture, quad, size);
+  const bool coloured = quad.tint.r != 1 || quad.tint.g != 1 || quad.tint.b != 1;
+  if (mayTint.empty() && !coloured) return;
   for (const Color& c : mayTint) {
     quad.tint = {c.r * stateTint.r, c.g * stateTint.g, c.b * stateTint.b, c.a * stateTint.a};
-    context.graphics->Prepare(*sprite, quad, size);
+    context.graphics->Prepare(*picture, quad, size);
   }
-  // While a new colour settles it is applied to the plain picture.
+  // While a new colour settles it is applied to the plain picture: a colour
+  // of its own, or one the picture takes after showing in another colour
+  // elsewhere (a counter plate of the game-over panel inked darker than the
+  // one in play), settles so.
   quad.tint = Color::White();
-  context.graphics->Prepare(*sprite, quad, size);
+  context.graphics->Prepare(*picture, quad, size);
 }
 
 }  // namespace engine::ui

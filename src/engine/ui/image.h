@@ -30,6 +30,9 @@ class Image : public Graphic {
   // with the present one, and the plain picture a changing colour is
   // applied to.
   std::vector<Color> mayTint;
+  // Other pictures it may be given later (the rank shown when a run ends):
+  // made ahead with the present one, at the same size and colours.
+  std::vector<const Sprite*> mayShow;
 
   // The part of the element's LocalRect that is drawn (aspect and fill
   // applied), in own units.
@@ -40,6 +43,11 @@ class Image : public Graphic {
 
   void Draw(const DrawContext& context) override;
   void Prepare(const DrawContext& context) override;
+
+ private:
+  // Prepare for `picture` in the place of the sprite.
+  void PrepareAs(const DrawContext& context, const Sprite* picture) const;
+  Rect AspectRectFor(const Sprite* picture, const Rect& rect) const;
 };
 
 }  // namespace engine::ui

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
+#include "engine/platform/frame_probe.h"
 #include "engine/platform/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/tween/render_tweens.h"
@@ -91,6 +92,7 @@ void GM_Animation::OpenPanel(engine::GameObject* panel, bool open, float time, b
   if (isOpen || !panel || !blur) return;
   engine::Transform& p = panel->GetTransform();
   if (open) {
+    engine::frame_probe::Note(engine::frame_probe::Event::PanelOpened);
     oldIndex.push_back(currentIndex);
     oldTrans.push_back(blur->GetTransform().Parent());
     panels_.emplace_back(panel);

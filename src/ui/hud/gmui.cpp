@@ -59,13 +59,18 @@ void GMUI::FirstFrame() {
   Wire(btnContinues, [this] { BtnContinues(); });
   Wire(btnGetFree, [this] { Offer(ads::GiftCode::FreeCoins); });
   Wire(btnClosePause, [this] { PauseGame(); });
-  if (auto* store = data::GameManagerData::Instance()) PlayAchi = &store->GetAchivement();
+  if (auto* store = data::GameManagerData::Instance()) {
+    PlayAchi = &store->GetAchivement();
+    // A coin picked up, a run ended: saved without holding up the frame.
+    store->SetSavesInBackground(true);
+  }
   focusListener_ = engine::input::AddFocusListener([this](bool focused) { FocusChanged(focused); });
 }
 
 void GMUI::Destroyed() {
   if (focusListener_ >= 0) engine::input::RemoveFocusListener(focusListener_);
   focusListener_ = -1;
+  if (auto* store = data::GameManagerData::Instance()) store->SetSavesInBackground(false);
 }
 
 void GMUI::FocusChanged(bool focused) {

@@ -8,7 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <condition_variable>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "engine/render/raster_cache.h"
@@ -444,6 +447,42 @@ TEST(RasterSpans, SpansThatDoNotFitTheSizeAreWorkedOutAgain) {
     EXPECT_EQ(r.Opaque(), c.fits);
     EXPECT_EQ(r.Span(0).end, c.fits ? c.spans[0].end : found.Span(0).end);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Pictures asked ahead are made smallest first, whatever order they were
+// asked in: the small parts of a hidden panel are ready before the large
+// pictures only a later load may pick.
+TEST_F(RasterStoreTest, PicturesAskedAheadAreMadeSmallestFirst) {
+  RasterStore store(dir_, std::size_t{8} << 20);
+  std::mutex mutex;
+  std::condition_variable released;
+  bool release = false;
+  std::vector<int> made;  // widths, in the order made
+  auto maker = [&](const RasterKey& key) {
+    std::unique_lock lock(mutex);
+    made.push_back(key.width);
+    // The first is held until the rest were asked for.
+    if (made.size() == 1) released.wait(lock, [&] { return release; });
+    return Sample(key.width, key.height, 1);
+  };
+  store.Prepare(Key(10, 10), maker);
+  // The worker holds the first one before the rest are asked for.
+  for (bool begun = false; !begun; std::this_thread::yield()) {
+    std::lock_guard lock(mutex);
+    begun = !made.empty();
+  }
+  for (int width : {400, 30, 200, 20, 300}) store.Prepare(Key(width, 50), maker);
+  {
+    std::lock_guard lock(mutex);
+    release = true;
+  }
+  released.notify_all();
+  store.Flush();
+  EXPECT_EQ(made, (std::vector<int>{10, 20, 30, 200, 300, 400}));
 }
 
 }  // namespace

@@ -201,6 +201,7 @@ TEST_F(HudTest, FreeCoinsPayOnceAndTheOfferEndsAfterFiveClaims) {
 // The free coins are one player action: one write of the save, which holds them.
 TEST_F(HudTest, FreeCoinsAreOneWriteOfTheSave) {
   hud->GameOver();
+  store->FinishSaving();  // the run's end saved, apart from the free coins
   const int gold = store->GetGold(data::CoinKind::Coins);
   int writes = 0;
   const fs::path save = store->FilePath();
@@ -209,6 +210,7 @@ TEST_F(HudTest, FreeCoinsAreOneWriteOfTheSave) {
     return 0;
   });
   hud->FreeCoin();
+  store->FinishSaving();  // in play the save is written in the background
   engine::files::SetFaultHook({});
   EXPECT_EQ(writes, 1);
   engine::World again;  // a manager of a new scene reads the file
