@@ -44,30 +44,39 @@ void BlurBoxPass(const std::uint32_t* in, std::uint32_t* out, int length, int fr
   const std::uint64_t tail = static_cast<std::uint64_t>(std::lround((radius - static_cast<float>(r0)) * 256.0f));
   const std::uint64_t total = 256 * static_cast<std::uint64_t>(2 * r0 + 1) + 2 * tail;
   const std::uint64_t reciprocal = ((std::uint64_t{1} << 32) + total - 1) / total;
-  auto at = [&](const std::uint32_t* row, int i) { return row[std::clamp(i, 0, length - 1) * stride]; };
-  auto value = [&](std::uint64_t sum, std::uint64_t ends) {
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(((sum * 256 + ends * tail) * reciprocal) >> 32, 255));
+  // The three channels summed side by side in one word, 21 bits each: a
+  // window of up to 8000 pixels cannot carry from one into the next.
+  constexpr int kLane = 21;
+  constexpr std::uint64_t kLaneMask = (std::uint64_t{1} << kLane) - 1;
+  auto spread = [](std::uint32_t p) {
+    return (static_cast<std::uint64_t>((p >> 16) & 0xff) << (2 * kLane)) |
+           (static_cast<std::uint64_t>((p >> 8) & 0xff) << kLane) | (p & 0xff);
   };
+  auto value = [&](std::uint64_t sums, std::uint64_t ends, int lane) {
+    const std::uint64_t sum = (sums >> (lane * kLane)) & kLaneMask, end = (ends >> (lane * kLane)) & kLaneMask;
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(((sum * 256 + end * tail) * reciprocal) >> 32, 255));
+  };
+  // Past these the window reaches over an end of the row and the end pixel
+  // stands for what lies beyond; between them no index needs clamping.
+  const int inside0 = std::clamp(r0 + 1, from, to), inside1 = std::clamp(length - r0 - 1, inside0, to);
   for (int y = 0; y < rows; ++y) {
     const std::uint32_t* src = in + static_cast<std::ptrdiff_t>(y) * next;
     std::uint32_t* dst = out + static_cast<std::ptrdiff_t>(y) * next;
-    std::uint64_t sr = 0, sg = 0, sb = 0;
-    for (int i = from - r0; i <= from + r0; ++i) {
-      const std::uint32_t p = at(src, i);
-      sr += (p >> 16) & 0xff;
-      sg += (p >> 8) & 0xff;
-      sb += p & 0xff;
-    }
-    for (int x = from; x < to; ++x) {
-      const std::uint32_t a = at(src, x - r0 - 1), b = at(src, x + r0 + 1);
-      dst[x * stride] = 0xff000000u | (value(sr, ((a >> 16) & 0xff) + ((b >> 16) & 0xff)) << 16) |
-                        (value(sg, ((a >> 8) & 0xff) + ((b >> 8) & 0xff)) << 8) | value(sb, (a & 0xff) + (b & 0xff));
+    auto clamped = [&](int i) { return spread(src[static_cast<std::ptrdiff_t>(std::clamp(i, 0, length - 1)) * stride]); };
+    auto direct = [&](int i) { return spread(src[static_cast<std::ptrdiff_t>(i) * stride]); };
+    std::uint64_t sums = 0;
+    for (int i = from - r0; i <= from + r0; ++i) sums += clamped(i);
+    auto step = [&](int x, auto at) {
+      const std::uint64_t ends = at(x - r0 - 1) + at(x + r0 + 1);
+      dst[static_cast<std::ptrdiff_t>(x) * stride] =
+          0xff000000u | (value(sums, ends, 2) << 16) | (value(sums, ends, 1) << 8) | value(sums, ends, 0);
       // Slide the window one pixel on.
-      const std::uint32_t leave = at(src, x - r0), enter = at(src, x + r0 + 1);
-      sr = sr + ((enter >> 16) & 0xff) - ((leave >> 16) & 0xff);
-      sg = sg + ((enter >> 8) & 0xff) - ((leave >> 8) & 0xff);
-      sb = sb + (enter & 0xff) - (leave & 0xff);
-    }
+      sums = sums + at(x + r0 + 1) - at(x - r0);
+    };
+    int x = from;
+    for (; x < inside0; ++x) step(x, clamped);
+    for (; x < inside1; ++x) step(x, direct);
+    for (; x < to; ++x) step(x, clamped);
   }
 }
 
@@ -261,19 +270,54 @@ void SoftBlur::Apply(PixelTarget& target, PixelRect area, Look look) {
     return;
   }
   // Fading in: the blurred copy laid over the sharp picture by its alpha,
-  // then what is there multiplied by the tint.
+  // then what is there multiplied by the tint, both in one pass.
   valid_ = false;
-  const std::uint32_t a = look.alpha, ia = 255 - a;
+  FadeIn(target, clip, area, look.alpha, look.multiply);
+}
+
+void SoftBlur::FadeIn(PixelTarget& target, PixelRect clip, PixelRect area, std::uint32_t alpha,
+                      std::uint32_t multiply) const {
+  const int aw = area.x1 - area.x0;
+  const std::uint32_t a = alpha, ia = 255 - a;
+  const std::uint32_t mr = (multiply >> 16) & 0xff, mg = (multiply >> 8) & 0xff, mb = multiply & 0xff;
+  const bool vector = blit::CurrentLoops() == blit::Loops::Vector;
   for (int y = clip.y0; y < clip.y1; ++y) {
     std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
     const std::uint32_t* blurred = stretched_.data() + static_cast<std::size_t>(y - area.y0) * static_cast<std::size_t>(aw) - area.x0;
-    for (int x = clip.x0; x < clip.x1; ++x) {
+    int x = clip.x0;
+#if defined(__SSE2__)
+    if (vector) {
+      // Sixteen-bit lanes: t / 255 rounded down is (t + 1 + t / 256) / 256
+      // for every t below 65535, and no sum here reaches it.
+      const __m128i zero = _mm_setzero_si128(), one = _mm_set1_epi16(1), half = _mm_set1_epi16(127);
+      const __m128i wb = _mm_set1_epi16(static_cast<short>(a)), wd = _mm_set1_epi16(static_cast<short>(ia));
+      const __m128i tint = _mm_set_epi16(0, static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb), 0,
+                                         static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb));
+      const __m128i alphaBits = _mm_set1_epi32(static_cast<int>(0xff000000u));
+      auto by255 = [&](__m128i t) { return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, one), _mm_srli_epi16(t, 8)), 8); };
+      auto mix = [&](__m128i b, __m128i d) {
+        const __m128i laid = by255(_mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(b, wb), _mm_mullo_epi16(d, wd)), half));
+        return by255(_mm_mullo_epi16(laid, tint));
+      };
+      for (; x + 4 <= clip.x1; x += 4) {
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blurred + x));
+        const __m128i lo = mix(_mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = mix(_mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(d, zero));
+        const __m128i colour = _mm_andnot_si128(alphaBits, _mm_packus_epi16(lo, hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(colour, _mm_and_si128(d, alphaBits)));
+      }
+    }
+#endif
+    for (; x < clip.x1; ++x) {
       const std::uint32_t d = out[x], b = blurred[x];
-      auto mix = [&](int shift) { return ((((b >> shift) & 0xff) * a + ((d >> shift) & 0xff) * ia + 127) / 255) << shift; };
-      out[x] = (d & 0xff000000u) | mix(16) | mix(8) | mix(0);
+      auto mix = [&](int shift, std::uint32_t m) {
+        const std::uint32_t laid = (((b >> shift) & 0xff) * a + ((d >> shift) & 0xff) * ia + 127) / 255;
+        return (laid * m / 255) << shift;
+      };
+      out[x] = (d & 0xff000000u) | mix(16, mr) | mix(8, mg) | mix(0, mb);
     }
   }
-  if (tints) Multiply(target, area, look.multiply);
 }
 
 void SoftBlur::CopyBack(PixelTarget& target, PixelRect area) const {

@@ -64,6 +64,9 @@ class SoftBlur {
   void Reduce(const PixelTarget& target, PixelRect area);
   // stretched_ copied over `area` of the target, inside its clip.
   void CopyBack(PixelTarget& target, PixelRect area) const;
+  // stretched_ laid over `clip` (inside `area`) of the target by `alpha`,
+  // then each channel multiplied by `multiply`'s / 255.
+  void FadeIn(PixelTarget& target, PixelRect clip, PixelRect area, std::uint32_t alpha, std::uint32_t multiply) const;
   // Each channel of `area` (within the clip) multiplied by `multiply`'s / 255.
   static void Multiply(PixelTarget& target, PixelRect area, std::uint32_t multiply);
   // blurred_ stretched over the area's size into stretched_, where it shows

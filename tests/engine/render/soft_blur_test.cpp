@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
@@ -247,21 +249,31 @@ TEST(SoftBlur, TheVectorReductionGivesThePlainLoopsPixels) {
     int x0, y0, x1, y1;
   };
   const Area areas[] = {{0, 0, 64, 48}, {3, 1, 60, 47}, {1, 2, 6, 9}, {5, 5, 6, 6}, {0, 0, 63, 1}};
+  // Fully blurred, and fading in (the sharp picture shows through, with
+  // and without a tint, the alpha of what is there kept).
+  const engine::SoftBlur::Look looks[] = {
+      {2.3f, 255, 0xe0c0ffu}, {1.7f, 100, 0xd07fffu}, {0.8f, 1, 0xffffffu}, {3.1f, 254, 0x00ff80u}};
   std::mt19937 random(3);
-  for (const Area& a : areas) {
-    std::vector<std::uint32_t> before(64 * 48);
-    for (auto& p : before) p = 0xff000000u | (random() & 0xffffffu);
-    std::vector<std::uint32_t> plain = before, vector = before;
-    for (auto* pixels : {&plain, &vector}) {
-      engine::blit::UseLoops(pixels == &plain ? engine::blit::Loops::Scalar : engine::blit::Loops::Vector);
-      engine::PixelTarget target{pixels->data(), 64, 48, 64, {0, 0, 64, 48}};
-      engine::SoftBlur blur;
-      blur.Apply(target, {a.x0, a.y0, a.x1, a.y1}, {2.3f, 255, 0xe0c0ffu});
+  for (const auto& look : looks)
+    for (const Area& a : areas) {
+      std::vector<std::uint32_t> before(64 * 48);
+      for (auto& p : before) p = (random() & 0xffffffffu) | 0x80000000u;
+      std::vector<std::uint32_t> plain = before, vector = before;
+      for (auto* pixels : {&plain, &vector}) {
+        engine::blit::UseLoops(pixels == &plain ? engine::blit::Loops::Scalar : engine::blit::Loops::Vector);
+        // A clip that cuts the area: the fade's vector loop meets an odd
+        // number of pixels left over.
+        engine::PixelTarget target{pixels->data(), 64, 48, 64, {1, 0, 62, 48}};
+        engine::SoftBlur blur;
+        blur.Apply(target, {a.x0, a.y0, a.x1, a.y1}, look);
+      }
+      engine::blit::UseLoops(engine::blit::BestLoops());
+      EXPECT_EQ(plain, vector) << "alpha " << look.alpha << ", " << a.x0 << "," << a.y0 << " .. " << a.x1 << ","
+                               << a.y1;
+      if (a.x1 - a.x0 > 1) {
+        EXPECT_NE(vector, before) << "alpha " << look.alpha;
+      }
     }
-    engine::blit::UseLoops(engine::blit::BestLoops());
-    EXPECT_EQ(plain, vector) << a.x0 << "," << a.y0 << " .. " << a.x1 << "," << a.y1;
-    EXPECT_NE(vector, before);
-  }
 }
 
 TEST(SoftBlur, APartWorkedOutAgainGivesThePixelsOfTheWhole) {
@@ -296,3 +308,68 @@ TEST(SoftBlur, APartWorkedOutAgainGivesThePixelsOfTheWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// One output pixel of a box pass worked out on its own: the window's whole
+// pixels weighted 256, the two outermost by the radius's fraction, pixels
+// past an end of the row standing in for the end one.
+std::uint32_t BoxPixel(const std::vector<std::uint32_t>& row, int x, float radius) {
+  const int length = static_cast<int>(row.size()), r0 = static_cast<int>(radius);
+  const std::uint64_t tail = static_cast<std::uint64_t>(std::lround((radius - static_cast<float>(r0)) * 256.0f));
+  const std::uint64_t total = 256 * static_cast<std::uint64_t>(2 * r0 + 1) + 2 * tail;
+  const std::uint64_t reciprocal = ((std::uint64_t{1} << 32) + total - 1) / total;
+  auto at = [&](int i) { return row[static_cast<std::size_t>(std::clamp(i, 0, length - 1))]; };
+  std::uint32_t out = 0xff000000u;
+  for (int shift : {16, 8, 0}) {
+    std::uint64_t sum = 0;
+    for (int i = x - r0; i <= x + r0; ++i) sum += (at(i) >> shift) & 0xff;
+    const std::uint64_t ends = ((at(x - r0 - 1) >> shift) & 0xff) + ((at(x + r0 + 1) >> shift) & 0xff);
+    out |= static_cast<std::uint32_t>(std::min<std::uint64_t>(((sum * 256 + ends * tail) * reciprocal) >> 32, 255))
+           << shift;
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(SoftBlur, ABoxPassGivesEachPixelItsWindowsWeightedMean) {
+  struct Case {
+    const char* name;
+    int length, from, to;
+    float radius;
+    bool columns;  // along a column of a 3-wide picture rather than a row
+  };
+  const Case cases[] = {
+      {"long row, whole", 64, 0, 64, 2.3f, false},
+      {"window wider than the row", 5, 0, 5, 6.7f, false},
+      {"one pixel", 1, 0, 1, 1.5f, false},
+      {"part in the middle", 64, 20, 31, 3.0f, false},
+      {"part at the far end", 40, 33, 40, 4.4f, false},
+      {"part at the near end", 40, 0, 6, 4.4f, false},
+      {"window just fits", 9, 0, 9, 3.9f, false},
+      {"radius below one", 17, 0, 17, 0.4f, false},
+      {"down columns", 50, 0, 50, 5.2f, true},
+      {"down columns, a part", 50, 10, 45, 2.6f, true},
+  };
+  std::mt19937 random(11);
+  for (const Case& k : cases) {
+    const int rows = k.columns ? 3 : 2, stride = k.columns ? rows : 1, next = k.columns ? 1 : k.length;
+    std::vector<std::uint32_t> in(static_cast<std::size_t>(k.length * rows));
+    for (auto& p : in) p = 0xff000000u | (random() & 0xffffffu);
+    // Bright ends: a clamp that lets the window slip past an end shows.
+    in[0] = in[in.size() - 1] = 0xffffffffu;
+    std::vector<std::uint32_t> out(in.size(), 0x12345678u);
+    engine::BlurBoxPass(in.data(), out.data(), k.length, k.from, k.to, rows, stride, next, k.radius);
+    for (int r = 0; r < rows; ++r) {
+      std::vector<std::uint32_t> line(static_cast<std::size_t>(k.length));
+      for (int i = 0; i < k.length; ++i)
+        line[static_cast<std::size_t>(i)] = in[static_cast<std::size_t>(r * next + i * stride)];
+      for (int x = 0; x < k.length; ++x) {
+        const std::uint32_t got = out[static_cast<std::size_t>(r * next + x * stride)];
+        const std::uint32_t want = x >= k.from && x < k.to ? BoxPixel(line, x, k.radius) : 0x12345678u;
+        ASSERT_EQ(got, want) << k.name << ": line " << r << ", pixel " << x;
+      }
+    }
+  }
+}
