@@ -178,7 +178,10 @@ void Graphics::StartFrame() {
   // A window's surface is made anew when the window changes size.
   if (window_) Attach(SDL_GetWindowSurface(window_));
   if (direct_) {
-    if (frame_ % 60 == 0) rasters_.Evict(frame_, kCacheFrames);
+    if (frame_ % 60 == 0) {
+      rasters_.Evict(frame_, kCacheFrames);
+      if (frame_ - lastBlurFrame_ > kBlurKeptFrames && softBlur_.HeldBytes() > 0) softBlur_.Release();
+    }
     frameList_.Clear();
     listOpen_ = true;
     listDrawn_ = false;
@@ -1050,6 +1053,7 @@ void Graphics::DrawBlur(const Quad& quad) {
   if (direct_) {
     const PixelRect rect{area.x, area.y, area.x + area.w, area.y + area.h};
     DrawingOutsideList();
+    lastBlurFrame_ = frame_;
     const SoftBlur::Look look{radius, Channel(blurAlpha), multiply};
     if (hiding_) {
       // What it covers was left undrawn: the held result is shown again, or

@@ -180,6 +180,11 @@ class Graphics {
   // result was copied back because nothing under it had changed.
   std::uint64_t BlurComputeCount() const { return softBlur_.Computed(); }
   std::uint64_t BlurReuseCount() const { return softBlur_.Reused(); }
+  // Bytes the direct blur's buffers hold: full-screen ones while a blur is
+  // shown, none once no blur has been drawn for kBlurKeptFrames frames
+  // (handed back at the cache's once-a-second sweep, not every frame).
+  std::size_t BlurHeldBytes() const { return softBlur_.HeldBytes(); }
+  static constexpr std::uint64_t kBlurKeptFrames = 60;
   // How often a steady full-strength blur is worked out, direct drawing only:
   // every frame (1, the default: a change under it shows at once), or every
   // `frames` frames, as the GPU path does. In the frames between, the part
@@ -333,6 +338,8 @@ class Graphics {
     bool steady = false;
   };
   HeldBlur held_;
+  // The last frame any blur was drawn directly in.
+  std::uint64_t lastBlurFrame_ = 0;
   std::uint64_t blurRefresh_ = 1;
   std::uint64_t hiddenFrames_ = 0;
   int blursThisFrame_ = 0;

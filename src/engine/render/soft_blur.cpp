@@ -339,6 +339,20 @@ bool SoftBlur::ShowAgain(PixelTarget& target, PixelRect area, Look look) {
   return true;
 }
 
+void SoftBlur::Release() {
+  for (auto* buffer : {&reduced_, &last_, &small_, &temp_, &blurred_, &wide_, &stretched_, &columnSums_, &columnWeight_})
+    std::vector<std::uint32_t>().swap(*buffer);
+  std::vector<int>().swap(columnAt_);
+  valid_ = false;
+}
+
+std::size_t SoftBlur::HeldBytes() const {
+  std::size_t bytes = columnAt_.capacity() * sizeof(int);
+  for (const auto* buffer : {&reduced_, &last_, &small_, &temp_, &blurred_, &wide_, &stretched_, &columnSums_, &columnWeight_})
+    bytes += buffer->capacity() * sizeof(std::uint32_t);
+  return bytes;
+}
+
 void SoftBlur::Multiply(PixelTarget& target, PixelRect area, std::uint32_t multiply) {
   const std::uint32_t mr = (multiply >> 16) & 0xff, mg = (multiply >> 8) & 0xff, mb = multiply & 0xff;
   const PixelRect clip{std::max(area.x0, target.clip.x0), std::max(area.y0, target.clip.y0),

@@ -8,9 +8,11 @@
 // pixels, for the price of reading the rectangle once and copying it. When
 // only part of the reduced picture changed (the boxer's idle behind a
 // panel), only what that part reaches is worked out again. The
-// buffers keep their size, so a steady frame allocates nothing.
+// buffers keep their size, so a steady frame allocates nothing; once no
+// blur has been drawn for a while its owner hands them back (Release).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +56,12 @@ class SoftBlur {
   // target's clip) without reading what is under it; false, with nothing
   // drawn, unless the last blur was of `area` at full strength with `look`.
   bool ShowAgain(PixelTarget& target, PixelRect area, Look look);
+
+  // Hands every buffer back (the stretched copy alone is the size of the
+  // blurred rectangle); the next Apply works the blur out afresh.
+  void Release();
+  // Bytes the buffers hold.
+  std::size_t HeldBytes() const;
 
   // Times the blur was worked out rather than copied from the last result.
   std::uint64_t Computed() const { return computed_; }

@@ -42,18 +42,19 @@ struct Scene {
   AssetFolder& assets;
   Screen screen;
   engine::SpriteRenderer* behind = nullptr;
+  engine::SpriteRenderer* panel = nullptr;
   engine::MaterialRef blur;
   Scene(AssetFolder& a, bool direct, float size, engine::Color colour, float panelScale)
       : assets(a), screen(120, 160, direct) {
     screen.AddCamera(1);
     behind = &screen.AddSprite(assets.Add("soft_blur/busy", Busy()), {0, 0}, 0);
     behind->GetTransform().SetLocalScale({1.2f, 1.6f, 1});
-    auto& panel = screen.AddSprite(assets.Add("soft_blur/panel", SolidSvg(100, 100, "#ffffff")), {0.1f, -0.05f}, 1);
-    panel.GetTransform().SetLocalScale({panelScale, panelScale * 1.3f, 1});
+    panel = &screen.AddSprite(assets.Add("soft_blur/panel", SolidSvg(100, 100, "#ffffff")), {0.1f, -0.05f}, 1);
+    panel->GetTransform().SetLocalScale({panelScale, panelScale * 1.3f, 1});
     blur = engine::Material::Create("soft blur test", engine::Shader::Blur);
     blur->SetFloat("_Size", size);
     blur->SetColor("_Color", colour);
-    panel.SetMaterial(blur);
+    panel->SetMaterial(blur);
   }
 };
 
@@ -141,6 +142,44 @@ TEST(SoftBlur, WorkedOutAgainOnlyWhenWhatIsUnderItChanges) {
   scene.blur->SetFloat("_Size", 0.1f);
   for (int i = 0; i < 3; ++i) scene.screen.Frame();
   EXPECT_EQ(graphics.BlurComputeCount(), computed + 3);
+}
+
+// A panel's blur holds buffers as large as the panel while it is up; a
+// moment after it goes they are handed back, and when it comes again it
+// looks as it did.
+TEST(SoftBlur, BuffersAreHandedBackAMomentAfterTheBlurGoes) {
+  AssetFolder assets;
+  Scene scene(assets, true, 2.5f, {0.6f, 0.6f, 0.7f, 1}, 2.0f);
+  engine::Graphics& graphics = scene.screen.Graphics();
+  scene.screen.Frame();
+  std::vector<decltype(scene.screen.Pixel(0, 0))> shown;
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 120; ++x) shown.push_back(scene.screen.Pixel(x, y));
+  EXPECT_GE(graphics.BlurHeldBytes(), std::size_t{120} * 160 * 4) << "the stretched copy covers the screen";
+  // Up for longer than the buffers are kept once unused: they stay.
+  for (std::uint64_t i = 0; i < 2 * engine::Graphics::kBlurKeptFrames; ++i) scene.screen.Frame();
+  EXPECT_GT(graphics.BlurHeldBytes(), 0u) << "kept while the blur is shown";
+  EXPECT_EQ(graphics.BlurComputeCount(), 1u) << "a steady blur kept its last result all along";
+  scene.panel->Object().SetActive(false);
+  int frames = 0;
+  while (graphics.BlurHeldBytes() > 0 && frames < 1000) {
+    scene.screen.Frame();
+    ++frames;
+  }
+  EXPECT_GT(frames, static_cast<int>(engine::Graphics::kBlurKeptFrames)) << "kept a moment in case it comes back";
+  EXPECT_LE(frames, static_cast<int>(2 * engine::Graphics::kBlurKeptFrames)) << "handed back within two sweeps";
+  EXPECT_EQ(graphics.BlurHeldBytes(), 0u);
+  const std::uint64_t computed = graphics.BlurComputeCount();
+  scene.panel->Object().SetActive(true);
+  scene.screen.Frame();
+  EXPECT_EQ(graphics.BlurComputeCount(), computed + 1) << "worked out afresh, not copied from what was handed back";
+  int differing = 0;
+  for (int y = 0; y < 160; ++y)
+    for (int x = 0; x < 120; ++x) {
+      const auto a = scene.screen.Pixel(x, y), b = shown[static_cast<std::size_t>(y) * 120 + x];
+      differing += a.r != b.r || a.g != b.g || a.b != b.b;
+    }
+  EXPECT_EQ(differing, 0) << "the blur looks as it did before its buffers went";
 }
 
 // The right half of the screen blurred, the busy picture behind and a small
