@@ -36,6 +36,8 @@
 #include "engine/render/raster_cache.h"
 #include "engine/render/screen.h"
 #include "engine/scene/world.h"
+#include "engine/ui/image.h"
+#include "engine/render/sprite.h"
 #include "support/alloc_counter.h"
 #include "support/temp_data_dir.h"
 
@@ -200,12 +202,27 @@ TEST_F(SteadyPlay, RunsEndAndRetryOnPicturesMadeAhead) {
   // frames on; the ends of runs start later.
   for (int i = 0; i < 60; ++i) world_->RunFrame(kCoarseStep);
   const std::uint64_t awaited = rasters.AwaitedPreparedCount();
+  // A careless run ends on the lowest rank; better runs end on the others,
+  // each shown for a frame on the first panel as it would be then.
+  int ranksShown = 0;
+  auto showEveryRank = [&] {
+    engine::GameObject* rank = world_->Find("Rank");
+    auto* image = rank ? rank->GetComponent<engine::ui::Image>() : nullptr;
+    ASSERT_NE(image, nullptr);
+    const engine::Sprite* earned = image->sprite;
+    for (int r = 0; r < 4; ++r) {
+      image->sprite = engine::Sprite::Get("ui/rank_" + std::to_string(r));
+      world_->RunFrame(kCoarseStep);
+      ++ranksShown;
+    }
+    image->sprite = earned;
+  };
   int panelFrames = 0;
   for (int i = 0; i < 8000 && core::AutoPlayer::Total().retries < 2; ++i) {
     world_->RunFrame(kCoarseStep);
     carelessBot();
     const engine::GameObject* over = world_->Find("GameOver");
-    if (over && over->ActiveInHierarchy()) ++panelFrames;
+    if (over && over->ActiveInHierarchy() && ++panelFrames == 10) showEveryRank();
   }
   // The last retry's scene loads and plays a while.
   for (int i = 0; i < 120; ++i) world_->RunFrame(kCoarseStep);
@@ -214,6 +231,7 @@ TEST_F(SteadyPlay, RunsEndAndRetryOnPicturesMadeAhead) {
   EXPECT_GE(tally.deaths, 2);
   EXPECT_GE(panelFrames, 20) << "the game-over panel was up for a while";
   EXPECT_EQ(world_->SceneLoads(), 3u);
+  EXPECT_EQ(ranksShown, 4) << "every rank shown on the game-over panel";
   EXPECT_EQ(rasters.DrawingThreadSvgCount() - firstFrame, 0u)
       << "pictures rasterised on the drawing thread after a scene's first frame";
   EXPECT_EQ(rasters.AwaitedPreparedCount() - awaited, 0u) << "frames that waited for a picture asked ahead";
