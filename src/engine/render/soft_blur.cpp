@@ -35,6 +35,93 @@ inline void Between(int i, int from, int to, int& at, std::uint32_t& weight) {
 
 }  // namespace
 
+#if defined(__SSE2__)
+namespace {
+
+// The box pass along `lines` lines at once (1 or 4), each pixel's channels
+// summed in 32-bit lanes; the same whole-number sums, weights and division
+// as the plain loop, so the same pixels. Four lines whose pixels lie side by
+// side (`next` 1, a pass down columns) are read and written four pixels at a
+// time.
+template <int lines>
+void BoxLinesVector(const std::uint32_t* in, std::uint32_t* out, int length, int from, int to, int stride, int next,
+                    int r0, std::uint32_t tail, std::uint32_t reciprocal, int inside0, int inside1) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tails = _mm_set1_epi32(static_cast<int>(tail));
+  const __m128i recip = _mm_set1_epi32(static_cast<int>(reciprocal));
+  const __m128i high = _mm_set_epi32(-1, 0, -1, 0);
+  const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+  const bool together = lines == 4 && next == 1;
+  // Pixel i of every line, each widened to four 32-bit channels.
+  struct Column {
+    __m128i p[lines];
+  };
+  auto load = [&](int i) {
+    const std::uint32_t* at = in + static_cast<std::ptrdiff_t>(i) * stride;
+    Column c;
+    if constexpr (lines == 1) {
+      c.p[0] = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(at[0])), zero), zero);
+    } else {
+      const __m128i v = together ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(at))
+                                 : _mm_set_epi32(static_cast<int>(at[3 * next]), static_cast<int>(at[2 * next]),
+                                                 static_cast<int>(at[next]), static_cast<int>(at[0]));
+      const __m128i lo = _mm_unpacklo_epi8(v, zero), hi = _mm_unpackhi_epi8(v, zero);
+      c.p[0] = _mm_unpacklo_epi16(lo, zero);
+      c.p[1] = _mm_unpackhi_epi16(lo, zero);
+      c.p[2] = _mm_unpacklo_epi16(hi, zero);
+      c.p[3] = _mm_unpackhi_epi16(hi, zero);
+    }
+    return c;
+  };
+  auto clamped = [&](int i) { return load(std::clamp(i, 0, length - 1)); };
+  auto direct = [&](int i) { return load(i); };
+  // (sum * 256 + ends * tail) * reciprocal >> 32 in each lane: the ends are
+  // below 2^16 (madd multiplies the low halves), the product is 64 bits.
+  auto value = [&](__m128i sums, __m128i ends) {
+    const __m128i n = _mm_add_epi32(_mm_slli_epi32(sums, 8), _mm_madd_epi16(ends, tails));
+    const __m128i even = _mm_srli_epi64(_mm_mul_epu32(n, recip), 32);
+    const __m128i odd = _mm_and_si128(_mm_mul_epu32(_mm_srli_epi64(n, 32), recip), high);
+    return _mm_or_si128(even, odd);
+  };
+  __m128i sums[lines];
+  for (int k = 0; k < lines; ++k) sums[k] = zero;
+  for (int i = from - r0; i <= from + r0; ++i) {
+    const Column c = clamped(i);
+    for (int k = 0; k < lines; ++k) sums[k] = _mm_add_epi32(sums[k], c.p[k]);
+  }
+  auto step = [&](int x, auto at) {
+    const Column before = at(x - r0 - 1), after = at(x + r0 + 1), leaving = at(x - r0);
+    __m128i v[4];
+    for (int k = 0; k < lines; ++k) {
+      v[k] = value(sums[k], _mm_add_epi32(before.p[k], after.p[k]));
+      sums[k] = _mm_sub_epi32(_mm_add_epi32(sums[k], after.p[k]), leaving.p[k]);
+    }
+    std::uint32_t* dst = out + static_cast<std::ptrdiff_t>(x) * stride;
+    if constexpr (lines == 1) {
+      const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(v[0], zero), zero);
+      dst[0] = 0xff000000u | static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed));
+    } else {
+      // Saturating packs: a value above 255 becomes 255, as the plain loop's min.
+      const __m128i packed =
+          _mm_or_si128(_mm_packus_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3])), opaque);
+      if (together) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), packed);
+      } else {
+        alignas(16) std::uint32_t four[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(four), packed);
+        for (int k = 0; k < 4; ++k) dst[static_cast<std::ptrdiff_t>(k) * next] = four[k];
+      }
+    }
+  };
+  int x = from;
+  for (; x < inside0; ++x) step(x, clamped);
+  for (; x < inside1; ++x) step(x, direct);
+  for (; x < to; ++x) step(x, clamped);
+}
+
+}  // namespace
+#endif
+
 void BlurBoxPass(const std::uint32_t* in, std::uint32_t* out, int length, int from, int to, int rows, int stride,
                  int next, float radius) {
   // Whole-number sums with fixed weights: every output depends only on the
@@ -59,7 +146,20 @@ void BlurBoxPass(const std::uint32_t* in, std::uint32_t* out, int length, int fr
   // Past these the window reaches over an end of the row and the end pixel
   // stands for what lies beyond; between them no index needs clamping.
   const int inside0 = std::clamp(r0 + 1, from, to), inside1 = std::clamp(length - r0 - 1, inside0, to);
-  for (int y = 0; y < rows; ++y) {
+  int y = 0;
+#if defined(__SSE2__)
+  // The vector lanes hold the sums times 256 of windows of up to 16000 pixels.
+  if (blit::CurrentLoops() == blit::Loops::Vector && r0 < 8000) {
+    const auto t = static_cast<std::uint32_t>(tail), q = static_cast<std::uint32_t>(reciprocal);
+    for (; y + 4 <= rows; y += 4)
+      BoxLinesVector<4>(in + static_cast<std::ptrdiff_t>(y) * next, out + static_cast<std::ptrdiff_t>(y) * next, length,
+                        from, to, stride, next, r0, t, q, inside0, inside1);
+    for (; y < rows; ++y)
+      BoxLinesVector<1>(in + static_cast<std::ptrdiff_t>(y) * next, out + static_cast<std::ptrdiff_t>(y) * next, length,
+                        from, to, stride, next, r0, t, q, inside0, inside1);
+  }
+#endif
+  for (; y < rows; ++y) {
     const std::uint32_t* src = in + static_cast<std::ptrdiff_t>(y) * next;
     std::uint32_t* dst = out + static_cast<std::ptrdiff_t>(y) * next;
     auto clamped = [&](int i) { return spread(src[static_cast<std::ptrdiff_t>(std::clamp(i, 0, length - 1)) * stride]); };
@@ -90,15 +190,43 @@ void SoftBlur::Reduce(const PixelTarget& target, PixelRect area) {
   const int whole = aw / f;  // blocks f pixels wide
   const bool vector = blit::CurrentLoops() == blit::Loops::Vector;
   for (int sy = 0; sy < sh; ++sy) {
-    std::fill(columnSums_.begin(), columnSums_.end(), 0u);
     const int y0 = area.y0 + sy * f, y1 = std::min(y0 + f, area.y1);
+    std::uint32_t* out = reduced_.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(sw);
+    auto rowAt = [&](int y) { return target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + area.x0; };
+    // The blocks done whole here.
+    int done = 0;
+#if defined(__SSE2__)
+    if (vector && f == 4 && y1 - y0 == 4) {
+      // Two whole 4 x 4 blocks at a time: their sixteen pixels summed in
+      // 16-bit lanes (at most 16 x 255), divided by 16 with a shift.
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+      const std::uint32_t* rows[4] = {rowAt(y0), rowAt(y0 + 1), rowAt(y0 + 2), rowAt(y0 + 3)};
+      for (; done + 2 <= whole; done += 2) {
+        __m128i first = zero, second = zero;
+        for (const std::uint32_t* row : rows) {
+          const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + done * 4));
+          const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + done * 4 + 4));
+          first = _mm_add_epi16(first, _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpackhi_epi8(a, zero)));
+          second = _mm_add_epi16(second, _mm_add_epi16(_mm_unpacklo_epi8(b, zero), _mm_unpackhi_epi8(b, zero)));
+        }
+        first = _mm_add_epi16(first, _mm_srli_si128(first, 8));
+        second = _mm_add_epi16(second, _mm_srli_si128(second, 8));
+        const __m128i means = _mm_srli_epi16(_mm_unpacklo_epi64(first, second), 4);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + done),
+                         _mm_or_si128(_mm_packus_epi16(means, zero), opaque));
+      }
+    }
+#endif
+    if (done == sw) continue;
+    std::fill(columnSums_.begin() + static_cast<std::ptrdiff_t>(done) * 4, columnSums_.end(), 0u);
     for (int y = y0; y < y1; ++y) {
-      const std::uint32_t* row = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + area.x0;
-      int x = 0;
+      const std::uint32_t* row = rowAt(y);
+      int x = done * f;
 #if defined(__SSE2__)
       if (vector && f == 4) {
         const __m128i zero = _mm_setzero_si128();
-        for (int b = 0; b < whole; ++b, x += 4) {
+        for (int b = done; b < whole; ++b, x += 4) {
           const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
           const __m128i pairs = _mm_add_epi16(_mm_unpacklo_epi8(v, zero), _mm_unpackhi_epi8(v, zero));
           const __m128i sums = _mm_add_epi16(pairs, _mm_srli_si128(pairs, 8));
@@ -117,8 +245,7 @@ void SoftBlur::Reduce(const PixelTarget& target, PixelRect area) {
         sums[2] += (p >> 16) & 0xff;
       }
     }
-    std::uint32_t* out = reduced_.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(sw);
-    for (int sx = 0; sx < sw; ++sx) {
+    for (int sx = done; sx < sw; ++sx) {
       const std::uint32_t n =
           static_cast<std::uint32_t>((y1 - y0) * (std::min(sx * f + f, aw) - sx * f));
       const std::uint32_t* sums = columnSums_.data() + static_cast<std::size_t>(sx) * 4;
@@ -130,9 +257,9 @@ void SoftBlur::Reduce(const PixelTarget& target, PixelRect area) {
 void SoftBlur::Stretch(int width, int height, PixelRect part) {
   constexpr int f = kBlurReduction;
   const int sw = (width + f - 1) / f, sh = (height + f - 1) / f;
-  stretched_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  // Each small row stretched along x first, then each output row a mix of
-  // the two stretched rows around it (one weight for the whole row).
+  // Each small row stretched along x; each output row is a mix of the two
+  // stretched rows around it (one weight for the whole row), made as it is
+  // drawn (StretchedRow).
   wide_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(sh));
   columnAt_.resize(static_cast<std::size_t>(width));
   columnWeight_.resize(static_cast<std::size_t>(width));
@@ -140,43 +267,73 @@ void SoftBlur::Stretch(int width, int height, PixelRect part) {
   // The output pixels that read the small pixels of `part` (a pixel reads
   // the one it falls in and its neighbours).
   const int x0 = std::max(0, (part.x0 - 1) * f), x1 = std::min(width, (part.x1 + 1) * f);
-  const int y0 = std::max(0, (part.y0 - 1) * f), y1 = std::min(height, (part.y1 + 1) * f);
+  const bool vector = blit::CurrentLoops() == blit::Loops::Vector;
   for (int sy = std::max(0, part.y0 - 1); sy < std::min(sh, part.y1 + 1); ++sy) {
     const std::uint32_t* in = blurred_.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(sw);
     std::uint32_t* out = wide_.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(width);
-    for (int x = x0; x < x1; ++x) {
+    int x = x0;
+#if defined(__SSE2__)
+    if (vector) {
+      // Four output pixels at a time: the two small pixels each falls
+      // between, gathered, mixed by its own weight in 16-bit lanes.
+      const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+      for (; x + 4 <= x1; x += 4) {
+        const int* at = columnAt_.data() + x;
+        const std::uint32_t* w = columnWeight_.data() + x;
+        auto pixel = [&](int i) { return static_cast<int>(in[i]); };
+        auto nextOf = [&](int i) { return static_cast<int>(in[std::min(i + 1, sw - 1)]); };
+        const __m128i a = _mm_set_epi32(pixel(at[3]), pixel(at[2]), pixel(at[1]), pixel(at[0]));
+        const __m128i b = _mm_set_epi32(nextOf(at[3]), nextOf(at[2]), nextOf(at[1]), nextOf(at[0]));
+        const __m128i wlo = _mm_set_epi16(static_cast<short>(w[1]), static_cast<short>(w[1]), static_cast<short>(w[1]),
+                                          static_cast<short>(w[1]), static_cast<short>(w[0]), static_cast<short>(w[0]),
+                                          static_cast<short>(w[0]), static_cast<short>(w[0]));
+        const __m128i whi = _mm_set_epi16(static_cast<short>(w[3]), static_cast<short>(w[3]), static_cast<short>(w[3]),
+                                          static_cast<short>(w[3]), static_cast<short>(w[2]), static_cast<short>(w[2]),
+                                          static_cast<short>(w[2]), static_cast<short>(w[2]));
+        auto mix = [&](__m128i p, __m128i q, __m128i wq) {
+          return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(p, _mm_sub_epi16(full, wq)), _mm_mullo_epi16(q, wq)), 8);
+        };
+        const __m128i lo = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), wlo);
+        const __m128i hi = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), whi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+      }
+    }
+#endif
+    for (; x < x1; ++x) {
       const int sx = columnAt_[static_cast<std::size_t>(x)];
       out[x] = Lerp(in[sx], in[std::min(sx + 1, sw - 1)], columnWeight_[static_cast<std::size_t>(x)]);
     }
   }
-  for (int y = y0; y < y1; ++y) {
-    int sy = 0;
-    std::uint32_t fy = 0;
-    Between(y, sh, height, sy, fy);
-    const std::uint32_t* r0 = wide_.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) + x0;
-    const std::uint32_t* r1 = r0 + (sy + 1 < sh ? width : 0);
-    std::uint32_t* out = stretched_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x0;
-    const int count = x1 - x0;
-    int x = 0;
+}
+
+void SoftBlur::StretchedRow(int width, int height, int y, int x0, int x1, std::uint32_t* out) const {
+  constexpr int f = kBlurReduction;
+  const int sh = (height + f - 1) / f;
+  int sy = 0;
+  std::uint32_t fy = 0;
+  Between(y, sh, height, sy, fy);
+  const std::uint32_t* r0 = wide_.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) + x0;
+  const std::uint32_t* r1 = r0 + (sy + 1 < sh ? width : 0);
+  const int count = x1 - x0;
+  int x = 0;
 #if defined(__SSE2__)
-    if (blit::CurrentLoops() == blit::Loops::Vector) {
-      const __m128i zero = _mm_setzero_si128();
-      const __m128i wb = _mm_set1_epi16(static_cast<short>(fy)), wa = _mm_set1_epi16(static_cast<short>(256 - fy));
-      const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
-      auto mix = [&](__m128i a, __m128i b) {
-        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)), 8);
-      };
-      for (; x + 4 <= count; x += 4) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + x));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + x));
-        const __m128i lo = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
-        const __m128i hi = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_packus_epi16(lo, hi), alpha));
-      }
+  if (blit::CurrentLoops() == blit::Loops::Vector) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wb = _mm_set1_epi16(static_cast<short>(fy)), wa = _mm_set1_epi16(static_cast<short>(256 - fy));
+    const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xff000000u));
+    auto mix = [&](__m128i a, __m128i b) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, wa), _mm_mullo_epi16(b, wb)), 8);
+    };
+    for (; x + 4 <= count; x += 4) {
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r0 + x));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r1 + x));
+      const __m128i lo = mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero));
+      const __m128i hi = mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_or_si128(_mm_packus_epi16(lo, hi), alpha));
     }
-#endif
-    for (; x < count; ++x) out[x] = 0xff000000u | Lerp(r0[x], r1[x], fy);
   }
+#endif
+  for (; x < count; ++x) out[x] = 0xff000000u | Lerp(r0[x], r1[x], fy);
 }
 
 void SoftBlur::Apply(PixelTarget& target, PixelRect area, Look look) {
@@ -276,14 +433,16 @@ void SoftBlur::Apply(PixelTarget& target, PixelRect area, Look look) {
 }
 
 void SoftBlur::FadeIn(PixelTarget& target, PixelRect clip, PixelRect area, std::uint32_t alpha,
-                      std::uint32_t multiply) const {
-  const int aw = area.x1 - area.x0;
+                      std::uint32_t multiply) {
+  const int aw = area.x1 - area.x0, ah = area.y1 - area.y0;
+  row_.resize(static_cast<std::size_t>(aw));
   const std::uint32_t a = alpha, ia = 255 - a;
   const std::uint32_t mr = (multiply >> 16) & 0xff, mg = (multiply >> 8) & 0xff, mb = multiply & 0xff;
   const bool vector = blit::CurrentLoops() == blit::Loops::Vector;
   for (int y = clip.y0; y < clip.y1; ++y) {
     std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-    const std::uint32_t* blurred = stretched_.data() + static_cast<std::size_t>(y - area.y0) * static_cast<std::size_t>(aw) - area.x0;
+    StretchedRow(aw, ah, y - area.y0, clip.x0 - area.x0, clip.x1 - area.x0, row_.data());
+    const std::uint32_t* blurred = row_.data() - clip.x0;
     int x = clip.x0;
 #if defined(__SSE2__)
     if (vector) {
@@ -326,9 +485,8 @@ void SoftBlur::CopyBack(PixelTarget& target, PixelRect area) const {
                        std::min(area.x1, target.clip.x1), std::min(area.y1, target.clip.y1)};
   if (clip.Empty()) return;
   for (int y = clip.y0; y < clip.y1; ++y)
-    std::memcpy(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + clip.x0,
-                stretched_.data() + static_cast<std::size_t>(y - area.y0) * static_cast<std::size_t>(aw) + (clip.x0 - area.x0),
-                static_cast<std::size_t>(clip.x1 - clip.x0) * 4);
+    StretchedRow(aw, area.y1 - area.y0, y - area.y0, clip.x0 - area.x0, clip.x1 - area.x0,
+                 target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + clip.x0);
 }
 
 bool SoftBlur::ShowAgain(PixelTarget& target, PixelRect area, Look look) {
@@ -340,7 +498,7 @@ bool SoftBlur::ShowAgain(PixelTarget& target, PixelRect area, Look look) {
 }
 
 void SoftBlur::Release() {
-  for (auto* buffer : {&reduced_, &last_, &small_, &temp_, &blurred_, &wide_, &stretched_, &columnSums_, &columnWeight_})
+  for (auto* buffer : {&reduced_, &last_, &small_, &temp_, &blurred_, &wide_, &row_, &columnSums_, &columnWeight_})
     std::vector<std::uint32_t>().swap(*buffer);
   std::vector<int>().swap(columnAt_);
   valid_ = false;
@@ -348,7 +506,7 @@ void SoftBlur::Release() {
 
 std::size_t SoftBlur::HeldBytes() const {
   std::size_t bytes = columnAt_.capacity() * sizeof(int);
-  for (const auto* buffer : {&reduced_, &last_, &small_, &temp_, &blurred_, &wide_, &stretched_, &columnSums_, &columnWeight_})
+  for (const auto* buffer : {&reduced_, &last_, &small_, &temp_, &blurred_, &wide_, &row_, &columnSums_, &columnWeight_})
     bytes += buffer->capacity() * sizeof(std::uint32_t);
   return bytes;
 }

@@ -4,8 +4,8 @@
 //
 // At full strength the result depends on nothing but the reduced picture,
 // the strength and the tint, so when all three are those of the last frame
-// the last result is copied back instead of worked out again: the same
-// pixels, for the price of reading the rectangle once and copying it. When
+// the last result is stretched back instead of worked out again: the same
+// pixels, for the price of reading the rectangle once and writing it. When
 // only part of the reduced picture changed (the boxer's idle behind a
 // panel), only what that part reaches is worked out again. The
 // buffers keep their size, so a steady frame allocates nothing; once no
@@ -57,8 +57,9 @@ class SoftBlur {
   // drawn, unless the last blur was of `area` at full strength with `look`.
   bool ShowAgain(PixelTarget& target, PixelRect area, Look look);
 
-  // Hands every buffer back (the stretched copy alone is the size of the
-  // blurred rectangle); the next Apply works the blur out afresh.
+  // Hands every buffer back (the copy stretched along x alone is a quarter
+  // of the blurred rectangle's size); the next Apply works the blur out
+  // afresh.
   void Release();
   // Bytes the buffers hold.
   std::size_t HeldBytes() const;
@@ -70,20 +71,24 @@ class SoftBlur {
 
  private:
   void Reduce(const PixelTarget& target, PixelRect area);
-  // stretched_ copied over `area` of the target, inside its clip.
+  // The blurred picture copied over `area` of the target, inside its clip.
   void CopyBack(PixelTarget& target, PixelRect area) const;
-  // stretched_ laid over `clip` (inside `area`) of the target by `alpha`,
-  // then each channel multiplied by `multiply`'s / 255.
-  void FadeIn(PixelTarget& target, PixelRect clip, PixelRect area, std::uint32_t alpha, std::uint32_t multiply) const;
+  // The blurred picture laid over `clip` (inside `area`) of the target by
+  // `alpha`, then each channel multiplied by `multiply`'s / 255.
+  void FadeIn(PixelTarget& target, PixelRect clip, PixelRect area, std::uint32_t alpha, std::uint32_t multiply);
   // Each channel of `area` (within the clip) multiplied by `multiply`'s / 255.
   static void Multiply(PixelTarget& target, PixelRect area, std::uint32_t multiply);
-  // blurred_ stretched over the area's size into stretched_, where it shows
-  // the small pixels of `part`.
+  // blurred_ stretched along x over the area's width into wide_, where it
+  // shows the small pixels of `part`.
   void Stretch(int width, int height, PixelRect part);
+  // Pixels [x0, x1) of row `y` of the blurred picture stretched over a
+  // width x height area, into `out`: a mix of the two rows of wide_ around it.
+  void StretchedRow(int width, int height, int y, int x0, int x1, std::uint32_t* out) const;
 
   // The reduced picture, last time's, two scratch buffers for the passes, the
-  // blurred small picture, it stretched along x, and stretched whole.
-  std::vector<std::uint32_t> reduced_, last_, small_, temp_, blurred_, wide_, stretched_;
+  // blurred small picture, it stretched along x, and one row stretched whole
+  // (for the fade).
+  std::vector<std::uint32_t> reduced_, last_, small_, temp_, blurred_, wide_, row_;
   std::vector<std::uint32_t> columnSums_;
   std::vector<int> columnAt_;
   std::vector<std::uint32_t> columnWeight_;

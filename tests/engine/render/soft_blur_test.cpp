@@ -155,7 +155,8 @@ TEST(SoftBlur, BuffersAreHandedBackAMomentAfterTheBlurGoes) {
   std::vector<decltype(scene.screen.Pixel(0, 0))> shown;
   for (int y = 0; y < 160; ++y)
     for (int x = 0; x < 120; ++x) shown.push_back(scene.screen.Pixel(x, y));
-  EXPECT_GE(graphics.BlurHeldBytes(), std::size_t{120} * 160 * 4) << "the stretched copy covers the screen";
+  EXPECT_GE(graphics.BlurHeldBytes(), std::size_t{120} * 40 * 4) << "the copy stretched along x spans the screen";
+  EXPECT_LT(graphics.BlurHeldBytes(), std::size_t{120} * 160 * 4) << "no copy of the whole screen is held";
   // Up for longer than the buffers are kept once unused: they stay.
   for (std::uint64_t i = 0; i < 2 * engine::Graphics::kBlurKeptFrames; ++i) scene.screen.Frame();
   EXPECT_GT(graphics.BlurHeldBytes(), 0u) << "kept while the blur is shown";
@@ -287,7 +288,7 @@ TEST(SoftBlur, TheVectorReductionGivesThePlainLoopsPixels) {
   struct Area {
     int x0, y0, x1, y1;
   };
-  const Area areas[] = {{0, 0, 64, 48}, {3, 1, 60, 47}, {1, 2, 6, 9}, {5, 5, 6, 6}, {0, 0, 63, 1}};
+  const Area areas[] = {{0, 0, 64, 48}, {3, 1, 60, 47}, {1, 2, 6, 9}, {5, 5, 6, 6}, {0, 0, 63, 1}, {2, 3, 46, 14}};
   // Fully blurred, and fading in (the sharp picture shows through, with
   // and without a tint, the alpha of what is there kept).
   const engine::SoftBlur::Look looks[] = {
@@ -377,7 +378,7 @@ TEST(SoftBlur, ABoxPassGivesEachPixelItsWindowsWeightedMean) {
     const char* name;
     int length, from, to;
     float radius;
-    bool columns;  // along a column of a 3-wide picture rather than a row
+    bool columns;  // along a column of a 5-wide picture rather than a row
   };
   const Case cases[] = {
       {"long row, whole", 64, 0, 64, 2.3f, false},
@@ -392,8 +393,15 @@ TEST(SoftBlur, ABoxPassGivesEachPixelItsWindowsWeightedMean) {
       {"down columns, a part", 50, 10, 45, 2.6f, true},
   };
   std::mt19937 random(11);
+  struct Restore {
+    ~Restore() { engine::blit::UseLoops(engine::blit::BestLoops()); }
+  } restore;
+  // Both loops; six rows or five columns, so the vector loop meets lines
+  // four at a time and one at a time.
+  for (const auto loops : {engine::blit::Loops::Scalar, engine::blit::Loops::Vector})
   for (const Case& k : cases) {
-    const int rows = k.columns ? 3 : 2, stride = k.columns ? rows : 1, next = k.columns ? 1 : k.length;
+    engine::blit::UseLoops(loops);
+    const int rows = k.columns ? 5 : 6, stride = k.columns ? rows : 1, next = k.columns ? 1 : k.length;
     std::vector<std::uint32_t> in(static_cast<std::size_t>(k.length * rows));
     for (auto& p : in) p = 0xff000000u | (random() & 0xffffffu);
     // Bright ends: a clamp that lets the window slip past an end shows.
@@ -407,7 +415,8 @@ TEST(SoftBlur, ABoxPassGivesEachPixelItsWindowsWeightedMean) {
       for (int x = 0; x < k.length; ++x) {
         const std::uint32_t got = out[static_cast<std::size_t>(r * next + x * stride)];
         const std::uint32_t want = x >= k.from && x < k.to ? BoxPixel(line, x, k.radius) : 0x12345678u;
-        ASSERT_EQ(got, want) << k.name << ": line " << r << ", pixel " << x;
+        ASSERT_EQ(got, want) << k.name << (loops == engine::blit::Loops::Vector ? ", vector" : ", plain") << ": line "
+                             << r << ", pixel " << x;
       }
     }
   }
