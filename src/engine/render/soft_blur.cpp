@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 #include "engine/platform/frame_probe.h"
 #include "engine/render/blit_loops.h"
@@ -180,78 +181,84 @@ void BlurBoxPass(const std::uint32_t* in, std::uint32_t* out, int length, int fr
   }
 }
 
+SoftBlur::SoftBlur() : SoftBlur(BandWorkers::HelpersFor(std::thread::hardware_concurrency())) {}
+
+SoftBlur::SoftBlur(int helpers) : workers_(helpers) {}
+
+template <typename Body>
+void SoftBlur::InBands(int begin, int end, int multiple, int cost, Body&& body) {
+  if (end <= begin) return;
+  // Below this much work a band is not worth handing over.
+  constexpr long kBandPixels = 16384;
+  const int units = (end - begin + multiple - 1) / multiple;
+  const long work = static_cast<long>(units) * multiple * std::max(cost, 1);
+  const int bands = static_cast<int>(
+      std::clamp<long>(std::min<long>(work / kBandPixels, 4L * (workers_.Helpers() + 1)), 1, units));
+  if (bands == 1 || workers_.Helpers() == 0) {
+    body(begin, end, 0);
+    return;
+  }
+  workers_.Run(bands, [&](int band, int worker) {
+    const int from = begin + static_cast<int>(static_cast<long>(units) * band / bands) * multiple;
+    const int to = std::min(end, begin + static_cast<int>(static_cast<long>(units) * (band + 1) / bands) * multiple);
+    body(from, to, worker);
+  });
+}
+
 void SoftBlur::Reduce(const PixelTarget& target, PixelRect area) {
   constexpr int f = kBlurReduction;
   const int aw = area.x1 - area.x0, ah = area.y1 - area.y0;
   const int sw = (aw + f - 1) / f, sh = (ah + f - 1) / f;
   reduced_.resize(static_cast<std::size_t>(sw) * static_cast<std::size_t>(sh));
-  // Blue, green, red and alpha sums of each block of the reduced row.
-  columnSums_.resize(static_cast<std::size_t>(sw) * 4);
   const int whole = aw / f;  // blocks f pixels wide
   const bool vector = blit::CurrentLoops() == blit::Loops::Vector;
-  for (int sy = 0; sy < sh; ++sy) {
-    const int y0 = area.y0 + sy * f, y1 = std::min(y0 + f, area.y1);
-    std::uint32_t* out = reduced_.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(sw);
-    auto rowAt = [&](int y) { return target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + area.x0; };
-    // The blocks done whole here.
-    int done = 0;
+  InBands(0, sh, 1, aw * f, [&](int from, int to, int) {
+    for (int sy = from; sy < to; ++sy) {
+      const int y0 = area.y0 + sy * f, y1 = std::min(y0 + f, area.y1);
+      std::uint32_t* out = reduced_.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(sw);
+      auto rowAt = [&](int y) { return target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + area.x0; };
+      // The blocks done whole here.
+      int done = 0;
 #if defined(__SSE2__)
-    if (vector && f == 4 && y1 - y0 == 4) {
-      // Two whole 4 x 4 blocks at a time: their sixteen pixels summed in
-      // 16-bit lanes (at most 16 x 255), divided by 16 with a shift.
-      const __m128i zero = _mm_setzero_si128();
-      const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
-      const std::uint32_t* rows[4] = {rowAt(y0), rowAt(y0 + 1), rowAt(y0 + 2), rowAt(y0 + 3)};
-      for (; done + 2 <= whole; done += 2) {
-        __m128i first = zero, second = zero;
-        for (const std::uint32_t* row : rows) {
-          const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + done * 4));
-          const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + done * 4 + 4));
-          first = _mm_add_epi16(first, _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpackhi_epi8(a, zero)));
-          second = _mm_add_epi16(second, _mm_add_epi16(_mm_unpacklo_epi8(b, zero), _mm_unpackhi_epi8(b, zero)));
-        }
-        first = _mm_add_epi16(first, _mm_srli_si128(first, 8));
-        second = _mm_add_epi16(second, _mm_srli_si128(second, 8));
-        const __m128i means = _mm_srli_epi16(_mm_unpacklo_epi64(first, second), 4);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + done),
-                         _mm_or_si128(_mm_packus_epi16(means, zero), opaque));
-      }
-    }
-#endif
-    if (done == sw) continue;
-    std::fill(columnSums_.begin() + static_cast<std::ptrdiff_t>(done) * 4, columnSums_.end(), 0u);
-    for (int y = y0; y < y1; ++y) {
-      const std::uint32_t* row = rowAt(y);
-      int x = done * f;
-#if defined(__SSE2__)
-      if (vector && f == 4) {
+      if (vector && f == 4 && y1 - y0 == 4) {
+        // Two whole 4 x 4 blocks at a time: their sixteen pixels summed in
+        // 16-bit lanes (at most 16 x 255), divided by 16 with a shift.
         const __m128i zero = _mm_setzero_si128();
-        for (int b = done; b < whole; ++b, x += 4) {
-          const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
-          const __m128i pairs = _mm_add_epi16(_mm_unpacklo_epi8(v, zero), _mm_unpackhi_epi8(v, zero));
-          const __m128i sums = _mm_add_epi16(pairs, _mm_srli_si128(pairs, 8));
-          // Four 16-bit sums widened into the block's four counters.
-          const __m128i wide = _mm_unpacklo_epi16(sums, zero);
-          auto* counters = reinterpret_cast<__m128i*>(columnSums_.data() + static_cast<std::size_t>(b) * 4);
-          _mm_storeu_si128(counters, _mm_add_epi32(_mm_loadu_si128(counters), wide));
+        const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xff000000u));
+        const std::uint32_t* rows[4] = {rowAt(y0), rowAt(y0 + 1), rowAt(y0 + 2), rowAt(y0 + 3)};
+        for (; done + 2 <= whole; done += 2) {
+          __m128i first = zero, second = zero;
+          for (const std::uint32_t* row : rows) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + done * 4));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + done * 4 + 4));
+            first = _mm_add_epi16(first, _mm_add_epi16(_mm_unpacklo_epi8(a, zero), _mm_unpackhi_epi8(a, zero)));
+            second = _mm_add_epi16(second, _mm_add_epi16(_mm_unpacklo_epi8(b, zero), _mm_unpackhi_epi8(b, zero)));
+          }
+          first = _mm_add_epi16(first, _mm_srli_si128(first, 8));
+          second = _mm_add_epi16(second, _mm_srli_si128(second, 8));
+          const __m128i means = _mm_srli_epi16(_mm_unpacklo_epi64(first, second), 4);
+          _mm_storel_epi64(reinterpret_cast<__m128i*>(out + done), _mm_or_si128(_mm_packus_epi16(means, zero), opaque));
         }
       }
 #endif
-      for (; x < aw; ++x) {
-        const std::uint32_t p = row[x];
-        std::uint32_t* sums = columnSums_.data() + static_cast<std::size_t>(x / f) * 4;
-        sums[0] += p & 0xff;
-        sums[1] += (p >> 8) & 0xff;
-        sums[2] += (p >> 16) & 0xff;
+      // The rest block by block: each channel's mean, rounded down.
+      for (int sx = done; sx < sw; ++sx) {
+        const int x0 = sx * f, x1 = std::min(x0 + f, aw);
+        std::uint32_t sums[3] = {0, 0, 0};
+        for (int y = y0; y < y1; ++y) {
+          const std::uint32_t* row = rowAt(y);
+          for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = row[x];
+            sums[0] += p & 0xff;
+            sums[1] += (p >> 8) & 0xff;
+            sums[2] += (p >> 16) & 0xff;
+          }
+        }
+        const auto n = static_cast<std::uint32_t>((y1 - y0) * (x1 - x0));
+        out[sx] = 0xff000000u | ((sums[2] / n) << 16) | ((sums[1] / n) << 8) | (sums[0] / n);
       }
     }
-    for (int sx = done; sx < sw; ++sx) {
-      const std::uint32_t n =
-          static_cast<std::uint32_t>((y1 - y0) * (std::min(sx * f + f, aw) - sx * f));
-      const std::uint32_t* sums = columnSums_.data() + static_cast<std::size_t>(sx) * 4;
-      out[sx] = 0xff000000u | ((sums[2] / n) << 16) | ((sums[1] / n) << 8) | (sums[0] / n);
-    }
-  }
+  });
 }
 
 void SoftBlur::Stretch(int width, int height, PixelRect part) {
@@ -268,7 +275,8 @@ void SoftBlur::Stretch(int width, int height, PixelRect part) {
   // the one it falls in and its neighbours).
   const int x0 = std::max(0, (part.x0 - 1) * f), x1 = std::min(width, (part.x1 + 1) * f);
   const bool vector = blit::CurrentLoops() == blit::Loops::Vector;
-  for (int sy = std::max(0, part.y0 - 1); sy < std::min(sh, part.y1 + 1); ++sy) {
+  InBands(std::max(0, part.y0 - 1), std::min(sh, part.y1 + 1), 1, x1 - x0, [&](int from, int to, int) {
+  for (int sy = from; sy < to; ++sy) {
     const std::uint32_t* in = blurred_.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(sw);
     std::uint32_t* out = wide_.data() + static_cast<std::size_t>(sy) * static_cast<std::size_t>(width);
     int x = x0;
@@ -304,6 +312,7 @@ void SoftBlur::Stretch(int width, int height, PixelRect part) {
       out[x] = Lerp(in[sx], in[std::min(sx + 1, sw - 1)], columnWeight_[static_cast<std::size_t>(x)]);
     }
   }
+  });
 }
 
 void SoftBlur::StretchedRow(int width, int height, int y, int x0, int x1, std::uint32_t* out) const {
@@ -392,12 +401,17 @@ void SoftBlur::Apply(PixelTarget& target, PixelRect area, Look look) {
   }
   // Two box passes each way approximate a gaussian; each works out the part
   // the passes after it read.
+  // Each shared out in bands of four rows or four columns.
   auto along = [&](const std::vector<std::uint32_t>& in, std::vector<std::uint32_t>& out, PixelRect r) {
-    const std::size_t first = static_cast<std::size_t>(r.y0) * static_cast<std::size_t>(sw);
-    BlurBoxPass(in.data() + first, out.data() + first, sw, r.x0, r.x1, r.y1 - r.y0, 1, sw, look.radius);
+    InBands(r.y0, r.y1, 4, r.x1 - r.x0, [&](int y0, int y1, int) {
+      const std::size_t first = static_cast<std::size_t>(y0) * static_cast<std::size_t>(sw);
+      BlurBoxPass(in.data() + first, out.data() + first, sw, r.x0, r.x1, y1 - y0, 1, sw, look.radius);
+    });
   };
   auto down = [&](const std::vector<std::uint32_t>& in, std::vector<std::uint32_t>& out, PixelRect r) {
-    BlurBoxPass(in.data() + r.x0, out.data() + r.x0, sh, r.y0, r.y1, r.x1 - r.x0, sw, 1, look.radius);
+    InBands(r.x0, r.x1, 4, r.y1 - r.y0, [&](int x0, int x1, int) {
+      BlurBoxPass(in.data() + x0, out.data() + x0, sh, r.y0, r.y1, x1 - x0, sw, 1, look.radius);
+    });
   };
   along(small_, temp_, grown(part, reach, 2 * reach));
   down(temp_, small_, grown(part, reach, reach));
@@ -409,7 +423,8 @@ void SoftBlur::Apply(PixelTarget& target, PixelRect area, Look look) {
   // tint goes into the small picture (far cheaper than multiplying the
   // stretched one).
   blurred_.resize(reduced_.size());
-  for (int y = part.y0; y < part.y1; ++y)
+  InBands(part.y0, part.y1, 1, part.x1 - part.x0, [&](int from, int to, int) {
+  for (int y = from; y < to; ++y)
     for (int x = part.x0; x < part.x1; ++x) {
       const std::size_t i = static_cast<std::size_t>(y) * static_cast<std::size_t>(sw) + static_cast<std::size_t>(x);
       const std::uint32_t p = small_[i];
@@ -417,6 +432,7 @@ void SoftBlur::Apply(PixelTarget& target, PixelRect area, Look look) {
                                         ((((p >> 8) & 0xff) * mg / 255) << 8) | ((p & 0xff) * mb / 255)
                                   : p;
     }
+  });
   Stretch(aw, ah, part);
   if (full) {
     last_ = reduced_;
@@ -435,14 +451,16 @@ void SoftBlur::Apply(PixelTarget& target, PixelRect area, Look look) {
 void SoftBlur::FadeIn(PixelTarget& target, PixelRect clip, PixelRect area, std::uint32_t alpha,
                       std::uint32_t multiply) {
   const int aw = area.x1 - area.x0, ah = area.y1 - area.y0;
-  row_.resize(static_cast<std::size_t>(aw));
+  row_.resize(static_cast<std::size_t>(aw) * static_cast<std::size_t>(workers_.Helpers() + 1));
   const std::uint32_t a = alpha, ia = 255 - a;
   const std::uint32_t mr = (multiply >> 16) & 0xff, mg = (multiply >> 8) & 0xff, mb = multiply & 0xff;
   const bool vector = blit::CurrentLoops() == blit::Loops::Vector;
-  for (int y = clip.y0; y < clip.y1; ++y) {
+  InBands(clip.y0, clip.y1, 1, clip.x1 - clip.x0, [&](int from, int to, int worker) {
+  std::uint32_t* row = row_.data() + static_cast<std::size_t>(worker) * static_cast<std::size_t>(aw);
+  for (int y = from; y < to; ++y) {
     std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
-    StretchedRow(aw, ah, y - area.y0, clip.x0 - area.x0, clip.x1 - area.x0, row_.data());
-    const std::uint32_t* blurred = row_.data() - clip.x0;
+    StretchedRow(aw, ah, y - area.y0, clip.x0 - area.x0, clip.x1 - area.x0, row);
+    const std::uint32_t* blurred = row - clip.x0;
     int x = clip.x0;
 #if defined(__SSE2__)
     if (vector) {
@@ -477,16 +495,19 @@ void SoftBlur::FadeIn(PixelTarget& target, PixelRect clip, PixelRect area, std::
       out[x] = (d & 0xff000000u) | mix(16, mr) | mix(8, mg) | mix(0, mb);
     }
   }
+  });
 }
 
-void SoftBlur::CopyBack(PixelTarget& target, PixelRect area) const {
+void SoftBlur::CopyBack(PixelTarget& target, PixelRect area) {
   const int aw = area.x1 - area.x0;
   const PixelRect clip{std::max(area.x0, target.clip.x0), std::max(area.y0, target.clip.y0),
                        std::min(area.x1, target.clip.x1), std::min(area.y1, target.clip.y1)};
   if (clip.Empty()) return;
-  for (int y = clip.y0; y < clip.y1; ++y)
-    StretchedRow(aw, area.y1 - area.y0, y - area.y0, clip.x0 - area.x0, clip.x1 - area.x0,
-                 target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + clip.x0);
+  InBands(clip.y0, clip.y1, 1, clip.x1 - clip.x0, [&](int from, int to, int) {
+    for (int y = from; y < to; ++y)
+      StretchedRow(aw, area.y1 - area.y0, y - area.y0, clip.x0 - area.x0, clip.x1 - area.x0,
+                   target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + clip.x0);
+  });
 }
 
 bool SoftBlur::ShowAgain(PixelTarget& target, PixelRect area, Look look) {
@@ -498,15 +519,16 @@ bool SoftBlur::ShowAgain(PixelTarget& target, PixelRect area, Look look) {
 }
 
 void SoftBlur::Release() {
-  for (auto* buffer : {&reduced_, &last_, &small_, &temp_, &blurred_, &wide_, &row_, &columnSums_, &columnWeight_})
+  for (auto* buffer : {&reduced_, &last_, &small_, &temp_, &blurred_, &wide_, &row_, &columnWeight_})
     std::vector<std::uint32_t>().swap(*buffer);
   std::vector<int>().swap(columnAt_);
   valid_ = false;
+  workers_.Stop();
 }
 
 std::size_t SoftBlur::HeldBytes() const {
   std::size_t bytes = columnAt_.capacity() * sizeof(int);
-  for (const auto* buffer : {&reduced_, &last_, &small_, &temp_, &blurred_, &wide_, &row_, &columnSums_, &columnWeight_})
+  for (const auto* buffer : {&reduced_, &last_, &small_, &temp_, &blurred_, &wide_, &row_, &columnWeight_})
     bytes += buffer->capacity() * sizeof(std::uint32_t);
   return bytes;
 }

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/band_workers.h"
 #include "engine/render/blitter.h"
 
 namespace engine {
@@ -37,6 +38,12 @@ void BlurBoxPass(const std::uint32_t* in, std::uint32_t* out, int length, int fr
 
 class SoftBlur {
  public:
+  // The work shared with this many helper threads (by default as many as
+  // the processor's cores allow, at most three); the pixels are the same
+  // whatever their number.
+  SoftBlur();
+  explicit SoftBlur(int helpers);
+
   // How the rectangle is blurred: `radius` in reduced pixels, `alpha` how
   // much of the blurred copy covers the sharp picture (0..255; below 255 the
   // blur fades in), `multiply` the tint each channel is multiplied by
@@ -58,8 +65,8 @@ class SoftBlur {
   bool ShowAgain(PixelTarget& target, PixelRect area, Look look);
 
   // Hands every buffer back (the copy stretched along x alone is a quarter
-  // of the blurred rectangle's size); the next Apply works the blur out
-  // afresh.
+  // of the blurred rectangle's size) and stops the helper threads; the next
+  // Apply works the blur out afresh.
   void Release();
   // Bytes the buffers hold.
   std::size_t HeldBytes() const;
@@ -70,9 +77,14 @@ class SoftBlur {
   std::uint64_t Reused() const { return reused_; }
 
  private:
+  // body(from, to, worker) over [begin, end) cut into bands of a multiple of
+  // `multiple`, shared with the helpers when each unit is `cost` pixels of
+  // work and there is enough of it to be worth sharing.
+  template <typename Body>
+  void InBands(int begin, int end, int multiple, int cost, Body&& body);
   void Reduce(const PixelTarget& target, PixelRect area);
   // The blurred picture copied over `area` of the target, inside its clip.
-  void CopyBack(PixelTarget& target, PixelRect area) const;
+  void CopyBack(PixelTarget& target, PixelRect area);
   // The blurred picture laid over `clip` (inside `area`) of the target by
   // `alpha`, then each channel multiplied by `multiply`'s / 255.
   void FadeIn(PixelTarget& target, PixelRect clip, PixelRect area, std::uint32_t alpha, std::uint32_t multiply);
@@ -86,12 +98,12 @@ class SoftBlur {
   void StretchedRow(int width, int height, int y, int x0, int x1, std::uint32_t* out) const;
 
   // The reduced picture, last time's, two scratch buffers for the passes, the
-  // blurred small picture, it stretched along x, and one row stretched whole
-  // (for the fade).
+  // blurred small picture, it stretched along x, and a row stretched whole
+  // for each worker (for the fade).
   std::vector<std::uint32_t> reduced_, last_, small_, temp_, blurred_, wide_, row_;
-  std::vector<std::uint32_t> columnSums_;
   std::vector<int> columnAt_;
   std::vector<std::uint32_t> columnWeight_;
+  BandWorkers workers_;
   PixelRect lastArea_{};
   Look lastLook_{};
   bool valid_ = false;

@@ -421,3 +421,34 @@ TEST(SoftBlur, ABoxPassGivesEachPixelItsWindowsWeightedMean) {
     }
   }
 }
+
+TEST(SoftBlur, HelperThreadsGiveThePixelsOfOneThread) {
+  // A screen large enough to be shared out in many bands; a clip that cuts
+  // the area; fully blurred, fading in, then a small change worked out again.
+  constexpr int w = 360, h = 250;
+  std::mt19937 random(21);
+  std::vector<std::uint32_t> screen(w * h);
+  for (auto& p : screen) p = 0xff000000u | (random() & 0xffffffu);
+  const engine::PixelRect area{3, 5, 357, 249}, clip{0, 10, 340, 250};
+  const engine::SoftBlur::Look looks[] = {{5.3f, 255, 0xc0d0e0u}, {2.2f, 90, 0xffffffu}, {5.3f, 255, 0xc0d0e0u}};
+  engine::SoftBlur alone(0), shared(3);
+  std::vector<std::uint32_t> before = screen;
+  for (const auto& look : looks) {
+    std::vector<std::uint32_t> one = before, many = before;
+    engine::PixelTarget a{one.data(), w, h, w, clip}, b{many.data(), w, h, w, clip};
+    alone.Apply(a, area, look);
+    shared.Apply(b, area, look);
+    EXPECT_EQ(one, many) << "radius " << look.radius << ", alpha " << look.alpha;
+    EXPECT_NE(many, before);
+    // What is under the next blur changes a little.
+    for (int y = 100; y < 110; ++y)
+      for (int x = 200; x < 230; ++x) before[static_cast<std::size_t>(y * w + x)] ^= 0x00ffffffu;
+  }
+  EXPECT_EQ(shared.Computed(), 3u);
+  // Shown again, stretched from the held result by the helpers.
+  std::vector<std::uint32_t> one = before, many = before;
+  engine::PixelTarget a{one.data(), w, h, w, clip}, b{many.data(), w, h, w, clip};
+  ASSERT_TRUE(alone.ShowAgain(a, area, looks[2]));
+  ASSERT_TRUE(shared.ShowAgain(b, area, looks[2]));
+  EXPECT_EQ(one, many);
+}
