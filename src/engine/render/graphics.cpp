@@ -301,7 +301,7 @@ void Graphics::BlitCopy(const engine::Raster& raster, PixelRect src, int x, int 
 void Graphics::BlitPlaced(const engine::Raster& raster, const BlitPlacement& placement, BlitTint tint, BlitMode mode) {
   if (!Gathering()) {
     DrawingOutsideList();
-    blit::CopyPlaced(target_, raster, placement, tint, mode);
+    blit::CopyPlaced(target_, raster, placement, tint, mode, &workers_);
     return;
   }
   if (raster.Empty() || tint.a == 0) return;

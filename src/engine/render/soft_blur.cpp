@@ -183,7 +183,9 @@ void BlurBoxPass(const std::uint32_t* in, std::uint32_t* out, int length, int fr
 
 SoftBlur::SoftBlur() : SoftBlur(BandWorkers::HelpersFor(std::thread::hardware_concurrency())) {}
 
-SoftBlur::SoftBlur(int helpers) : workers_(helpers) {}
+SoftBlur::SoftBlur(int helpers) : own_(helpers), workers_(own_) {}
+
+SoftBlur::SoftBlur(BandWorkers& workers) : own_(0), workers_(workers) {}
 
 template <typename Body>
 void SoftBlur::InBands(int begin, int end, int multiple, int cost, Body&& body) {
@@ -523,7 +525,7 @@ void SoftBlur::Release() {
     std::vector<std::uint32_t>().swap(*buffer);
   std::vector<int>().swap(columnAt_);
   valid_ = false;
-  workers_.Stop();
+  own_.Stop();
 }
 
 std::size_t SoftBlur::HeldBytes() const {

@@ -43,6 +43,9 @@ class SoftBlur {
   // whatever their number.
   SoftBlur();
   explicit SoftBlur(int helpers);
+  // The work shared with `workers`' helpers, which go on running after
+  // Release (their owner shares other work with them too).
+  explicit SoftBlur(BandWorkers& workers);
 
   // How the rectangle is blurred: `radius` in reduced pixels, `alpha` how
   // much of the blurred copy covers the sharp picture (0..255; below 255 the
@@ -65,8 +68,8 @@ class SoftBlur {
   bool ShowAgain(PixelTarget& target, PixelRect area, Look look);
 
   // Hands every buffer back (the copy stretched along x alone is a quarter
-  // of the blurred rectangle's size) and stops the helper threads; the next
-  // Apply works the blur out afresh.
+  // of the blurred rectangle's size) and stops its own helper threads; the
+  // next Apply works the blur out afresh.
   void Release();
   // Bytes the buffers hold.
   std::size_t HeldBytes() const;
@@ -103,7 +106,8 @@ class SoftBlur {
   std::vector<std::uint32_t> reduced_, last_, small_, temp_, blurred_, wide_, row_;
   std::vector<int> columnAt_;
   std::vector<std::uint32_t> columnWeight_;
-  BandWorkers workers_;
+  BandWorkers own_;
+  BandWorkers& workers_;
   PixelRect lastArea_{};
   Look lastLook_{};
   bool valid_ = false;
