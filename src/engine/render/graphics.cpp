@@ -331,7 +331,7 @@ void Graphics::DrawGathered() {
   }
   redrewWhole_ = damage_.Count() == 1 && damage_[0] == whole;
   redrawnPixels_ = damage_.Area();
-  for (std::size_t i = 0; i < damage_.Count(); ++i) frameList_.Replay(target_, damage_[i]);
+  for (std::size_t i = 0; i < damage_.Count(); ++i) frameList_.Replay(target_, damage_[i], &workers_);
 }
 
 void Graphics::DrawingOutsideList() {
