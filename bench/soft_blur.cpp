@@ -1,8 +1,10 @@
 // The software renderer's blur worked out over a whole 720 x 1280 screen, as
 // each step of a panel's fade does it (the strength changes every frame, so
 // nothing is kept from the last one): `alpha` 255 is fully blurred, below it
-// the blur fades in over the sharp picture. Also one box pass on its own over
-// the reduced 180 x 320 picture, along rows (`down` 0) or columns (1).
+// the blur fades in over the sharp picture; `helpers` threads share the work
+// with the drawing one (-1: as many as the processor's cores give). Also one
+// box pass on its own over the reduced 180 x 320 picture, along rows (`down`
+// 0) or columns (1).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -24,10 +26,11 @@ std::vector<std::uint32_t> Noise(int w, int h) {
 void BM_SoftBlurWorkedOut(benchmark::State& state) {
   const int w = 720, h = 1280;
   const auto alpha = static_cast<std::uint32_t>(state.range(0));
+  const int helpers = static_cast<int>(state.range(1));
   const std::vector<std::uint32_t> picture = Noise(w, h);
   std::vector<std::uint32_t> screen = picture;
   engine::PixelTarget target{screen.data(), w, h, w, {0, 0, w, h}};
-  engine::SoftBlur blur;
+  engine::SoftBlur blur = helpers < 0 ? engine::SoftBlur() : engine::SoftBlur(helpers);
   float radius = 5.0f;
   for (auto _ : state) {
     state.PauseTiming();
@@ -39,7 +42,10 @@ void BM_SoftBlurWorkedOut(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_SoftBlurWorkedOut)->ArgName("alpha")->Arg(255)->Arg(128)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoftBlurWorkedOut)
+    ->ArgNames({"alpha", "helpers"})
+    ->ArgsProduct({{255, 128}, {0, -1}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_BlurBoxPass(benchmark::State& state) {
   const int w = 180, h = 320;

@@ -283,15 +283,21 @@ inline __m128i Bilinear4(__m128i a, __m128i b, __m128i c, __m128i d, __m128i fx,
   return _mm_packus_epi16(lo, hi);
 }
 
+// The helpers the 256-bit loop reads its taps with are always inlined: a
+// call out of it into code built for 128-bit vectors switches between the
+// two instruction encodings each time, which cost several times the
+// sampling itself (a scaled copy ran at a fifth of the speed).
+#define KO_TAPS __attribute__((always_inline)) inline
+
 // Whether all four taps of the sample at (s, t) lie inside the walk's area.
-inline bool Inside(const loops::SampleWalk& w, std::int32_t s, std::int32_t t) {
+KO_TAPS bool Inside(const loops::SampleWalk& w, std::int32_t s, std::int32_t t) {
   const int xi = s >> 16, yi = t >> 16;
   return xi >= w.lo && xi + 1 < w.hi && yi >= w.top && yi + 1 < w.bottom;
 }
 
 // The four taps of a sample inside the walk: its two texels of a row in one
 // 64-bit load each, {top-left, top-right} and {bottom-left, bottom-right}.
-inline void Pairs(const loops::SampleWalk& w, std::int32_t s, std::int32_t t, __m128i& top, __m128i& bottom) {
+KO_TAPS void Pairs(const loops::SampleWalk& w, std::int32_t s, std::int32_t t, __m128i& top, __m128i& bottom) {
   const std::uint32_t* r0 = w.pixels + static_cast<std::ptrdiff_t>(t >> 16) * w.width + (s >> 16);
   top = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0));
   bottom = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r0 + w.width));
@@ -299,11 +305,11 @@ inline void Pairs(const loops::SampleWalk& w, std::int32_t s, std::int32_t t, __
 
 // Two samples' pairs of one row {left0, right0} and {left1, right1} as
 // {left0, right0, left1, right1}.
-inline __m128 Join(__m128i first, __m128i second) { return _mm_castsi128_ps(_mm_unpacklo_epi64(first, second)); }
+KO_TAPS __m128 Join(__m128i first, __m128i second) { return _mm_castsi128_ps(_mm_unpacklo_epi64(first, second)); }
 
 // The taps of four samples whose taps all lie inside the walk, sorted into
 // one vector a corner.
-inline void GatherInside(const loops::SampleWalk& w, std::int32_t s, std::int32_t t, __m128i& a, __m128i& b,
+KO_TAPS void GatherInside(const loops::SampleWalk& w, std::int32_t s, std::int32_t t, __m128i& a, __m128i& b,
                          __m128i& c, __m128i& d) {
   __m128i top0, bottom0, top1, bottom1, top2, bottom2, top3, bottom3;
   Pairs(w, s, t, top0, bottom0);
@@ -478,6 +484,7 @@ KO_WIDE void SampleWide(std::uint32_t* out, int count, const loops::SampleWalk& 
 
 #undef KO_WIDE
 #endif
+#undef KO_TAPS
 #endif
 
 }  // namespace

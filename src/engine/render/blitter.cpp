@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/render/band_workers.h"
 #include "engine/render/blit_loops.h"
 
 namespace engine {
@@ -123,7 +124,8 @@ void Copy(PixelTarget& target, const Raster& raster, PixelRect src, int x, int y
   }
 }
 
-void CopyPlaced(PixelTarget& target, const Raster& raster, const BlitPlacement& pl, BlitTint tint, BlitMode mode) {
+void CopyPlaced(PixelTarget& target, const Raster& raster, const BlitPlacement& pl, BlitTint tint, BlitMode mode,
+                BandWorkers* workers) {
   if (raster.Empty() || tint.a == 0) return;
   const float det = pl.edgeXx * pl.edgeYy - pl.edgeXy * pl.edgeYx;
   if (std::fabs(det) < 1e-6f) return;
@@ -159,18 +161,20 @@ void CopyPlaced(PixelTarget& target, const Raster& raster, const BlitPlacement& 
   };
   const Modulate modulate = ModulateOf(tint);
   const Modulate* tinted = tint.Plain() ? nullptr : &modulate;
-  loops::SampleWalk walk;
-  walk.pixels = raster.Row(0);
-  walk.width = raster.Width();
-  walk.lo = lo;
-  walk.hi = hi;
-  walk.top = tlo;
-  walk.bottom = thi;
-  walk.stepS = static_cast<std::int32_t>(std::lround(dsx * 65536.0f));
-  walk.stepT = static_cast<std::int32_t>(std::lround(dtx * 65536.0f));
+  loops::SampleWalk first;
+  first.pixels = raster.Row(0);
+  first.width = raster.Width();
+  first.lo = lo;
+  first.hi = hi;
+  first.top = tlo;
+  first.bottom = thi;
+  first.stepS = static_cast<std::int32_t>(std::lround(dsx * 65536.0f));
+  first.stepT = static_cast<std::int32_t>(std::lround(dtx * 65536.0f));
   (void)dsy;
   (void)dty;
-  for (int py = box.y0; py < box.y1; ++py) {
+  auto rows = [&](int y0, int y1) {
+  loops::SampleWalk walk = first;
+  for (int py = y0; py < y1; ++py) {
     const float fy = static_cast<float>(py);
     const float s0 = sAt(0, fy), t0 = tAt(0, fy);
     float x0 = static_cast<float>(reach.x0), x1 = static_cast<float>(reach.x1);
@@ -188,6 +192,22 @@ void CopyPlaced(PixelTarget& target, const Raster& raster, const BlitPlacement& 
     std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(py) * target.pitch;
     loops::SampleRow(out + from, to - from, walk, tinted, mode == BlitMode::Add);
   }
+  };
+  // Each row is worked out from its own number alone, so bands of rows can
+  // go to the helpers; below this many pixels handing them over costs more
+  // than it saves.
+  constexpr long kSharedPixels = 65536;
+  const int height = box.y1 - box.y0;
+  const long pixels = static_cast<long>(height) * (box.x1 - box.x0);
+  if (!workers || workers->Helpers() == 0 || pixels < kSharedPixels || height < 16) {
+    rows(box.y0, box.y1);
+    return;
+  }
+  const int bands = static_cast<int>(std::min<long>({4L * (workers->Helpers() + 1), height / 8, pixels / 16384}));
+  workers->Run(bands, [&](int band, int) {
+    rows(box.y0 + static_cast<int>(static_cast<long>(height) * band / bands),
+         box.y0 + static_cast<int>(static_cast<long>(height) * (band + 1) / bands));
+  });
 }
 
 PixelRect CopyBounds(const PixelTarget& target, const Raster& raster, PixelRect src, int x, int y) {

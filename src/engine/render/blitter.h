@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class BandWorkers;
+
 // Where a blitter draws: `pitch` is in pixels; only pixels inside `clip`
 // (itself inside the buffer) are written.
 struct PixelTarget {
@@ -66,9 +68,10 @@ void Copy(PixelTarget& target, const Raster& raster, PixelRect src, int x, int y
 // A turned, scaled or mirrored copy, sampled bilinearly; the picture's
 // outline fades over one of its pixels, like its own anti-aliased edges.
 // Each pixel is the same whatever the clip, so a part of the screen drawn
-// again under a smaller clip matches the rest.
+// again under a smaller clip matches the rest. A large copy's rows are
+// shared with `workers`' helpers when given (the same pixels).
 void CopyPlaced(PixelTarget& target, const Raster& raster, const BlitPlacement& placement, BlitTint tint,
-                BlitMode mode = BlitMode::Blend);
+                BlitMode mode = BlitMode::Blend, BandWorkers* workers = nullptr);
 
 // The pixels of the clip that Copy with these arguments may change (empty
 // when none).

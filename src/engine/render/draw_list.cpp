@@ -111,7 +111,18 @@ void DrawList::Add(const DrawCommand& command) {
   commands_.push_back(command);
 }
 
-void DrawList::Replay(const PixelTarget& target, PixelRect area) const {
+void DrawList::Replay(const PixelTarget& target, PixelRect area, BandWorkers* workers) const {
+  // Below this many pixels handing bands over costs more than it saves.
+  constexpr std::int64_t kSharedPixels = 65536;
+  const int rows = area.y1 - area.y0;
+  const std::int64_t pixels = static_cast<std::int64_t>(rows) * (area.x1 - area.x0);
+  if (workers && workers->Helpers() > 0 && pixels >= kSharedPixels && rows >= 32) {
+    const int bands = std::min(4 * (workers->Helpers() + 1), rows / 16);
+    workers->Run(bands, [&](int band, int) {
+      Replay(target, {area.x0, area.y0 + rows * band / bands, area.x1, area.y0 + rows * (band + 1) / bands});
+    });
+    return;
+  }
   for (const DrawCommand& c : commands_)
     if (!Intersect(c.bounds, area).Empty()) c.Draw(target, area);
 }

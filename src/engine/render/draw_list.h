@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/band_workers.h"
 #include "engine/render/blitter.h"
 #include "engine/render/raster.h"
 
@@ -73,8 +74,11 @@ class DrawList {
   void Add(const DrawCommand& command);
   std::size_t Size() const { return commands_.size(); }
   const DrawCommand& operator[](std::size_t i) const { return commands_[i]; }
-  // Every draw that reaches `area`, in order, limited to it.
-  void Replay(const PixelTarget& target, PixelRect area) const;
+  // Every draw that reaches `area`, in order, limited to it. With
+  // `workers`, a large area is cut into bands of rows that the helpers
+  // replay beside the drawing thread (the same pixels: none depends on the
+  // clip).
+  void Replay(const PixelTarget& target, PixelRect area, BandWorkers* workers = nullptr) const;
 
   // Where `now` draws pixels other than `before` did: the bounds of every
   // draw of either list left over when the two are matched in order (a

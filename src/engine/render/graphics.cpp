@@ -301,7 +301,7 @@ void Graphics::BlitCopy(const engine::Raster& raster, PixelRect src, int x, int 
 void Graphics::BlitPlaced(const engine::Raster& raster, const BlitPlacement& placement, BlitTint tint, BlitMode mode) {
   if (!Gathering()) {
     DrawingOutsideList();
-    blit::CopyPlaced(target_, raster, placement, tint, mode);
+    blit::CopyPlaced(target_, raster, placement, tint, mode, &workers_);
     return;
   }
   if (raster.Empty() || tint.a == 0) return;
@@ -331,7 +331,7 @@ void Graphics::DrawGathered() {
   }
   redrewWhole_ = damage_.Count() == 1 && damage_[0] == whole;
   redrawnPixels_ = damage_.Area();
-  for (std::size_t i = 0; i < damage_.Count(); ++i) frameList_.Replay(target_, damage_[i]);
+  for (std::size_t i = 0; i < damage_.Count(); ++i) frameList_.Replay(target_, damage_[i], &workers_);
 }
 
 void Graphics::DrawingOutsideList() {

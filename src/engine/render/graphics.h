@@ -18,10 +18,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/render/band_workers.h"
 #include "engine/render/blitter.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/material.h"
@@ -326,8 +328,11 @@ class Graphics {
   std::unordered_map<TintKey, Cached, TintKeyHash> tinted_;
   std::vector<std::unique_ptr<TextEntry>> texts_;  // stable addresses until evicted
   std::vector<std::unique_ptr<TextEntry>> spareTexts_;
+  // Direct drawing: helper threads that share large scaled copies and the
+  // blur with the drawing thread (started with the first such work).
+  BandWorkers workers_{BandWorkers::HelpersFor(std::thread::hardware_concurrency())};
   // Direct drawing: the blur, reduced, blurred and stretched by us.
-  SoftBlur softBlur_;
+  SoftBlur softBlur_{workers_};
   // The last full-strength blur drawn directly: where, how, the frame it
   // was drawn in and the frame it was last worked out in, and whether the
   // frame before drew the same one (only a steady blur is shown again).

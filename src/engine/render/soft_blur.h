@@ -4,8 +4,8 @@
 //
 // At full strength the result depends on nothing but the reduced picture,
 // the strength and the tint, so when all three are those of the last frame
-// the last result is copied back instead of worked out again: the same
-// pixels, for the price of reading the rectangle once and copying it. When
+// the last result is stretched back instead of worked out again: the same
+// pixels, for the price of reading the rectangle once and writing it. When
 // only part of the reduced picture changed (the boxer's idle behind a
 // panel), only what that part reaches is worked out again. The
 // buffers keep their size, so a steady frame allocates nothing; once no
@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/band_workers.h"
 #include "engine/render/blitter.h"
 
 namespace engine {
@@ -37,6 +38,15 @@ void BlurBoxPass(const std::uint32_t* in, std::uint32_t* out, int length, int fr
 
 class SoftBlur {
  public:
+  // The work shared with this many helper threads (by default as many as
+  // the processor's cores allow, at most three); the pixels are the same
+  // whatever their number.
+  SoftBlur();
+  explicit SoftBlur(int helpers);
+  // The work shared with `workers`' helpers, which go on running after
+  // Release (their owner shares other work with them too).
+  explicit SoftBlur(BandWorkers& workers);
+
   // How the rectangle is blurred: `radius` in reduced pixels, `alpha` how
   // much of the blurred copy covers the sharp picture (0..255; below 255 the
   // blur fades in), `multiply` the tint each channel is multiplied by
@@ -57,8 +67,9 @@ class SoftBlur {
   // drawn, unless the last blur was of `area` at full strength with `look`.
   bool ShowAgain(PixelTarget& target, PixelRect area, Look look);
 
-  // Hands every buffer back (the stretched copy alone is the size of the
-  // blurred rectangle); the next Apply works the blur out afresh.
+  // Hands every buffer back (the copy stretched along x alone is a quarter
+  // of the blurred rectangle's size) and stops its own helper threads; the
+  // next Apply works the blur out afresh.
   void Release();
   // Bytes the buffers hold.
   std::size_t HeldBytes() const;
@@ -69,24 +80,34 @@ class SoftBlur {
   std::uint64_t Reused() const { return reused_; }
 
  private:
+  // body(from, to, worker) over [begin, end) cut into bands of a multiple of
+  // `multiple`, shared with the helpers when each unit is `cost` pixels of
+  // work and there is enough of it to be worth sharing.
+  template <typename Body>
+  void InBands(int begin, int end, int multiple, int cost, Body&& body);
   void Reduce(const PixelTarget& target, PixelRect area);
-  // stretched_ copied over `area` of the target, inside its clip.
-  void CopyBack(PixelTarget& target, PixelRect area) const;
-  // stretched_ laid over `clip` (inside `area`) of the target by `alpha`,
-  // then each channel multiplied by `multiply`'s / 255.
-  void FadeIn(PixelTarget& target, PixelRect clip, PixelRect area, std::uint32_t alpha, std::uint32_t multiply) const;
+  // The blurred picture copied over `area` of the target, inside its clip.
+  void CopyBack(PixelTarget& target, PixelRect area);
+  // The blurred picture laid over `clip` (inside `area`) of the target by
+  // `alpha`, then each channel multiplied by `multiply`'s / 255.
+  void FadeIn(PixelTarget& target, PixelRect clip, PixelRect area, std::uint32_t alpha, std::uint32_t multiply);
   // Each channel of `area` (within the clip) multiplied by `multiply`'s / 255.
   static void Multiply(PixelTarget& target, PixelRect area, std::uint32_t multiply);
-  // blurred_ stretched over the area's size into stretched_, where it shows
-  // the small pixels of `part`.
+  // blurred_ stretched along x over the area's width into wide_, where it
+  // shows the small pixels of `part`.
   void Stretch(int width, int height, PixelRect part);
+  // Pixels [x0, x1) of row `y` of the blurred picture stretched over a
+  // width x height area, into `out`: a mix of the two rows of wide_ around it.
+  void StretchedRow(int width, int height, int y, int x0, int x1, std::uint32_t* out) const;
 
   // The reduced picture, last time's, two scratch buffers for the passes, the
-  // blurred small picture, it stretched along x, and stretched whole.
-  std::vector<std::uint32_t> reduced_, last_, small_, temp_, blurred_, wide_, stretched_;
-  std::vector<std::uint32_t> columnSums_;
+  // blurred small picture, it stretched along x, and a row stretched whole
+  // for each worker (for the fade).
+  std::vector<std::uint32_t> reduced_, last_, small_, temp_, blurred_, wide_, row_;
   std::vector<int> columnAt_;
   std::vector<std::uint32_t> columnWeight_;
+  BandWorkers own_;
+  BandWorkers& workers_;
   PixelRect lastArea_{};
   Look lastLook_{};
   bool valid_ = false;

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdint>
 #include <utility>
 #include <vector>
+
+#include "engine/render/band_workers.h"
 
 namespace {
 
@@ -314,6 +318,35 @@ TEST(BlitterPlaced, TransparentMarginsDrawExactlyAsTheTightPicture) {
     }
     EXPECT_GT(drawn, kTw * kTh / 2);
     EXPECT_LE(worst, 4);
+  }
+}
+
+TEST(BlitterPlaced, ALargeCopySharedWithHelpersGivesThePixelsOfOneThread) {
+  // Half-transparent noise turned, scaled and tinted over a large screen,
+  // laid and added, clipped: the helpers take bands of its rows.
+  std::mt19937 random(4);
+  std::vector<std::uint32_t> px(120 * 90);
+  for (auto& p : px) {
+    const std::uint32_t a = random() & 0xff, c = random();
+    p = (a << 24) | (((c >> 16) & 0xff) * a / 255 << 16) | (((c >> 8) & 0xff) * a / 255 << 8) | ((c & 0xff) * a / 255);
+  }
+  const Raster r = Make(120, 90, px);
+  engine::BandWorkers workers(3);
+  struct Case {
+    float degrees, scale;
+    BlitMode mode;
+    BlitTint tint;
+  } cases[] = {{0, 3.3f, BlitMode::Blend, BlitTint{}},
+               {17, 3.1f, BlitMode::Blend, BlitTint::From(0.5f, 0.8f, 1.0f, 0.7f)},
+               {-40, 2.7f, BlitMode::Add, BlitTint{}}};
+  for (const Case& k : cases) {
+    Canvas alone(400, 360, 0xff204060u), shared(400, 360, 0xff204060u);
+    alone.target.clip = shared.target.clip = {7, 3, 390, 351};
+    engine::blit::CopyPlaced(alone.target, r, Turned(120, 90, k.degrees, 380, k.scale), k.tint, k.mode);
+    engine::blit::CopyPlaced(shared.target, r, Turned(120, 90, k.degrees, 380, k.scale), k.tint, k.mode, &workers);
+    EXPECT_TRUE(workers.Running()) << "the copy was large enough to share";
+    EXPECT_EQ(alone.px, shared.px) << k.degrees << " degrees";
+    EXPECT_NE(shared.px, Canvas(400, 360, 0xff204060u).px);
   }
 }
 

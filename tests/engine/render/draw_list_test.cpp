@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/band_workers.h"
 #include "engine/render/blitter.h"
 #include "engine/render/raster.h"
 
@@ -218,6 +219,56 @@ TEST(DrawListReplay, DrawnInTilesIsDrawnWhole) {
     for (int x = 0; x < kSide; x += 7) list.Replay(tiledTarget, {x, y, std::min(x + 7, kSide), std::min(y + 5, kSide)});
   for (int i = 0; i < kSide * kSide; ++i)
     ASSERT_EQ(whole[i], tiled[i]) << "pixel " << i % kSide << "," << i / kSide;
+}
+
+TEST(DrawListReplay, ALargeAreaSharedWithHelpersIsDrawnAsByOneThread) {
+  // A screen large enough to be cut into bands: a clear, translucent fills,
+  // copies and turned, scaled copies that cross the bands' edges.
+  constexpr int w = 320, h = 300;
+  const PixelRect screen{0, 0, w, h};
+  const Raster picture = Pattern(57, 41, 9);
+  std::vector<DrawCommand> commands;
+  DrawCommand clear;
+  clear.kind = DrawCommand::Kind::Clear;
+  clear.clip = clear.bounds = screen;
+  clear.colour = 0xff102030u;
+  commands.push_back(clear);
+  engine::PixelTarget probe{nullptr, w, h, w, screen};
+  for (int i = 0; i < 12; ++i) {
+    DrawCommand fill = FillAt({i * 23, i * 19, i * 23 + 90, i * 19 + 70}, 0x90000000u | (0x00251307u * i));
+    fill.clip = screen;
+    commands.push_back(fill);
+    DrawCommand copy = CopyOf(picture, i * 25 - 10, 280 - i * 24);
+    copy.clip = screen;
+    copy.bounds = engine::blit::CopyBounds(probe, picture, copy.rect, copy.x, copy.y);
+    if (!copy.bounds.Empty()) commands.push_back(copy);
+    DrawCommand placed;
+    placed.kind = DrawCommand::Kind::Placed;
+    placed.clip = {0, 10, w, h - 5};
+    placed.raster = &picture;
+    placed.serial = picture.Serial();
+    const float r = static_cast<float>(i) * 0.5f, scale = 1.2f + 0.3f * static_cast<float>(i % 4);
+    engine::BlitPlacement& p = placed.placement;
+    p.srcX1 = 57;
+    p.srcY1 = 41;
+    p.originX = 30.5f + static_cast<float>(i) * 21;
+    p.originY = 15.25f + static_cast<float>(i) * 20;
+    p.edgeXx = 57 * scale * std::cos(r);
+    p.edgeXy = -57 * scale * std::sin(r);
+    p.edgeYx = 41 * scale * std::sin(r);
+    p.edgeYy = 41 * scale * std::cos(r);
+    placed.mode = i % 3 == 0 ? engine::BlitMode::Add : engine::BlitMode::Blend;
+    placed.bounds = engine::blit::PlacedBounds(probe, p);
+    commands.push_back(placed);
+  }
+  const DrawList list = ListOf(commands);
+  engine::BandWorkers workers(3);
+  std::vector<std::uint32_t> alone(w * h, 0), shared(w * h, 0xff00ff00u);
+  engine::PixelTarget aloneTarget{alone.data(), w, h, w, screen}, sharedTarget{shared.data(), w, h, w, screen};
+  list.Replay(aloneTarget, screen);
+  list.Replay(sharedTarget, screen, &workers);
+  EXPECT_TRUE(workers.Running()) << "the area was large enough to share";
+  for (int i = 0; i < w * h; ++i) ASSERT_EQ(alone[i], shared[i]) << "pixel " << i % w << "," << i / w;
 }
 
 }  // namespace

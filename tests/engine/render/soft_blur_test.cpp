@@ -155,7 +155,8 @@ TEST(SoftBlur, BuffersAreHandedBackAMomentAfterTheBlurGoes) {
   std::vector<decltype(scene.screen.Pixel(0, 0))> shown;
   for (int y = 0; y < 160; ++y)
     for (int x = 0; x < 120; ++x) shown.push_back(scene.screen.Pixel(x, y));
-  EXPECT_GE(graphics.BlurHeldBytes(), std::size_t{120} * 160 * 4) << "the stretched copy covers the screen";
+  EXPECT_GE(graphics.BlurHeldBytes(), std::size_t{120} * 40 * 4) << "the copy stretched along x spans the screen";
+  EXPECT_LT(graphics.BlurHeldBytes(), std::size_t{120} * 160 * 4) << "no copy of the whole screen is held";
   // Up for longer than the buffers are kept once unused: they stay.
   for (std::uint64_t i = 0; i < 2 * engine::Graphics::kBlurKeptFrames; ++i) scene.screen.Frame();
   EXPECT_GT(graphics.BlurHeldBytes(), 0u) << "kept while the blur is shown";
@@ -287,7 +288,7 @@ TEST(SoftBlur, TheVectorReductionGivesThePlainLoopsPixels) {
   struct Area {
     int x0, y0, x1, y1;
   };
-  const Area areas[] = {{0, 0, 64, 48}, {3, 1, 60, 47}, {1, 2, 6, 9}, {5, 5, 6, 6}, {0, 0, 63, 1}};
+  const Area areas[] = {{0, 0, 64, 48}, {3, 1, 60, 47}, {1, 2, 6, 9}, {5, 5, 6, 6}, {0, 0, 63, 1}, {2, 3, 46, 14}};
   // Fully blurred, and fading in (the sharp picture shows through, with
   // and without a tint, the alpha of what is there kept).
   const engine::SoftBlur::Look looks[] = {
@@ -377,7 +378,7 @@ TEST(SoftBlur, ABoxPassGivesEachPixelItsWindowsWeightedMean) {
     const char* name;
     int length, from, to;
     float radius;
-    bool columns;  // along a column of a 3-wide picture rather than a row
+    bool columns;  // along a column of a 5-wide picture rather than a row
   };
   const Case cases[] = {
       {"long row, whole", 64, 0, 64, 2.3f, false},
@@ -392,8 +393,15 @@ TEST(SoftBlur, ABoxPassGivesEachPixelItsWindowsWeightedMean) {
       {"down columns, a part", 50, 10, 45, 2.6f, true},
   };
   std::mt19937 random(11);
+  struct Restore {
+    ~Restore() { engine::blit::UseLoops(engine::blit::BestLoops()); }
+  } restore;
+  // Both loops; six rows or five columns, so the vector loop meets lines
+  // four at a time and one at a time.
+  for (const auto loops : {engine::blit::Loops::Scalar, engine::blit::Loops::Vector})
   for (const Case& k : cases) {
-    const int rows = k.columns ? 3 : 2, stride = k.columns ? rows : 1, next = k.columns ? 1 : k.length;
+    engine::blit::UseLoops(loops);
+    const int rows = k.columns ? 5 : 6, stride = k.columns ? rows : 1, next = k.columns ? 1 : k.length;
     std::vector<std::uint32_t> in(static_cast<std::size_t>(k.length * rows));
     for (auto& p : in) p = 0xff000000u | (random() & 0xffffffu);
     // Bright ends: a clamp that lets the window slip past an end shows.
@@ -407,8 +415,40 @@ TEST(SoftBlur, ABoxPassGivesEachPixelItsWindowsWeightedMean) {
       for (int x = 0; x < k.length; ++x) {
         const std::uint32_t got = out[static_cast<std::size_t>(r * next + x * stride)];
         const std::uint32_t want = x >= k.from && x < k.to ? BoxPixel(line, x, k.radius) : 0x12345678u;
-        ASSERT_EQ(got, want) << k.name << ": line " << r << ", pixel " << x;
+        ASSERT_EQ(got, want) << k.name << (loops == engine::blit::Loops::Vector ? ", vector" : ", plain") << ": line "
+                             << r << ", pixel " << x;
       }
     }
   }
+}
+
+TEST(SoftBlur, HelperThreadsGiveThePixelsOfOneThread) {
+  // A screen large enough to be shared out in many bands; a clip that cuts
+  // the area; fully blurred, fading in, then a small change worked out again.
+  constexpr int w = 360, h = 250;
+  std::mt19937 random(21);
+  std::vector<std::uint32_t> screen(w * h);
+  for (auto& p : screen) p = 0xff000000u | (random() & 0xffffffu);
+  const engine::PixelRect area{3, 5, 357, 249}, clip{0, 10, 340, 250};
+  const engine::SoftBlur::Look looks[] = {{5.3f, 255, 0xc0d0e0u}, {2.2f, 90, 0xffffffu}, {5.3f, 255, 0xc0d0e0u}};
+  engine::SoftBlur alone(0), shared(3);
+  std::vector<std::uint32_t> before = screen;
+  for (const auto& look : looks) {
+    std::vector<std::uint32_t> one = before, many = before;
+    engine::PixelTarget a{one.data(), w, h, w, clip}, b{many.data(), w, h, w, clip};
+    alone.Apply(a, area, look);
+    shared.Apply(b, area, look);
+    EXPECT_EQ(one, many) << "radius " << look.radius << ", alpha " << look.alpha;
+    EXPECT_NE(many, before);
+    // What is under the next blur changes a little.
+    for (int y = 100; y < 110; ++y)
+      for (int x = 200; x < 230; ++x) before[static_cast<std::size_t>(y * w + x)] ^= 0x00ffffffu;
+  }
+  EXPECT_EQ(shared.Computed(), 3u);
+  // Shown again, stretched from the held result by the helpers.
+  std::vector<std::uint32_t> one = before, many = before;
+  engine::PixelTarget a{one.data(), w, h, w, clip}, b{many.data(), w, h, w, clip};
+  ASSERT_TRUE(alone.ShowAgain(a, area, looks[2]));
+  ASSERT_TRUE(shared.ShowAgain(b, area, looks[2]));
+  EXPECT_EQ(one, many);
 }
