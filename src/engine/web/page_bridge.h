@@ -49,7 +49,11 @@ void CanvasSize(int& width, int& height);
 // Shows `width` x `height` pixels of `rgba` (the canvas's byte order, rows
 // packed) on the page's canvas, sized to them, in one copy. The pixels stay
 // where they are: the page keeps a view of them, made again only when the
-// buffer, its size or the game's memory changes.
-void ShowPixels(const unsigned char* rgba, int width, int height);
+// buffer, its size or the game's memory changes. `parts` holds `partCount`
+// rectangles (x0, y0, x1, y1, four ints each) outside which the pixels are
+// those shown last time: only they are copied, unless the canvas lost what
+// it showed (a new size, a context given back). A negative `partCount`
+// copies the whole frame.
+void ShowPixels(const unsigned char* rgba, int width, int height, const int* parts = nullptr, int partCount = -1);
 
 }  // namespace engine::web
