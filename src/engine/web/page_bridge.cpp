@@ -65,6 +65,8 @@ void FrameShown(double scriptMilliseconds) {
   }
 }
 
+bool FirstFrameShown() { return Times().shown > 0; }
+
 bool GpuDrawsInSoftware() {
   return EM_ASM_INT({
     // A context that fails with a major performance caveat is one drawn by
@@ -184,6 +186,7 @@ bool StoreInFlight() { return false; }
 void KeepScreenOn(bool) {}
 void Vibrate(int) {}
 void FrameShown(double) {}
+bool FirstFrameShown() { return true; }
 bool GpuDrawsInSoftware() { return false; }
 void CanvasSize(int& width, int& height) { width = height = 0; }
 void ShowPixels(const unsigned char*, int, int, const int*, int) {}

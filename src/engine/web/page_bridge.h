@@ -36,6 +36,8 @@ bool StoreInFlight();
 // Counts a frame shown and keeps its script time (milliseconds); tells the
 // page when the first frame is drawn, so it takes its loading bar away.
 void FrameShown(double scriptMilliseconds);
+// Whether the first frame has been shown (always on the desktop).
+bool FirstFrameShown();
 
 // True when the browser draws WebGL only in software (no GPU, or one it
 // will not use): the frame is then drawn by our own blitter and shown with
