@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/soft_blur.h"
+
 namespace engine {
 namespace {
 
@@ -44,6 +46,8 @@ bool DrawCommand::Same(const DrawCommand& o) const {
              SameTint(tint, o.tint);
     case Kind::Placed:
       return serial == o.serial && mode == o.mode && SameTint(tint, o.tint) && SameFloats(placement, o.placement);
+    case Kind::HeldBlur:
+      return blur == o.blur && serial == o.serial && rect == o.rect;
   }
   return false;
 }
@@ -64,6 +68,9 @@ void DrawCommand::Draw(const PixelTarget& target, PixelRect area) const {
       break;
     case Kind::Placed:
       blit::CopyPlaced(part, *raster, placement, tint, mode);
+      break;
+    case Kind::HeldBlur:
+      blur->ShowHeld(part, rect);
       break;
   }
 }

@@ -9,7 +9,9 @@
 // it already holds what this frame would draw there; the blitter gives each
 // pixel the same value whatever the clip, so a part drawn again matches the
 // pixels around it byte for byte. A list records nothing that reads the
-// screen (the blur): a frame with one is drawn whole.
+// screen (a blur worked out): a frame with one is drawn whole. A held blur
+// shown again reads nothing: it is a copy of the blur's kept result, the
+// same draw while that result stays the same.
 //
 // No call allocates once the lists have grown to a frame's size.
 #pragma once
@@ -24,17 +26,20 @@
 
 namespace engine {
 
+class SoftBlur;
+
 // One call of the blitter, with what it needs to be made again.
 struct DrawCommand {
-  enum class Kind : std::uint8_t { Clear, Fill, Copy, Placed };
+  enum class Kind : std::uint8_t { Clear, Fill, Copy, Placed, HeldBlur };
   Kind kind = Kind::Fill;
   BlitMode mode = BlitMode::Blend;
   bool mirror = false;        // Copy
   PixelRect clip{};           // the target's clip when it was drawn
   PixelRect bounds{};         // the pixels it may change (inside `clip`)
   const Raster* raster = nullptr;  // Copy, Placed: valid until the frame is drawn
-  std::uint64_t serial = 0;        // the raster's pixels, compared instead of its address
-  PixelRect rect{};           // Fill: the rectangle; Copy: the raster's part
+  std::uint64_t serial = 0;        // the raster's pixels (HeldBlur: the blur's result), compared instead of its address
+  const SoftBlur* blur = nullptr;  // HeldBlur: whose kept result is shown
+  PixelRect rect{};           // Fill: the rectangle; Copy: the raster's part; HeldBlur: the blurred area
   int x = 0, y = 0;           // Copy: where the part's top-left goes
   std::uint32_t colour = 0;   // Clear: opaque ARGB; Fill: premultiplied
   BlitTint tint{};

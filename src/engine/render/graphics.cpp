@@ -1052,7 +1052,6 @@ void Graphics::DrawBlur(const Quad& quad) {
                                              : 0xffffffu;
   if (direct_) {
     const PixelRect rect{area.x, area.y, area.x + area.w, area.y + area.h};
-    DrawingOutsideList();
     lastBlurFrame_ = frame_;
     const SoftBlur::Look look{radius, Channel(blurAlpha), multiply};
     if (hiding_) {
@@ -1060,7 +1059,24 @@ void Graphics::DrawBlur(const Quad& quad) {
       // the frame is drawn again whole (StopHiding says so).
       hiding_ = false;
       ApplyClip();
-      if (rect == held_.area && look == held_.look && softBlur_.ShowAgain(target_, rect, look)) {
+      if (rect == held_.area && look == held_.look && softBlur_.HoldsFor(target_, rect, look)) {
+        if (Gathering()) {
+          // Shown again, it reads nothing of the screen: a draw of the
+          // frame's list like any copy, so a frame that changes little
+          // beside it draws little.
+          DrawCommand c;
+          c.kind = DrawCommand::Kind::HeldBlur;
+          c.clip = target_.clip;
+          c.rect = rect;
+          c.bounds = {std::max(rect.x0, c.clip.x0), std::max(rect.y0, c.clip.y0), std::min(rect.x1, c.clip.x1),
+                      std::min(rect.y1, c.clip.y1)};
+          c.blur = &softBlur_;
+          c.serial = softBlur_.Generation();
+          frameList_.Add(c);
+        } else {
+          DrawingOutsideList();
+          softBlur_.ShowHeld(target_, rect);
+        }
         blurMissed_ = false;
         ++blursThisFrame_;
         ++hiddenFrames_;
@@ -1068,6 +1084,7 @@ void Graphics::DrawBlur(const Quad& quad) {
         return;
       }
     }
+    DrawingOutsideList();
     softBlur_.Apply(target_, rect, look);
     if (++blursThisFrame_ > 1) {
       held_.steady = false;  // two blurs in a frame: neither is held

@@ -261,6 +261,7 @@ void SoftBlur::Apply(PixelTarget& target, PixelRect area, Look look) {
                                   : p;
     }
   Stretch(aw, ah, part);
+  ++generation_;
   if (full) {
     last_ = reduced_;
     lastArea_ = area;
@@ -331,11 +332,16 @@ void SoftBlur::CopyBack(PixelTarget& target, PixelRect area) const {
                 static_cast<std::size_t>(clip.x1 - clip.x0) * 4);
 }
 
-bool SoftBlur::ShowAgain(PixelTarget& target, PixelRect area, Look look) {
+bool SoftBlur::HoldsFor(const PixelTarget& target, PixelRect area, Look look) {
   area = {std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, target.width), std::min(area.y1, target.height)};
   if (!valid_ || look.alpha < 255 || !(lastArea_ == area) || !(lastLook_ == look)) return false;
   ++reused_;
-  CopyBack(target, area);
+  return true;
+}
+
+bool SoftBlur::ShowAgain(PixelTarget& target, PixelRect area, Look look) {
+  if (!HoldsFor(target, area, look)) return false;
+  CopyBack(target, lastArea_);
   return true;
 }
 
@@ -344,6 +350,7 @@ void SoftBlur::Release() {
     std::vector<std::uint32_t>().swap(*buffer);
   std::vector<int>().swap(columnAt_);
   valid_ = false;
+  ++generation_;
 }
 
 std::size_t SoftBlur::HeldBytes() const {

@@ -56,6 +56,14 @@ class SoftBlur {
   // target's clip) without reading what is under it; false, with nothing
   // drawn, unless the last blur was of `area` at full strength with `look`.
   bool ShowAgain(PixelTarget& target, PixelRect area, Look look);
+  // Whether ShowAgain would draw (the last blur was of `area`, inside the
+  // target, at full strength with `look`); counts it as shown again when so.
+  bool HoldsFor(const PixelTarget& target, PixelRect area, Look look);
+  // The last full-strength result copied over `area` (the one it was worked
+  // out for), inside the target's clip; what HoldsFor allowed.
+  void ShowHeld(PixelTarget& target, PixelRect area) const { CopyBack(target, area); }
+  // Changes whenever the last result does: two equal values, the same pixels.
+  std::uint64_t Generation() const { return generation_; }
 
   // Hands every buffer back (the stretched copy alone is the size of the
   // blurred rectangle); the next Apply works the blur out afresh.
@@ -90,7 +98,7 @@ class SoftBlur {
   PixelRect lastArea_{};
   Look lastLook_{};
   bool valid_ = false;
-  std::uint64_t computed_ = 0, reused_ = 0;
+  std::uint64_t computed_ = 0, reused_ = 0, generation_ = 0;
 };
 
 }  // namespace engine
