@@ -118,9 +118,24 @@ void DrawList::Add(const DrawCommand& command) {
   commands_.push_back(command);
 }
 
-void DrawList::Replay(const PixelTarget& target, PixelRect area) const {
-  for (const DrawCommand& c : commands_)
+void DrawList::Replay(const PixelTarget& target, PixelRect area, std::size_t from) const {
+  for (std::size_t i = from; i < commands_.size(); ++i) {
+    const DrawCommand& c = commands_[i];
     if (!Intersect(c.bounds, area).Empty()) c.Draw(target, area);
+  }
+}
+
+void DrawList::Narrow(PixelRect area) {
+  std::size_t kept = 0;
+  for (DrawCommand& c : commands_) {
+    c.bounds = Intersect(c.bounds, area);
+    if (c.bounds.Empty()) continue;
+    // Drawn with the narrower clip, a draw's bounds are its own bounds
+    // within it: clip and bounds both narrowed, it is that draw.
+    c.clip = Intersect(c.clip, area);
+    commands_[kept++] = c;
+  }
+  commands_.resize(kept);
 }
 
 void DrawList::Damage(const DrawList& before, const DrawList& now, DamageRects& out) {

@@ -78,8 +78,13 @@ class DrawList {
   void Add(const DrawCommand& command);
   std::size_t Size() const { return commands_.size(); }
   const DrawCommand& operator[](std::size_t i) const { return commands_[i]; }
-  // Every draw that reaches `area`, in order, limited to it.
-  void Replay(const PixelTarget& target, PixelRect area) const;
+  // Every draw from the `from`th on that reaches `area`, in order, limited
+  // to it.
+  void Replay(const PixelTarget& target, PixelRect area, std::size_t from = 0) const;
+  // Each draw as it would have been gathered with its clip narrowed to
+  // `area` (the same pixels inside it, none outside); a draw left with no
+  // pixels to change goes.
+  void Narrow(PixelRect area);
 
   // Where `now` draws pixels other than `before` did: the bounds of every
   // draw of either list left over when the two are matched in order (a

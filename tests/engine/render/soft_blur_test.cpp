@@ -267,9 +267,9 @@ TEST(SoftBlur, AFrameThatShowsTheBlurAgainAfterAnotherDrawsOnlyWhatChanged) {
       }
       hidden = g.BlurHiddenFrames();
     }
-    // Of every four frames one works the blur out and the next is drawn
-    // whole after it; the other two draw only what changed.
-    EXPECT_GE(cheap, 6) << m.name;
+    // Of every four frames one works the blur out; the other three draw
+    // only what changed (the first frames rasterise and settle).
+    EXPECT_GE(cheap, 10) << m.name;
   }
 }
 
