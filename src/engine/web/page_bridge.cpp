@@ -103,9 +103,15 @@ void ShowPixels(const unsigned char* rgba, int width, int height, const int* par
       shown.canvas = canvas;
       shown.context = canvas.getContext('2d', {alpha : false});
       shown.image = null;
-      // A canvas the browser dropped and gave back is blank: the next
-      // frame is put whole.
-      canvas.addEventListener('contextrestored', function () { shown.whole = true; });
+      // The next frame is put whole whenever the canvas may have lost what
+      // it showed: the browser dropped its context and gave it back, or the
+      // page was resized (SDL sizes the canvas again, which clears it even
+      // at the same size), hidden or brought back from the history.
+      var again = function () { shown.whole = true; };
+      canvas.addEventListener('contextrestored', again);
+      window.addEventListener('resize', again);
+      document.addEventListener('visibilitychange', again);
+      window.addEventListener('pageshow', again);
     }
     if (!shown.context) return;
     if (canvas.width !== $1 || canvas.height !== $2) {
