@@ -14,11 +14,24 @@
 #include <thread>
 #include <utility>
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#include <emscripten.h>
+
+#include "engine/web/page_bridge.h"
+#define KO_CLIPS_DECODED_IN_STEPS 1
+#else
+#define KO_CLIPS_DECODED_IN_STEPS 0
+#endif
+
 namespace engine {
 
 // One thread that decodes the Ogg Vorbis clips handed to it, in order. It
 // starts with the first clip and stays for the process; at exit it finishes
 // the clip in hand and drops the rest (nobody can hear them any more).
+// A page without threads has no such thread: from its first frame on, the
+// clips are decoded in order a small step at a time, each step a turn of
+// the page's event loop of its own between frames, so neither the first
+// frame nor any turn after it waits for a whole clip.
 class ClipDecoder {
  public:
   static ClipDecoder& Shared() {
@@ -34,9 +47,9 @@ class ClipDecoder {
     if (thread_.joinable()) thread_.join();
   }
   void Add(std::shared_ptr<AudioClip> clip, std::vector<std::uint8_t> bytes) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // A page without threads decodes in place.
-    Decode({std::move(clip), std::move(bytes)});
+#if KO_CLIPS_DECODED_IN_STEPS
+    jobs_.push_back({std::move(clip), std::move(bytes)});
+    Schedule(0);
     return;
 #endif
     {
@@ -47,10 +60,33 @@ class ClipDecoder {
     wake_.notify_one();
   }
 
+#if KO_CLIPS_DECODED_IN_STEPS
+  // A clip asked for before its turn is decoded now, the rest of it.
+  void DecodeNow(const AudioClip* clip) {
+    for (auto it = jobs_.begin(); it != jobs_.end(); ++it)
+      if (it->clip.get() == clip) {
+        Job job = std::move(*it);
+        jobs_.erase(it);
+        if (!job.steps) job.steps = std::make_unique<OggVorbisSteps>(job.bytes);
+        while (!job.steps->Step(kMaxDecodedSamples)) {
+        }
+        Deliver(std::move(job));
+        return;
+      }
+  }
+
+  // Samples decoded in one turn of the page's event loop: about a
+  // millisecond's work, a sixth of the theme's second.
+  static constexpr std::size_t kStepSamples = 16384;
+  // Before the first frame the decoder only looks again a frame later.
+  static constexpr int kFrameMilliseconds = 16;
+#endif
+
  private:
   struct Job {
     std::shared_ptr<AudioClip> clip;
     std::vector<std::uint8_t> bytes;
+    std::unique_ptr<OggVorbisSteps> steps;  // the decoding under way, reading `bytes`
   };
   void Work() {
     for (;;) {
@@ -65,8 +101,42 @@ class ClipDecoder {
       Decode(std::move(job));
     }
   }
+#if KO_CLIPS_DECODED_IN_STEPS
+  void Schedule(int milliseconds) {
+    if (scheduled_ || jobs_.empty()) return;
+    scheduled_ = true;
+    emscripten_async_call(&ClipDecoder::Next, this, milliseconds);
+  }
+  static void Next(void* self) {
+    auto& decoder = *static_cast<ClipDecoder*>(self);
+    decoder.scheduled_ = false;
+    if (decoder.jobs_.empty()) return;
+    if (!web::FirstFrameShown()) {
+      decoder.Schedule(kFrameMilliseconds);
+      return;
+    }
+    Job& job = decoder.jobs_.front();
+    // The job stays where it is while it is decoded: the steps read its bytes.
+    if (!job.steps) job.steps = std::make_unique<OggVorbisSteps>(job.bytes);
+    if (job.steps->Step(kStepSamples)) {
+      Job done = std::move(job);
+      decoder.jobs_.pop_front();
+      Deliver(std::move(done));
+    }
+    decoder.Schedule(0);
+  }
+  bool scheduled_ = false;
+#endif
+  static void Deliver(Job job) {
+    DecodedSound sound = job.steps->Take();
+    job.steps.reset();
+    Hand(std::move(job), std::move(sound));
+  }
   static void Decode(Job job) {
     DecodedSound sound = DecodeOggVorbis(job.bytes);
+    Hand(std::move(job), std::move(sound));
+  }
+  static void Hand(Job job, DecodedSound sound) {
     job.bytes = {};
     std::string fault = sound.error.empty() ? "" : "cannot be decoded: " + sound.error;
     if (fault.empty() && (sound.channels < 1 || sound.channels > 2 || sound.sampleRate <= 0)) fault = "holds no sound";
@@ -186,6 +256,10 @@ AudioClip::AudioClip(std::string name, Later) : name_(std::move(name)), decoded_
 
 void AudioClip::WaitDecoded() const {
   if (Decoded()) return;
+#if KO_CLIPS_DECODED_IN_STEPS
+  ClipDecoder::Shared().DecodeNow(this);
+  if (Decoded()) return;
+#endif
   std::unique_lock lock(mutex_);
   delivered_.wait(lock, [this] { return Decoded(); });
 }

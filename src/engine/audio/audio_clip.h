@@ -6,7 +6,8 @@
 //
 // An Ogg Vorbis clip is decoded on the clip decoder's own thread, in the
 // order the clips were loaded, so loading the game's sounds costs the start
-// only the reading of their files. `Decoded` tells without waiting whether
+// only the reading of their files (a page without threads decodes them in
+// small steps between its frames, from its first frame on). `Decoded` tells without waiting whether
 // the samples are there; everything that reads the samples or their layout
 // waits for them (a short effect takes about a millisecond).
 #pragma once

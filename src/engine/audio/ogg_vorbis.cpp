@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -50,60 +52,106 @@ const char* Reason(long code) {
   }
 }
 
-DecodedSound Fail(std::string text) {
-  DecodedSound out;
-  out.error = std::move(text);
-  return out;
-}
-
 }  // namespace
 
 bool LooksLikeOgg(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
 }
 
-DecodedSound DecodeOggVorbis(std::span<const std::uint8_t> bytes, std::size_t maxSamples) {
-  if (!LooksLikeOgg(bytes)) return Fail("not an Ogg stream");
-  Reader reader{bytes};
-  OggVorbis_File file;
+// The open stream: vorbisfile's state points at the reader, so both stay
+// where they were made.
+struct OggVorbisSteps::Stream {
+  Reader reader;
+  OggVorbis_File file{};
+  bool open = false;
+  ~Stream() {
+    if (open) ov_clear(&file);
+  }
+};
+
+OggVorbisSteps::OggVorbisSteps(std::span<const std::uint8_t> bytes, std::size_t maxSamples)
+    : stream_(std::make_unique<Stream>()), maxSamples_(maxSamples) {
+  if (!LooksLikeOgg(bytes)) {
+    Fail("not an Ogg stream");
+    return;
+  }
+  stream_->reader = Reader{bytes};
   const ov_callbacks callbacks{ReadBytes, SeekBytes, nullptr, TellBytes};
-  if (const int opened = ov_open_callbacks(&reader, &file, nullptr, 0, callbacks); opened != 0)
-    return Fail(Reason(opened));
-  struct Closer {
-    OggVorbis_File* f;
-    ~Closer() { ov_clear(f); }
-  } closer{&file};
-
-  const vorbis_info* info = ov_info(&file, -1);
-  if (!info || info->channels < 1 || info->channels > 2) return Fail("a stream of more than two channels");
-  if (info->rate < 1000 || info->rate > 192000) return Fail("a sample rate out of range");
-  DecodedSound out;
-  out.channels = info->channels;
-  out.sampleRate = static_cast<int>(info->rate);
+  if (const int opened = ov_open_callbacks(&stream_->reader, &stream_->file, nullptr, 0, callbacks); opened != 0) {
+    Fail(Reason(opened));
+    return;
+  }
+  stream_->open = true;
+  const vorbis_info* info = ov_info(&stream_->file, -1);
+  if (!info || info->channels < 1 || info->channels > 2) {
+    Fail("a stream of more than two channels");
+    return;
+  }
+  if (info->rate < 1000 || info->rate > 192000) {
+    Fail("a sample rate out of range");
+    return;
+  }
+  out_.channels = info->channels;
+  out_.sampleRate = static_cast<int>(info->rate);
   // The length the last page claims, checked against the bound before any
-  // memory is taken; the decoding below holds to the bound as well.
-  const ogg_int64_t frames = ov_pcm_total(&file, -1);
-  if (frames > 0 && static_cast<std::size_t>(frames) > maxSamples / static_cast<std::size_t>(out.channels))
-    return Fail("longer than the game plays (" + std::to_string(frames) + " frames)");
-  if (frames > 0) out.samples.reserve(static_cast<std::size_t>(frames) * static_cast<std::size_t>(out.channels));
+  // memory is taken; the decoding holds to the bound as well.
+  const ogg_int64_t frames = ov_pcm_total(&stream_->file, -1);
+  if (frames > 0 && static_cast<std::size_t>(frames) > maxSamples_ / static_cast<std::size_t>(out_.channels)) {
+    Fail("longer than the game plays (" + std::to_string(frames) + " frames)");
+    return;
+  }
+  if (frames > 0) out_.samples.reserve(static_cast<std::size_t>(frames) * static_cast<std::size_t>(out_.channels));
+}
 
+OggVorbisSteps::~OggVorbisSteps() = default;
+
+void OggVorbisSteps::Fail(std::string text) {
+  out_ = {};
+  out_.error = std::move(text);
+  done_ = true;
+  stream_.reset();  // the stream's memory goes at once
+}
+
+bool OggVorbisSteps::Step(std::size_t samples) {
+  const std::size_t until = out_.samples.size() + std::max<std::size_t>(samples, 1);
   char buffer[8192];
   int section = 0;
-  for (;;) {
-    const long n = ov_read(&file, buffer, sizeof buffer, /*bigendianp=*/0, /*word=*/2, /*sgned=*/1, &section);
-    if (n == 0) break;
-    if (n < 0) return Fail(Reason(n));
-    const vorbis_info* now = ov_info(&file, section);
-    if (!now || now->channels != out.channels || now->rate != out.sampleRate)
-      return Fail("a chained stream whose layout changes");
+  while (!done_ && out_.samples.size() < until) {
+    const long n = ov_read(&stream_->file, buffer, sizeof buffer, /*bigendianp=*/0, /*word=*/2, /*sgned=*/1, &section);
+    if (n == 0) {
+      if (out_.samples.size() < static_cast<std::size_t>(out_.channels)) Fail("no samples");
+      done_ = true;
+      stream_.reset();
+      break;
+    }
+    if (n < 0) {
+      Fail(Reason(n));
+      break;
+    }
+    const vorbis_info* now = ov_info(&stream_->file, section);
+    if (!now || now->channels != out_.channels || now->rate != out_.sampleRate) {
+      Fail("a chained stream whose layout changes");
+      break;
+    }
     const std::size_t count = static_cast<std::size_t>(n) / sizeof(std::int16_t);
-    if (out.samples.size() + count > maxSamples) return Fail("longer than the game plays");
-    const std::size_t at = out.samples.size();
-    out.samples.resize(at + count);
-    std::memcpy(out.samples.data() + at, buffer, count * sizeof(std::int16_t));
+    if (out_.samples.size() + count > maxSamples_) {
+      Fail("longer than the game plays");
+      break;
+    }
+    const std::size_t at = out_.samples.size();
+    out_.samples.resize(at + count);
+    std::memcpy(out_.samples.data() + at, buffer, count * sizeof(std::int16_t));
   }
-  if (out.samples.size() < static_cast<std::size_t>(out.channels)) return Fail("no samples");
-  return out;
+  return done_;
+}
+
+DecodedSound OggVorbisSteps::Take() { return std::move(out_); }
+
+DecodedSound DecodeOggVorbis(std::span<const std::uint8_t> bytes, std::size_t maxSamples) {
+  OggVorbisSteps steps(bytes, maxSamples);
+  while (!steps.Step(kMaxDecodedSamples)) {
+  }
+  return steps.Take();
 }
 
 }  // namespace engine

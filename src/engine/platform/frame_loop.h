@@ -1,7 +1,8 @@
 // Who calls the next frame. On the desktop a plain loop runs frames back to
 // back (the renderer's vsync paces them). In the browser a loop would never
-// let the page draw, so the page's animation frames call each frame instead
-// (emscripten's main loop), and the page is told about the first frame and
+// let the page draw, so the page's animation frames call each frame after
+// the first (emscripten's main loop; the first is drawn at once), and the
+// page is told about the first frame and
 // keeps the script time of the recent ones (engine/web/page_bridge.cpp).
 #pragma once
 

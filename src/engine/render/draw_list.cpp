@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/render/soft_blur.h"
+
 namespace engine {
 namespace {
 
@@ -44,6 +46,8 @@ bool DrawCommand::Same(const DrawCommand& o) const {
              SameTint(tint, o.tint);
     case Kind::Placed:
       return serial == o.serial && mode == o.mode && SameTint(tint, o.tint) && SameFloats(placement, o.placement);
+    case Kind::HeldBlur:
+      return blur == o.blur && serial == o.serial && rect == o.rect;
   }
   return false;
 }
@@ -64,6 +68,9 @@ void DrawCommand::Draw(const PixelTarget& target, PixelRect area) const {
       break;
     case Kind::Placed:
       blit::CopyPlaced(part, *raster, placement, tint, mode);
+      break;
+    case Kind::HeldBlur:
+      blur->ShowHeld(part, rect);
       break;
   }
 }
@@ -111,7 +118,7 @@ void DrawList::Add(const DrawCommand& command) {
   commands_.push_back(command);
 }
 
-void DrawList::Replay(const PixelTarget& target, PixelRect area, BandWorkers* workers) const {
+void DrawList::Replay(const PixelTarget& target, PixelRect area, BandWorkers* workers, std::size_t from) const {
   // Below this many pixels handing bands over costs more than it saves.
   constexpr std::int64_t kSharedPixels = 65536;
   const int rows = area.y1 - area.y0;
@@ -119,12 +126,28 @@ void DrawList::Replay(const PixelTarget& target, PixelRect area, BandWorkers* wo
   if (workers && workers->Helpers() > 0 && pixels >= kSharedPixels && rows >= 32) {
     const int bands = std::min(4 * (workers->Helpers() + 1), rows / 16);
     workers->Run(bands, [&](int band, int) {
-      Replay(target, {area.x0, area.y0 + rows * band / bands, area.x1, area.y0 + rows * (band + 1) / bands});
+      Replay(target, {area.x0, area.y0 + rows * band / bands, area.x1, area.y0 + rows * (band + 1) / bands}, nullptr,
+             from);
     });
     return;
   }
-  for (const DrawCommand& c : commands_)
+  for (std::size_t i = from; i < commands_.size(); ++i) {
+    const DrawCommand& c = commands_[i];
     if (!Intersect(c.bounds, area).Empty()) c.Draw(target, area);
+  }
+}
+
+void DrawList::Narrow(PixelRect area) {
+  std::size_t kept = 0;
+  for (DrawCommand& c : commands_) {
+    c.bounds = Intersect(c.bounds, area);
+    if (c.bounds.Empty()) continue;
+    // Drawn with the narrower clip, a draw's bounds are its own bounds
+    // within it: clip and bounds both narrowed, it is that draw.
+    c.clip = Intersect(c.clip, area);
+    commands_[kept++] = c;
+  }
+  commands_.resize(kept);
 }
 
 void DrawList::Damage(const DrawList& before, const DrawList& now, DamageRects& out) {

@@ -9,7 +9,9 @@
 // it already holds what this frame would draw there; the blitter gives each
 // pixel the same value whatever the clip, so a part drawn again matches the
 // pixels around it byte for byte. A list records nothing that reads the
-// screen (the blur): a frame with one is drawn whole.
+// screen (a blur worked out): a frame with one is drawn whole. A held blur
+// shown again reads nothing: it is a copy of the blur's kept result, the
+// same draw while that result stays the same.
 //
 // No call allocates once the lists have grown to a frame's size.
 #pragma once
@@ -25,17 +27,20 @@
 
 namespace engine {
 
+class SoftBlur;
+
 // One call of the blitter, with what it needs to be made again.
 struct DrawCommand {
-  enum class Kind : std::uint8_t { Clear, Fill, Copy, Placed };
+  enum class Kind : std::uint8_t { Clear, Fill, Copy, Placed, HeldBlur };
   Kind kind = Kind::Fill;
   BlitMode mode = BlitMode::Blend;
   bool mirror = false;        // Copy
   PixelRect clip{};           // the target's clip when it was drawn
   PixelRect bounds{};         // the pixels it may change (inside `clip`)
   const Raster* raster = nullptr;  // Copy, Placed: valid until the frame is drawn
-  std::uint64_t serial = 0;        // the raster's pixels, compared instead of its address
-  PixelRect rect{};           // Fill: the rectangle; Copy: the raster's part
+  std::uint64_t serial = 0;        // the raster's pixels (HeldBlur: the blur's result), compared instead of its address
+  const SoftBlur* blur = nullptr;  // HeldBlur: whose kept result is shown
+  PixelRect rect{};           // Fill: the rectangle; Copy: the raster's part; HeldBlur: the blurred area
   int x = 0, y = 0;           // Copy: where the part's top-left goes
   std::uint32_t colour = 0;   // Clear: opaque ARGB; Fill: premultiplied
   BlitTint tint{};
@@ -74,11 +79,15 @@ class DrawList {
   void Add(const DrawCommand& command);
   std::size_t Size() const { return commands_.size(); }
   const DrawCommand& operator[](std::size_t i) const { return commands_[i]; }
-  // Every draw that reaches `area`, in order, limited to it. With
-  // `workers`, a large area is cut into bands of rows that the helpers
-  // replay beside the drawing thread (the same pixels: none depends on the
-  // clip).
-  void Replay(const PixelTarget& target, PixelRect area, BandWorkers* workers = nullptr) const;
+  // Every draw from the `from`th on that reaches `area`, in order, limited
+  // to it. With `workers`, a large area is cut into bands of rows that the
+  // helpers replay beside the drawing thread (the same pixels: none depends
+  // on the clip).
+  void Replay(const PixelTarget& target, PixelRect area, BandWorkers* workers = nullptr, std::size_t from = 0) const;
+  // Each draw as it would have been gathered with its clip narrowed to
+  // `area` (the same pixels inside it, none outside); a draw left with no
+  // pixels to change goes.
+  void Narrow(PixelRect area);
 
   // Where `now` draws pixels other than `before` did: the bounds of every
   // draw of either list left over when the two are matched in order (a

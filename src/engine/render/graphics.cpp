@@ -133,21 +133,35 @@ bool Graphics::HideUnderHeldBlur() {
   if (!direct_ || collecting_ || blurRefresh_ <= 1 || !held_.steady || held_.frame + 1 != frame_ ||
       frame_ - held_.workedOut >= blurRefresh_)
     return false;
-  // The rest of the screen must be one rectangle: the blur spans the screen
-  // one way and reaches an edge the other.
-  const PixelRect& a = held_.area;
-  const int w = target_.width, h = target_.height;
-  const bool wide = a.x0 <= 0 && a.x1 >= w, tall = a.y0 <= 0 && a.y1 >= h;
-  if (wide && tall) shown_ = {0, 0, 0, 0};
-  else if (wide && a.y0 <= 0) shown_ = {0, a.y1, w, h};
-  else if (wide && a.y1 >= h) shown_ = {0, 0, w, a.y0};
-  else if (tall && a.x0 <= 0) shown_ = {a.x1, 0, w, h};
-  else if (tall && a.x1 >= w) shown_ = {0, 0, a.x0, h};
-  else return false;
+  if (!BesideBlur(held_.area, shown_)) return false;
   hiding_ = true;
   blurMissed_ = true;
   ApplyClip();
   return true;
+}
+
+bool Graphics::BesideBlur(PixelRect a, PixelRect& beside) const {
+  const int w = target_.width, h = target_.height;
+  const bool wide = a.x0 <= 0 && a.x1 >= w, tall = a.y0 <= 0 && a.y1 >= h;
+  if (wide && tall) beside = {0, 0, 0, 0};
+  else if (wide && a.y0 <= 0) beside = {0, a.y1, w, h};
+  else if (wide && a.y1 >= h) beside = {0, 0, w, a.y0};
+  else if (tall && a.x0 <= 0) beside = {a.x1, 0, w, h};
+  else if (tall && a.x1 >= w) beside = {0, 0, a.x0, h};
+  else return false;
+  return true;
+}
+
+void Graphics::AddHeldBlur(PixelRect area) {
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::HeldBlur;
+  c.clip = target_.clip;
+  c.rect = area;
+  c.bounds = {std::max(area.x0, c.clip.x0), std::max(area.y0, c.clip.y0), std::min(area.x1, c.clip.x1),
+              std::min(area.y1, c.clip.y1)};
+  c.blur = &softBlur_;
+  c.serial = softBlur_.Generation();
+  frameList_.Add(c);
 }
 
 bool Graphics::StopHiding() {
@@ -186,6 +200,7 @@ void Graphics::StartFrame() {
     listOpen_ = true;
     listDrawn_ = false;
     listWhole_ = true;
+    listTail_ = kNoTail;
     return;
   }
   // Tinted copies follow animated colours, so they go after half a second.
@@ -321,6 +336,12 @@ void Graphics::DrawGathered() {
   if (!Gathering()) return;
   listDrawn_ = true;
   const PixelRect whole{0, 0, target_.width, target_.height};
+  if (listTail_ != kNoTail) {
+    // What follows the worked-out blur, over the whole screen.
+    frameList_.Replay(target_, whole, &workers_, listTail_);
+    listTail_ = kNoTail;
+    return;
+  }
   const std::uint64_t wholeArea = static_cast<std::uint64_t>(target_.width) * static_cast<std::uint64_t>(target_.height);
   damage_.Clear();
   if (lastListShown_) DrawList::Damage(lastList_, frameList_, damage_);
@@ -1052,7 +1073,6 @@ void Graphics::DrawBlur(const Quad& quad) {
                                              : 0xffffffu;
   if (direct_) {
     const PixelRect rect{area.x, area.y, area.x + area.w, area.y + area.h};
-    DrawingOutsideList();
     lastBlurFrame_ = frame_;
     const SoftBlur::Look look{radius, Channel(blurAlpha), multiply};
     if (hiding_) {
@@ -1060,7 +1080,16 @@ void Graphics::DrawBlur(const Quad& quad) {
       // the frame is drawn again whole (StopHiding says so).
       hiding_ = false;
       ApplyClip();
-      if (rect == held_.area && look == held_.look && softBlur_.ShowAgain(target_, rect, look)) {
+      if (rect == held_.area && look == held_.look && softBlur_.HoldsFor(target_, rect, look)) {
+        if (Gathering()) {
+          // Shown again, it reads nothing of the screen: a draw of the
+          // frame's list like any copy, so a frame that changes little
+          // beside it draws little.
+          AddHeldBlur(rect);
+        } else {
+          DrawingOutsideList();
+          softBlur_.ShowHeld(target_, rect);
+        }
         blurMissed_ = false;
         ++blursThisFrame_;
         ++hiddenFrames_;
@@ -1068,6 +1097,9 @@ void Graphics::DrawBlur(const Quad& quad) {
         return;
       }
     }
+    // Whether the frame's list holds every draw so far.
+    const bool wholeList = Gathering() && listWhole_;
+    DrawingOutsideList();
     softBlur_.Apply(target_, rect, look);
     if (++blursThisFrame_ > 1) {
       held_.steady = false;  // two blurs in a frame: neither is held
@@ -1079,6 +1111,18 @@ void Graphics::DrawBlur(const Quad& quad) {
     held_.look = look;
     held_.frame = frame_;
     held_.workedOut = frame_;
+    PixelRect beside;
+    if (wholeList && full && blurRefresh_ > 1 && BesideBlur(rect, beside)) {
+      // Kept as the frames that show this blur again will gather theirs:
+      // the draws before it narrowed to the rest of the screen, the held
+      // blur, then the draws after it (drawn whole at the frame's end). The
+      // next frame then draws only what changed.
+      frameList_.Narrow(beside);
+      AddHeldBlur(rect);
+      listTail_ = frameList_.Size();
+      listDrawn_ = false;
+      listWhole_ = true;
+    }
     return;
   }
   textureBlur_.Draw(area, {radius, blurAlpha, multiply, tintsColour}, frame_, software_, inFrame_ ? frameTarget_ : nullptr);

@@ -300,6 +300,12 @@ class Graphics {
   // Before a draw the list cannot hold (one that reads the screen or goes
   // through SDL): the list is drawn first, and the next frame is drawn whole.
   void DrawingOutsideList();
+  // The part of the screen beside a blur of `area` when it is one
+  // rectangle (the blur spans the screen one way and reaches an edge the
+  // other): what a frame that shows the blur again draws. False otherwise.
+  bool BesideBlur(PixelRect area, PixelRect& beside) const;
+  // The draw of the held blur shown again, in the frame's list.
+  void AddHeldBlur(PixelRect area);
   SDL_Texture* Tinted(const SpriteEntry& base, Color tint);
   void DrawBlur(const Quad& quad);
   void Copy(SDL_Texture* texture, const Quad& quad, Color tint, SDL_BlendMode blend);
@@ -374,6 +380,10 @@ class Graphics {
   bool lastListShown_ = false;
   bool listOpen_ = false;
   bool listDrawn_ = false;
+  // A frame whose list up to here is drawn already (the blur was worked out
+  // over it): the draws from this one on are drawn whole at its end.
+  static constexpr std::size_t kNoTail = static_cast<std::size_t>(-1);
+  std::size_t listTail_ = kNoTail;
   bool listWhole_ = true;
   std::uint64_t redrawnPixels_ = 0;
   bool redrewWhole_ = false;

@@ -195,9 +195,21 @@ bool Platform::PumpEvents() {
 
 void Platform::Present() {
   if (drawsForCanvas_) {
-    ToCanvasOrder(static_cast<const std::uint32_t*>(surface_->pixels), static_cast<std::size_t>(surface_->pitch / 4),
-                  surface_->w, surface_->h, canvasPixels_.data());
-    web::ShowPixels(canvasPixels_.data(), surface_->w, surface_->h);
+    // canvasPixels_ holds the frame shown last: only what differs from it
+    // is written there and copied onto the canvas (a tutorial's held blur,
+    // a menu standing still, cost the page next to nothing).
+    const CanvasChanges changes =
+        ToCanvasOrderChanges(static_cast<const std::uint32_t*>(surface_->pixels),
+                             static_cast<std::size_t>(surface_->pitch / 4), surface_->w, surface_->h, canvasPixels_.data());
+    int parts[CanvasChanges::kMaxBands * 4];
+    for (int i = 0; i < changes.count; ++i) {
+      const PixelRect& band = changes.bands[i];
+      parts[i * 4 + 0] = band.x0;
+      parts[i * 4 + 1] = band.y0;
+      parts[i * 4 + 2] = band.x1;
+      parts[i * 4 + 3] = band.y1;
+    }
+    web::ShowPixels(canvasPixels_.data(), surface_->w, surface_->h, parts, changes.count);
     return;
   }
   if (window_) SDL_RenderPresent(renderer_);

@@ -436,6 +436,7 @@ void SoftBlur::Apply(PixelTarget& target, PixelRect area, Look look) {
     }
   });
   Stretch(aw, ah, part);
+  ++generation_;
   if (full) {
     last_ = reduced_;
     lastArea_ = area;
@@ -512,11 +513,25 @@ void SoftBlur::CopyBack(PixelTarget& target, PixelRect area) {
   });
 }
 
-bool SoftBlur::ShowAgain(PixelTarget& target, PixelRect area, Look look) {
+void SoftBlur::ShowHeld(PixelTarget& target, PixelRect area) const {
+  const int aw = area.x1 - area.x0;
+  const PixelRect clip{std::max(area.x0, target.clip.x0), std::max(area.y0, target.clip.y0),
+                       std::min(area.x1, target.clip.x1), std::min(area.y1, target.clip.y1)};
+  for (int y = clip.y0; y < clip.y1; ++y)
+    StretchedRow(aw, area.y1 - area.y0, y - area.y0, clip.x0 - area.x0, clip.x1 - area.x0,
+                 target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + clip.x0);
+}
+
+bool SoftBlur::HoldsFor(const PixelTarget& target, PixelRect area, Look look) {
   area = {std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, target.width), std::min(area.y1, target.height)};
   if (!valid_ || look.alpha < 255 || !(lastArea_ == area) || !(lastLook_ == look)) return false;
   ++reused_;
-  CopyBack(target, area);
+  return true;
+}
+
+bool SoftBlur::ShowAgain(PixelTarget& target, PixelRect area, Look look) {
+  if (!HoldsFor(target, area, look)) return false;
+  CopyBack(target, lastArea_);
   return true;
 }
 
@@ -526,6 +541,7 @@ void SoftBlur::Release() {
   std::vector<int>().swap(columnAt_);
   valid_ = false;
   own_.Stop();
+  ++generation_;
 }
 
 std::size_t SoftBlur::HeldBytes() const {

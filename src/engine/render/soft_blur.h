@@ -66,6 +66,16 @@ class SoftBlur {
   // target's clip) without reading what is under it; false, with nothing
   // drawn, unless the last blur was of `area` at full strength with `look`.
   bool ShowAgain(PixelTarget& target, PixelRect area, Look look);
+  // Whether ShowAgain would draw (the last blur was of `area`, inside the
+  // target, at full strength with `look`); counts it as shown again when so.
+  bool HoldsFor(const PixelTarget& target, PixelRect area, Look look);
+  // The last full-strength result copied over `area` (the one it was worked
+  // out for), inside the target's clip; what HoldsFor allowed. Drawn on the
+  // calling thread alone: a frame's list may replay it on a helper, in a
+  // band of its own.
+  void ShowHeld(PixelTarget& target, PixelRect area) const;
+  // Changes whenever the last result does: two equal values, the same pixels.
+  std::uint64_t Generation() const { return generation_; }
 
   // Hands every buffer back (the copy stretched along x alone is a quarter
   // of the blurred rectangle's size) and stops its own helper threads; the
@@ -111,7 +121,7 @@ class SoftBlur {
   PixelRect lastArea_{};
   Look lastLook_{};
   bool valid_ = false;
-  std::uint64_t computed_ = 0, reused_ = 0;
+  std::uint64_t computed_ = 0, reused_ = 0, generation_ = 0;
 };
 
 }  // namespace engine

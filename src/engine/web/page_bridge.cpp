@@ -65,6 +65,8 @@ void FrameShown(double scriptMilliseconds) {
   }
 }
 
+bool FirstFrameShown() { return Times().shown > 0; }
+
 bool GpuDrawsInSoftware() {
   return EM_ASM_INT({
     // A context that fails with a major performance caveat is one drawn by
@@ -92,7 +94,7 @@ void CanvasSize(int& width, int& height) {
   height = EM_ASM_INT({ return Module['canvas'] ? Module['canvas'].height : 0; });
 }
 
-void ShowPixels(const unsigned char* rgba, int width, int height) {
+void ShowPixels(const unsigned char* rgba, int width, int height, const int* parts, int partCount) {
   EM_ASM({
     var canvas = Module['canvas'];
     if (!canvas) return;
@@ -101,19 +103,42 @@ void ShowPixels(const unsigned char* rgba, int width, int height) {
       shown.canvas = canvas;
       shown.context = canvas.getContext('2d', {alpha : false});
       shown.image = null;
+      // The next frame is put whole whenever the canvas may have lost what
+      // it showed: the browser dropped its context and gave it back, or the
+      // page was resized (SDL sizes the canvas again, which clears it even
+      // at the same size), hidden or brought back from the history.
+      var again = function () { shown.whole = true; };
+      canvas.addEventListener('contextrestored', again);
+      window.addEventListener('resize', again);
+      document.addEventListener('visibilitychange', again);
+      window.addEventListener('pageshow', again);
     }
     if (!shown.context) return;
     if (canvas.width !== $1 || canvas.height !== $2) {
       canvas.width = $1;
       canvas.height = $2;
+      shown.whole = true;
     }
     if (!shown.image || shown.at !== $0 || shown.image.width !== $1 || shown.image.height !== $2 ||
         shown.image.data.buffer !== HEAPU8.buffer) {
       shown.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, $0, $1 * $2 * 4), $1, $2);
       shown.at = $0;
     }
-    shown.context.putImageData(shown.image, 0, 0);
-  }, rgba, width, height);
+    if (shown.whole || $4 < 0) {
+      shown.whole = false;
+      shown.context.putImageData(shown.image, 0, 0);
+      shown.parts = -1;
+      return;
+    }
+    // Only what changed since the last frame: the canvas holds the rest.
+    shown.parts = $4;
+    for (var i = 0; i < $4; i++) {
+      var at = ($3 >> 2) + 4 * i;
+      var x0 = HEAP32[at];
+      var y0 = HEAP32[at + 1];
+      shown.context.putImageData(shown.image, 0, 0, x0, y0, HEAP32[at + 2] - x0, HEAP32[at + 3] - y0);
+    }
+  }, rgba, width, height, parts, partCount);
 }
 
 }  // namespace engine::web
@@ -167,9 +192,10 @@ bool StoreInFlight() { return false; }
 void KeepScreenOn(bool) {}
 void Vibrate(int) {}
 void FrameShown(double) {}
+bool FirstFrameShown() { return true; }
 bool GpuDrawsInSoftware() { return false; }
 void CanvasSize(int& width, int& height) { width = height = 0; }
-void ShowPixels(const unsigned char*, int, int) {}
+void ShowPixels(const unsigned char*, int, int, const int*, int) {}
 
 }  // namespace engine::web
 

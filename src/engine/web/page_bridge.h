@@ -36,6 +36,8 @@ bool StoreInFlight();
 // Counts a frame shown and keeps its script time (milliseconds); tells the
 // page when the first frame is drawn, so it takes its loading bar away.
 void FrameShown(double scriptMilliseconds);
+// Whether the first frame has been shown (always on the desktop).
+bool FirstFrameShown();
 
 // True when the browser draws WebGL only in software (no GPU, or one it
 // will not use): the frame is then drawn by our own blitter and shown with
@@ -49,7 +51,11 @@ void CanvasSize(int& width, int& height);
 // Shows `width` x `height` pixels of `rgba` (the canvas's byte order, rows
 // packed) on the page's canvas, sized to them, in one copy. The pixels stay
 // where they are: the page keeps a view of them, made again only when the
-// buffer, its size or the game's memory changes.
-void ShowPixels(const unsigned char* rgba, int width, int height);
+// buffer, its size or the game's memory changes. `parts` holds `partCount`
+// rectangles (x0, y0, x1, y1, four ints each) outside which the pixels are
+// those shown last time: only they are copied, unless the canvas lost what
+// it showed (a new size, a context given back). A negative `partCount`
+// copies the whole frame.
+void ShowPixels(const unsigned char* rgba, int width, int height, const int* parts = nullptr, int partCount = -1);
 
 }  // namespace engine::web

@@ -91,6 +91,60 @@ TEST(OggVorbis, AStreamLongerThanTheBoundIsRefusedBeforeItFillsMemory) {
   EXPECT_TRUE(over.samples.empty());
 }
 
+TEST(OggVorbis, DecodedInStepsTheThemeIsTheSameAndEachStepIsBounded) {
+  // A page without threads decodes a step a turn: every step size gives the
+  // samples the whole decoding gives, and no step decodes much more than
+  // it was asked for (one of vorbisfile's reads more at most).
+  const auto bytes = BuiltTheme();
+  const engine::DecodedSound whole = engine::DecodeOggVorbis(bytes);
+  ASSERT_EQ(whole.error, "");
+  constexpr std::size_t kOneRead = 8192 / sizeof(std::int16_t);
+  for (std::size_t step : {std::size_t{1}, std::size_t{3000}, std::size_t{16384}}) {
+    SCOPED_TRACE("steps of " + std::to_string(step));
+    engine::OggVorbisSteps steps(bytes);
+    std::size_t calls = 0, before = 0;
+    while (!steps.Step(step)) {
+      ++calls;
+      const std::size_t now = steps.DecodedSamples();
+      ASSERT_GE(now, before + step);
+      ASSERT_LT(now, before + step + kOneRead);
+      before = now;
+    }
+    EXPECT_GE(calls + 1, whole.samples.size() / (step + kOneRead));
+    EXPECT_TRUE(steps.Done());
+    const engine::DecodedSound sound = steps.Take();
+    EXPECT_EQ(sound.error, "");
+    EXPECT_EQ(sound.channels, whole.channels);
+    EXPECT_EQ(sound.sampleRate, whole.sampleRate);
+    EXPECT_TRUE(sound.samples == whole.samples);
+  }
+}
+
+TEST(OggVorbis, DecodedInStepsAFaultyStreamEndsWithAReasonAndNoSamples) {
+  const auto good = BuiltTheme();
+  auto flipped = good;
+  for (std::size_t i = 40; i < 4000; i += 7) flipped[i] ^= 0x5A;
+  const struct {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    std::size_t maxSamples;
+  } cases[] = {
+      {"not Ogg", {'R', 'I', 'F', 'F'}, engine::kMaxDecodedSamples},
+      {"headers garbled", flipped, engine::kMaxDecodedSamples},
+      // Refused before a sample is decoded: the stream says its length.
+      {"longer than the bound", good, 677375},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::OggVorbisSteps steps(c.bytes, c.maxSamples);
+    EXPECT_TRUE(steps.Done());
+    EXPECT_TRUE(steps.Step(16384));
+    const engine::DecodedSound sound = steps.Take();
+    EXPECT_NE(sound.error, "");
+    EXPECT_TRUE(sound.samples.empty());
+  }
+}
+
 TEST(OggVorbis, TheClipLoaderDecodesOggByNameAndNamesAFileItCannotRead) {
   testing_support::TempDataDir dir("ko-ogg-");
   engine::AudioClip::ClearCache();

@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -79,6 +81,110 @@ TEST(CanvasPixels, AnEmptyFrameWritesNothing) {
   ToCanvasOrder(&pixel, 1, 1, 0, out.data());
   ToCanvasOrder(&pixel, 1, -1, 1, out.data());
   EXPECT_EQ(out, (std::array<std::uint8_t, 4>{9, 9, 9, 9}));
+}
+
+
+// A frame of `width` x `height` opaque pixels, each different, and the same
+// frame as the canvas takes it.
+struct Frames {
+  int width, height;
+  std::vector<std::uint32_t> argb;
+  std::vector<std::uint8_t> rgba;
+  Frames(int w, int h) : width(w), height(h), argb(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {
+    for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = 0xff000000u | static_cast<std::uint32_t>(0x010305u * (i + 1));
+    rgba.resize(argb.size() * 4);
+    ToCanvasOrder(argb.data(), static_cast<std::size_t>(w), w, h, rgba.data());
+  }
+  std::uint32_t& At(int x, int y) { return argb[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+  CanvasChanges Show() { return ToCanvasOrderChanges(argb.data(), static_cast<std::size_t>(width), width, height, rgba.data()); }
+};
+
+std::string Describe(const CanvasChanges& changes) {
+  std::string text;
+  for (int i = 0; i < changes.count; ++i) {
+    const PixelRect& b = changes.bands[i];
+    text += "[" + std::to_string(b.x0) + "," + std::to_string(b.y0) + " " + std::to_string(b.x1) + "," +
+            std::to_string(b.y1) + ")";
+  }
+  return text;
+}
+
+TEST(CanvasPixels, AFrameLikeTheLastChangesNothing) {
+  Frames frames(13, 5);
+  const std::vector<std::uint8_t> before = frames.rgba;
+  const CanvasChanges changes = frames.Show();
+  EXPECT_TRUE(changes.Empty()) << Describe(changes);
+  EXPECT_EQ(frames.rgba, before);
+}
+
+TEST(CanvasPixels, ChangedPixelsComeBackAsBands) {
+  // 14 x 50: the four-at-a-time part and a remainder of two in every row.
+  struct ChangeCase {
+    const char* name;
+    std::vector<std::pair<int, int>> pixels;
+    std::string bands;
+  };
+  const ChangeCase cases[] = {
+      // Columns are found four at a time in the vector part, one at a time
+      // in the remainder.
+      {"one pixel", {{5, 7}}, "[4,7 8,8)"},
+      {"one pixel of the remainder", {{13, 0}}, "[13,0 14,1)"},
+      {"the first and the last pixel of a row", {{0, 3}, {13, 3}}, "[0,3 14,4)"},
+      {"rows close together share a band", {{1, 2}, {9, 10}}, "[0,2 12,11)"},
+      {"rows far apart are bands of their own", {{1, 2}, {9, 30}}, "[0,2 4,3)[8,30 12,31)"},
+      // A row within eight of a band's last row joins it.
+      {"a row just close enough", {{0, 10}, {0, 19}}, "[0,10 4,20)"},
+      {"a row just too far", {{0, 10}, {0, 20}}, "[0,10 4,11)[0,20 4,21)"},
+      // Five changes far apart: the two nearest (rows 12 and 22) are joined.
+      {"more changes than bands", {{0, 0}, {0, 12}, {0, 22}, {0, 34}, {12, 46}},
+       "[0,0 4,1)[0,12 4,23)[0,34 4,35)[12,46 13,47)"},
+      {"the new change nearest the last band joins it", {{0, 0}, {0, 12}, {0, 24}, {0, 36}, {4, 47}},
+       "[0,0 4,1)[0,12 4,13)[0,24 4,25)[0,36 8,48)"},
+  };
+  for (const ChangeCase& c : cases) {
+    Frames frames(14, 50);
+    for (const auto& [x, y] : c.pixels) frames.At(x, y) ^= 0x00204080u;
+    const CanvasChanges changes = frames.Show();
+    EXPECT_EQ(Describe(changes), c.bands) << c.name;
+    // What is written is the new frame, whole.
+    std::vector<std::uint8_t> want(frames.rgba.size());
+    ToCanvasOrder(frames.argb.data(), 14, 14, 50, want.data());
+    EXPECT_EQ(frames.rgba, want) << c.name;
+    EXPECT_TRUE(frames.Show().Empty()) << c.name << ": shown again unchanged";
+  }
+}
+
+TEST(CanvasPixels, EveryChangeOfAFrameIsInsideABand) {
+  // Changes scattered over a frame, more of them than bands: each pixel
+  // that differs lies in one of the bands, and the bands are in order and
+  // apart from each other.
+  Frames frames(37, 400);
+  std::uint32_t seed = 12345;
+  std::vector<std::pair<int, int>> changed;
+  for (int i = 0; i < 60; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const int x = static_cast<int>((seed >> 8) % 37), y = static_cast<int>((seed >> 16) % 400);
+    frames.At(x, y) ^= 0x00010101u;
+    changed.emplace_back(x, y);
+  }
+  const CanvasChanges changes = frames.Show();
+  ASSERT_EQ(changes.count, CanvasChanges::kMaxBands);
+  for (int i = 0; i + 1 < changes.count; ++i) EXPECT_LT(changes.bands[i].y1, changes.bands[i + 1].y0) << Describe(changes);
+  for (const auto& [x, y] : changed) {
+    bool inside = false;
+    for (int i = 0; i < changes.count; ++i) {
+      const PixelRect& b = changes.bands[i];
+      inside = inside || (x >= b.x0 && x < b.x1 && y >= b.y0 && y < b.y1);
+    }
+    EXPECT_TRUE(inside) << x << "," << y << " outside " << Describe(changes);
+  }
+}
+
+TEST(CanvasPixels, AFreshCanvasBufferChangesWhole) {
+  // A buffer just made (all zero) holds no frame: every opaque pixel differs.
+  Frames frames(9, 6);
+  std::fill(frames.rgba.begin(), frames.rgba.end(), 0);
+  EXPECT_EQ(Describe(frames.Show()), "[0,0 9,6)");
 }
 
 }  // namespace

@@ -189,6 +189,7 @@ struct HalfScene {
   Screen screen;
   engine::SpriteRenderer* behind = nullptr;
   engine::SpriteRenderer* panel = nullptr;
+  engine::SpriteRenderer* over = nullptr;
   engine::MaterialRef blur;
   HalfScene(AssetFolder& assets, std::uint64_t refresh) : screen(120, 160, true) {
     screen.Graphics().SetBlurRefresh(refresh);
@@ -201,7 +202,7 @@ struct HalfScene {
     blur->SetFloat("_Size", 2.5f);
     blur->SetColor("_Color", {0.6f, 0.6f, 0.7f, 1});
     panel->SetMaterial(blur);
-    screen.AddSprite(assets.Add("soft_blur/over", SolidSvg(30, 30, "#ff2040")), {0.25f, 0.2f}, 2);
+    over = &screen.AddSprite(assets.Add("soft_blur/over", SolidSvg(30, 30, "#ff2040")), {0.25f, 0.2f}, 2);
   }
 };
 
@@ -231,6 +232,46 @@ TEST(SoftBlur, ASteadyBlurShownAgainLeavesWhatItCoversUndrawn) {
   EXPECT_EQ(held.screen.Graphics().BlurComputeCount(), 1u);
   EXPECT_EQ(held.screen.Graphics().BlurReuseCount(), 11u);
   EXPECT_EQ(every.screen.Graphics().BlurHiddenFrames(), 0u);
+}
+
+TEST(SoftBlur, AFrameThatShowsTheBlurAgainAfterAnotherDrawsOnlyWhatChanged) {
+  // The held blur shown again is a draw like any other: a frame that shows
+  // it again after a frame that did the same draws only what changed, and
+  // looks as if it had drawn everything.
+  struct Motion {
+    const char* name;
+    void (*step)(HalfScene&, int frame);
+    std::uint64_t mostPixels;  // redrawn in such a frame
+  };
+  const Motion motions[] = {
+      {"nothing moves", [](HalfScene&, int) {}, 0},
+      // From the sharp half across into the blurred one.
+      {"the square drawn over the blur moves",
+       [](HalfScene& s, int frame) { s.over->GetTransform().SetLocalPosition({0.2f + 0.04f * static_cast<float>(frame), 0.2f, 0}); },
+       120 * 160 / 4},
+  };
+  AssetFolder assets;
+  for (const Motion& m : motions) {
+    HalfScene every(assets, 1), held(assets, engine::kBlurWorkedOutEvery);
+    int cheap = 0;
+    std::uint64_t hidden = 0;
+    for (int frame = 1; frame <= 16; ++frame) {
+      m.step(every, frame);
+      m.step(held, frame);
+      every.screen.Frame();
+      held.screen.Frame();
+      ASSERT_EQ(Differing(every.screen, held.screen), 0) << m.name << ", frame " << frame;
+      const engine::Graphics& g = held.screen.Graphics();
+      if (g.BlurHiddenFrames() > hidden && !g.RedrewWhole()) {
+        EXPECT_LE(g.RedrawnPixels(), m.mostPixels) << m.name << ", frame " << frame;
+        ++cheap;
+      }
+      hidden = g.BlurHiddenFrames();
+    }
+    // Of every four frames one works the blur out; the other three draw
+    // only what changed (the first frames rasterise and settle).
+    EXPECT_GE(cheap, 10) << m.name;
+  }
 }
 
 TEST(SoftBlur, AChangeInAFrameThatShowsTheBlurAgainIsDrawnAsAWholeFrame) {
