@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/log.h"
+#include "engine/platform/memory_policy.h"
 #include "engine/render/screen.h"
 #include "engine/render/soft_blur.h"
 #include "engine/render/svg_rasteriser.h"
@@ -174,14 +175,10 @@ void Graphics::StartFrame() {
   blursThisFrame_ = 0;
   SetClipRect(nullptr);
   ++frame_;
-  if (frame_ % 60 == 0) Evict();
+  if (frame_ % 60 == 0) Sweep();
   // A window's surface is made anew when the window changes size.
   if (window_) Attach(SDL_GetWindowSurface(window_));
   if (direct_) {
-    if (frame_ % 60 == 0) {
-      rasters_.Evict(frame_, kCacheFrames);
-      if (frame_ - lastBlurFrame_ > kBlurKeptFrames && softBlur_.HeldBytes() > 0) softBlur_.Release();
-    }
     frameList_.Clear();
     listOpen_ = true;
     listDrawn_ = false;
@@ -345,6 +342,24 @@ void Graphics::DrawingOutsideList() {
   listWhole_ = false;
 }
 
+void Graphics::Sweep() {
+  Evict();
+  if (direct_) {
+    rasters_.Evict(frame_, kCacheFrames);
+    if (frame_ - lastBlurFrame_ > kBlurKeptFrames && softBlur_.HeldBytes() > 0) {
+      softBlur_.Release();
+      releasedSinceSweep_ = true;
+    }
+  }
+  if (rasters_.DroppedBytes() != droppedAtSweep_) releasedSinceSweep_ = true;
+  droppedAtSweep_ = rasters_.DroppedBytes();
+  // What was freed leaves whole free pages in the allocator's heaps (the
+  // workers' ones above all); they go back to the system here, once.
+  if (!releasedSinceSweep_) return;
+  releasedSinceSweep_ = false;
+  if (memory_policy::HandBackFreePages()) ++pagesHandedBack_;
+}
+
 void Graphics::Evict() {
   if (frame_ < kCacheFrames) return;
   const std::uint64_t oldest = frame_ - kCacheFrames;
@@ -354,6 +369,7 @@ void Graphics::Evict() {
       SDL_DestroyTexture(it->second.texture);
       if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
       it = sprites_.erase(it);
+      releasedSinceSweep_ = true;
     } else {
       ++it;
     }
@@ -365,6 +381,7 @@ void Graphics::Evict() {
       ++kept;
       continue;
     }
+    releasedSinceSweep_ = true;
     if (auto node = textureRasters_.extract(e->run.texture)) e->node = std::move(node);
     if (e->run.texture) SDL_DestroyTexture(e->run.texture);
     e->run = {};

@@ -185,6 +185,10 @@ class Graphics {
   // (handed back at the cache's once-a-second sweep, not every frame).
   std::size_t BlurHeldBytes() const { return softBlur_.HeldBytes(); }
   static constexpr std::uint64_t kBlurKeptFrames = 60;
+  // Times the once-a-second sweep handed the allocator's free pages back to
+  // the system: only at a sweep that followed a release (rasters, text runs
+  // or textures evicted, the blur's buffers handed back), never otherwise.
+  std::uint64_t PagesHandedBackCount() const { return pagesHandedBack_; }
   // How often a steady full-strength blur is worked out, direct drawing only:
   // every frame (1, the default: a change under it shows at once), or every
   // `frames` frames, as the GPU path does. In the frames between, the part
@@ -303,6 +307,9 @@ class Graphics {
   void Copy(SDL_Texture* texture, const Quad& quad, Color tint, SDL_BlendMode blend);
   void CopyTurned(SDL_Texture* texture, const Quad& quad, Color tint);
   void CopyClipped(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
+  // Once a second: Evict, the raster cache's eviction, the blur's buffers
+  // handed back when unused, and the free pages after any of those.
+  void Sweep();
   void Evict();
   // The target's clip (and the SDL renderer's): the caller's clip rectangle,
   // within the part of the screen drawn while hiding under a held blur.
@@ -340,6 +347,11 @@ class Graphics {
   HeldBlur held_;
   // The last frame any blur was drawn directly in.
   std::uint64_t lastBlurFrame_ = 0;
+  // Something was released since the last sweep (see PagesHandedBackCount),
+  // and the cache's dropped bytes at that sweep.
+  bool releasedSinceSweep_ = false;
+  std::size_t droppedAtSweep_ = 0;
+  std::uint64_t pagesHandedBack_ = 0;
   std::uint64_t blurRefresh_ = 1;
   std::uint64_t hiddenFrames_ = 0;
   int blursThisFrame_ = 0;

@@ -1,9 +1,6 @@
 #include "engine/render/raster_cache.h"
 
 #include <algorithm>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -12,6 +9,7 @@
 
 #include "engine/platform/frame_probe.h"
 #include "engine/platform/log.h"
+#include "engine/platform/memory_policy.h"
 #include "engine/render/raster_store.h"
 #include "engine/render/sprite.h"
 #include "engine/render/svg_rasteriser.h"
@@ -458,11 +456,9 @@ void RasterCache::RasteriseCollected() {
       e->collected = true;
   }
   requests_.clear();
-#ifdef __GLIBC__
-  // The workers' allocator arenas still hold the rasteriser's scratch
-  // memory; hand it back.
-  malloc_trim(0);
-#endif
+  // The workers' heaps still hold the rasteriser's scratch memory; hand it
+  // back.
+  memory_policy::HandBackFreePages();
 }
 
 void RasterCache::DropUnaskedCollected(std::uint64_t frame) {
@@ -483,6 +479,7 @@ void RasterCache::Forget(const Sprite& sprite) {
 
 void RasterCache::Drop(PerSprite& slot, std::size_t index) {
   bytes_ -= slot.entries[index]->raster.Bytes();
+  droppedBytes_ += slot.entries[index]->raster.Bytes();
   slot.entries.erase(slot.entries.begin() + static_cast<std::ptrdiff_t>(index));
 }
 

@@ -106,6 +106,9 @@ class RasterCache {
   std::size_t Bytes() const { return bytes_; }
   // The most bytes the cache has held at once.
   std::size_t PeakBytes() const { return peakBytes_; }
+  // Bytes of rasters dropped so far (evicted, forgotten or left behind by a
+  // scene), for the owner to know when memory was released.
+  std::size_t DroppedBytes() const { return droppedBytes_; }
   // Rasters made so far (from SVG or from the disk store).
   std::uint64_t RasterCount() const { return rasterCount_; }
   // Rasters rasterised from SVG so far (not read from the disk store).
@@ -183,6 +186,7 @@ class RasterCache {
   std::unordered_map<const Sprite*, PerSprite> sprites_;
   std::size_t bytes_ = 0;
   std::size_t peakBytes_ = 0;
+  std::size_t droppedBytes_ = 0;
   std::size_t budget_ = std::size_t{32} << 20;
   std::size_t concurrentBytes_ = std::size_t{24} << 20;
   std::size_t scratchPeak_ = 0;
