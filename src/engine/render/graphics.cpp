@@ -45,6 +45,7 @@ Graphics::Graphics(SDL_Renderer* renderer, int width, int height)
   textureRasters_.reserve(64);
   screen::SetSize(width_, height_);
   rasters_.SetPictureBudget(PictureBudget());
+  rasters_.SetBudget(RasterBudget(width_, height_));
   // A software renderer in a window draws onto the window's surface, which
   // the blitter can draw into as well.
   window_ = software_ ? SDL_RenderGetWindow(renderer_) : nullptr;
@@ -91,12 +92,18 @@ void Graphics::SetOutputSize(int width, int height) {
   height_ = height;
   screen::SetSize(width, height);
   rasters_.SetPictureBudget(PictureBudget());
+  rasters_.SetBudget(RasterBudget(width_, height_));
 }
 
 void Graphics::TargetResized() {
   if (!surface_ || window_) return;
   Attach(surface_);
   SetOutputSize(surface_->w, surface_->h);
+}
+
+std::size_t Graphics::RasterBudget(int width, int height) {
+  const std::size_t screen = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 4;
+  return std::clamp(kScreensOfRasters * screen, std::size_t{8} << 20, std::size_t{32} << 20);
 }
 
 std::size_t Graphics::PictureBudget() const {
@@ -345,7 +352,7 @@ void Graphics::DrawingOutsideList() {
 void Graphics::Sweep() {
   Evict();
   if (direct_) {
-    rasters_.Evict(frame_, kCacheFrames);
+    rasters_.Evict(frame_, kCacheFrames, kRecentFrames);
     if (frame_ - lastBlurFrame_ > kBlurKeptFrames && softBlur_.HeldBytes() > 0) {
       softBlur_.Release();
       releasedSinceSweep_ = true;

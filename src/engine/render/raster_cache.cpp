@@ -483,8 +483,9 @@ void RasterCache::Drop(PerSprite& slot, std::size_t index) {
   slot.entries.erase(slot.entries.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-void RasterCache::Evict(std::uint64_t frame, std::uint64_t unusedFrames) {
+void RasterCache::Evict(std::uint64_t frame, std::uint64_t unusedFrames, std::uint64_t keptFrames) {
   const std::uint64_t oldest = frame > unusedFrames ? frame - unusedFrames : 0;
+  const std::uint64_t recent = frame > keptFrames ? frame - keptFrames : 0;
   for (auto& [sprite, slot] : sprites_)
     for (std::size_t i = slot.entries.size(); i-- > 0;)
       if (slot.entries[i]->lastUsed < oldest) {
@@ -494,7 +495,7 @@ void RasterCache::Evict(std::uint64_t frame, std::uint64_t unusedFrames) {
   while (bytes_ > budget_) {
     PerSprite* victimSlot = nullptr;
     std::size_t victim = 0;
-    std::uint64_t victimUsed = frame;
+    std::uint64_t victimUsed = recent;
     for (auto& [sprite, slot] : sprites_)
       for (std::size_t i = 0; i < slot.entries.size(); ++i)
         if (slot.entries[i]->lastUsed < victimUsed) {
@@ -502,7 +503,7 @@ void RasterCache::Evict(std::uint64_t frame, std::uint64_t unusedFrames) {
           victim = i;
           victimUsed = slot.entries[i]->lastUsed;
         }
-    if (!victimSlot) break;  // everything left is in use this frame
+    if (!victimSlot) break;  // everything left is in use now
     frame_probe::Note(frame_probe::Event::Eviction);
     Drop(*victimSlot, victim);
   }

@@ -83,8 +83,9 @@ class RasterCache {
   void Forget(const Sprite& sprite);
 
   // Drops rasters unused since `frame - unusedFrames`, then the least
-  // recently used ones until the budget holds (never one used this frame).
-  void Evict(std::uint64_t frame, std::uint64_t unusedFrames);
+  // recently used ones until the budget holds, never one used in this frame
+  // or the `keptFrames` before it (what the scene is drawing now).
+  void Evict(std::uint64_t frame, std::uint64_t unusedFrames, std::uint64_t keptFrames = 0);
   // The most pixels one picture may be rasterised at (about four screens):
   // a picture drawn larger (an SVG claiming a huge size) is rasterised
   // within it, keeping its shape, told once, and drawn scaled up.

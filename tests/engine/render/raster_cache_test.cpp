@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "engine/render/graphics.h"
 #include "engine/render/raster_store.h"
 #include "engine/scene/world.h"
 #include "engine/scene/game_object.h"
@@ -153,6 +154,39 @@ TEST_F(RasterCacheTest, UnusedRastersGoAndTheBudgetHolds) {
   cache_.Find(*square_, 200, 200, false, Color::White(), false, 101);
   cache_.Evict(101, 600);
   EXPECT_EQ(cache_.Bytes(), cache_.Find(*square_, 200, 200, false, Color::White(), false, 101).raster->Bytes());
+}
+
+// Over the budget, what was drawn in the last few frames stays (the scene
+// draws it now); what was drawn longer ago goes, oldest first.
+TEST_F(RasterCacheTest, OverTheBudgetWhatWasDrawnLatelyStays) {
+  const auto* panel = assets_.Add("cache/panel", SolidSvg(100, 100, "#0000ff"));
+  const auto* other = assets_.Add("cache/other", SolidSvg(100, 100, "#00ff00"));
+  cache_.Find(*panel, 200, 200, false, Color::White(), false, 10);   // a panel closed long ago
+  cache_.Find(*other, 200, 200, false, Color::White(), false, 75);   // drawn a moment ago
+  cache_.Find(*square_, 200, 200, false, Color::White(), false, 80);  // drawn in the last frame
+  const std::size_t one = 200u * 200 * 4;
+  cache_.SetBudget(one);
+  cache_.Evict(81, 600, 30);
+  EXPECT_GE(cache_.Bytes(), 2 * one) << "the two drawn within 30 frames stay, over the budget";
+  EXPECT_LT(cache_.Bytes(), 3 * one) << "the panel went";
+  EXPECT_EQ(cache_.DroppedBytes(), cache_.Find(*panel, 200, 200, false, Color::White(), false, 82).raster->Bytes());
+  cache_.Evict(200, 600, 30);
+  EXPECT_LE(cache_.Bytes(), 2 * one) << "once none was drawn lately the budget holds again";
+}
+
+// The raster budget follows the screen: a few screens' pixels, within bounds.
+TEST(RasterBudget, FollowsTheScreenWithinBounds) {
+  const struct {
+    int w, h;
+    std::size_t bytes;
+  } cases[] = {
+      {720, 1280, engine::Graphics::kScreensOfRasters * 720 * 1280 * 4},
+      {480, 800, engine::Graphics::kScreensOfRasters * 480 * 800 * 4},
+      {120, 160, std::size_t{8} << 20},     // a tiny screen keeps a floor
+      {1440, 3200, std::size_t{32} << 20},  // a huge one a ceiling
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(engine::Graphics::RasterBudget(c.w, c.h), c.bytes) << c.w << "x" << c.h;
 }
 
 TEST(BandedRaster, BandsMadeSideBySideGiveThePixelsOfOnePass) {
