@@ -721,10 +721,12 @@ void Graphics::Prepare(const Sprite& sprite, const Quad& quad, SDL_Point rasterS
   PictureWindow seen;
   const PictureWindow* part = SeenPart(quad, size.x, size.y, seen) ? &seen : nullptr;
   if (shader == Shader::Blink || alsoFlash) {
-    rasters_.Prepare(sprite, size.x, size.y, Color::White(), false, true, part);
+    rasters_.Prepare(sprite, size.x, size.y, Color::White(), false, true, part, SlackX(quad, size.x),
+                     SlackY(quad, size.y));
     if (shader == Shader::Blink) return;
   }
-  rasters_.Prepare(sprite, size.x, size.y, quad.tint, BakesTint(quad, quad.tint), false, part);
+  rasters_.Prepare(sprite, size.x, size.y, quad.tint, BakesTint(quad, quad.tint), false, part, SlackX(quad, size.x),
+                   SlackY(quad, size.y));
 }
 
 void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rasterSize) {
@@ -787,12 +789,24 @@ RasterCache::Found Graphics::FindRaster(const Sprite& sprite, const Quad& quad, 
   const Color tint = blink ? Color{1, 1, 1, quad.tint.a} : quad.tint;
   PictureWindow seen;
   const bool part = SeenPart(quad, w, h, seen);
-  return rasters_.Find(sprite, w, h, blink, tint, BakesTint(quad, tint), frame_, part ? &seen : nullptr);
+  return rasters_.Find(sprite, w, h, blink, tint, BakesTint(quad, tint), frame_, part ? &seen : nullptr,
+                       SlackX(quad, w), SlackY(quad, h));
+}
+
+int Graphics::SlackX(const Quad& quad, int w) {
+  if (!(quad.travel.slackX > 0) || !(quad.dst.w > 0)) return 0;
+  return static_cast<int>(std::min(std::ceil(quad.travel.slackX * w / quad.dst.w), static_cast<float>(w)));
+}
+
+int Graphics::SlackY(const Quad& quad, int h) {
+  if (!(quad.travel.slackY > 0) || !(quad.dst.h > 0)) return 0;
+  return static_cast<int>(std::min(std::ceil(quad.travel.slackY * h / quad.dst.h), static_cast<float>(h)));
 }
 
 bool Graphics::SeenPart(const Quad& quad, int w, int h, PictureWindow& seen) const {
-  // Only a picture larger than the screen, and only when most of it is off
-  // screen, is worth keeping in part.
+  // Only a picture larger than the screen (or, when it is known where the
+  // camera goes, wider or taller than it: a parallax strip), and only when
+  // most of it is off screen, is worth keeping in part.
   constexpr double kMostKept = 0.75;
   const SDL_FRect& d = quad.dst;
   if (quad.rotation != 0 || quad.flipX || quad.flipY || quad.uv.u0 != 0 || quad.uv.v0 != 0 || quad.uv.u1 != 1 ||
@@ -800,7 +814,8 @@ bool Graphics::SeenPart(const Quad& quad, int w, int h, PictureWindow& seen) con
     return false;
   const PixelRect& clip = target_.clip;
   const double whole = static_cast<double>(w) * h;
-  if (whole <= static_cast<double>(clip.x1 - clip.x0) * static_cast<double>(clip.y1 - clip.y0)) return false;
+  const bool larger = whole > static_cast<double>(clip.x1 - clip.x0) * static_cast<double>(clip.y1 - clip.y0);
+  if (!larger && !(quad.travel.known && (w > clip.x1 - clip.x0 || h > clip.y1 - clip.y0))) return false;
   const double sx = w / static_cast<double>(d.w), sy = h / static_cast<double>(d.h);
   // Moved right by `travel.right`, the screen's left edge shows that much
   // further left in the picture.

@@ -52,6 +52,10 @@ struct Quad {
   // shows: a picture larger than the screen keeps that much more of itself.
   struct Travel {
     float left = 0, right = 0, up = 0, down = 0;
+    bool known = false;  // the scene told where the camera goes
+    // How far (px) it may yet stray from what the travel says, each way
+    // (a parallax strip the frame before it follows the camera).
+    float slackX = 0, slackY = 0;
   };
   Travel travel{};
 };
@@ -280,6 +284,9 @@ class Graphics {
   // screen: the part of it the screen shows, or may show as it moves by
   // `quad.travel` (false: keep it whole).
   bool SeenPart(const Quad& quad, int w, int h, PictureWindow& seen) const;
+  // The quad's travel slack in the pixels of the picture drawn w x h.
+  static int SlackX(const Quad& quad, int w);
+  static int SlackY(const Quad& quad, int h);
   // Where a raster holding only `found.window` of the picture goes on screen.
   static Quad PartQuad(const Quad& quad, const RasterCache::Found& found);
   // Direct drawing of a flat picture (one plain rectangle) shown whole and

@@ -56,16 +56,19 @@ class RasterCache {
   // and the sprite's tint has held steady, the colour is baked in.
   // `silhouette`: the white flash variant. `visible`: the part of the
   // picture at that size the screen shows, for a picture larger than it
-  // (null: the whole picture is wanted).
+  // (null: the whole picture is wanted). `slackX`, `slackY`: how far (px)
+  // the seen part may yet stray from where it is now, each way, beyond what
+  // `visible` holds (a parallax strip a frame behind the camera); a part
+  // made now reaches that much further.
   Found Find(const Sprite& sprite, int width, int height, bool silhouette, Color tint, bool bakeTint,
-             std::uint64_t frame, const PictureWindow* visible = nullptr);
+             std::uint64_t frame, const PictureWindow* visible = nullptr, int slackX = 0, int slackY = 0);
 
   // Has the raster Find would make for these made ahead by the disk store's
   // worker and kept on disk only (nothing when it is in memory or on disk
   // already, or there is no store).
   // `silhouette`: the white flash variant. `visible`: as for Find.
   void Prepare(const Sprite& sprite, int width, int height, Color tint, bool bakeTint, bool silhouette = false,
-               const PictureWindow* visible = nullptr);
+               const PictureWindow* visible = nullptr, int slackX = 0, int slackY = 0);
 
   // From BeginCollecting to RasteriseCollected, Find notes each raster it
   // lacks instead of making it (and gives the nearest one, or none); then
