@@ -46,6 +46,7 @@ Graphics::Graphics(SDL_Renderer* renderer, int width, int height)
   screen::SetSize(width_, height_);
   rasters_.SetPictureBudget(PictureBudget());
   rasters_.SetBudget(RasterBudget(width_, height_));
+  rasters_.SetKeptSmall(kKeptSmallRaster);
   // A software renderer in a window draws onto the window's surface, which
   // the blitter can draw into as well.
   window_ = software_ ? SDL_RenderGetWindow(renderer_) : nullptr;

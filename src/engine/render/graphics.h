@@ -191,10 +191,12 @@ class Graphics {
   static constexpr std::uint64_t kBlurKeptFrames = 60;
   // The bytes of rasters kept for a screen of `width` x `height` pixels:
   // kScreensOfRasters screens' worth, within 8 and 32 MiB. Beyond it, the
-  // rasters the scene has not drawn for kRecentFrames frames go (panels
-  // closed a while ago), at the once-a-second sweep.
+  // rasters the scene has not drawn for kRecentFrames frames go, largest
+  // first (panels closed a while ago), at the once-a-second sweep; those
+  // under kKeptSmallRaster bytes stay.
   static std::size_t RasterBudget(int width, int height);
-  static constexpr std::size_t kScreensOfRasters = 6;
+  static constexpr std::size_t kKeptSmallRaster = 256 * 1024;
+  static constexpr std::size_t kScreensOfRasters = 4;
   static constexpr std::uint64_t kRecentFrames = 30;
   // Times the once-a-second sweep handed the allocator's free pages back to
   // the system: only at a sweep that followed a release (rasters, text runs

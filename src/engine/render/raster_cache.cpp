@@ -503,17 +503,26 @@ void RasterCache::Evict(std::uint64_t frame, std::uint64_t unusedFrames, std::ui
         frame_probe::Note(frame_probe::Event::Eviction);
         Drop(slot, i);
       }
+  // Over the budget the largest of those not drawn lately goes first (a
+  // panel closed a while ago), the one drawn longest ago of equal size;
+  // small ones stay (they weigh little, and stand in, drawn scaled, for a
+  // size asked for next, as the score's digits do for the countdown's).
   while (bytes_ > budget_) {
     PerSprite* victimSlot = nullptr;
-    std::size_t victim = 0;
-    std::uint64_t victimUsed = recent;
+    std::size_t victim = 0, victimBytes = 0;
+    std::uint64_t victimUsed = 0;
     for (auto& [sprite, slot] : sprites_)
-      for (std::size_t i = 0; i < slot.entries.size(); ++i)
-        if (slot.entries[i]->lastUsed < victimUsed) {
+      for (std::size_t i = 0; i < slot.entries.size(); ++i) {
+        const Entry& e = *slot.entries[i];
+        const std::size_t bytes = e.raster.Bytes();
+        if (e.lastUsed >= recent || bytes < keptSmall_) continue;
+        if (!victimSlot || bytes > victimBytes || (bytes == victimBytes && e.lastUsed < victimUsed)) {
           victimSlot = &slot;
           victim = i;
-          victimUsed = slot.entries[i]->lastUsed;
+          victimBytes = bytes;
+          victimUsed = e.lastUsed;
         }
+      }
     if (!victimSlot) break;  // everything left is in use now
     frame_probe::Note(frame_probe::Event::Eviction);
     Drop(*victimSlot, victim);

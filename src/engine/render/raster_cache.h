@@ -85,10 +85,13 @@ class RasterCache {
   // Drops every raster of `sprite` (one told to fail stays failed).
   void Forget(const Sprite& sprite);
 
-  // Drops rasters unused since `frame - unusedFrames`, then the least
-  // recently used ones until the budget holds, never one used in this frame
-  // or the `keptFrames` before it (what the scene is drawing now).
+  // Drops rasters unused since `frame - unusedFrames`, then, largest first,
+  // others until the budget holds, never one used in this frame or the
+  // `keptFrames` before it (what the scene is drawing now), nor one of
+  // fewer bytes than SetKeptSmall's.
   void Evict(std::uint64_t frame, std::uint64_t unusedFrames, std::uint64_t keptFrames = 0);
+  // Rasters of fewer bytes than this stay over the budget (default 0: none).
+  void SetKeptSmall(std::size_t bytes) { keptSmall_ = bytes; }
   // The most pixels one picture may be rasterised at (about four screens):
   // a picture drawn larger (an SVG claiming a huge size) is rasterised
   // within it, keeping its shape, told once, and drawn scaled up.
@@ -191,6 +194,7 @@ class RasterCache {
   std::size_t bytes_ = 0;
   std::size_t peakBytes_ = 0;
   std::size_t droppedBytes_ = 0;
+  std::size_t keptSmall_ = 0;
   std::size_t budget_ = std::size_t{32} << 20;
   std::size_t concurrentBytes_ = std::size_t{24} << 20;
   std::size_t scratchPeak_ = 0;

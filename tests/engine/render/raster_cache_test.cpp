@@ -157,21 +157,31 @@ TEST_F(RasterCacheTest, UnusedRastersGoAndTheBudgetHolds) {
 }
 
 // Over the budget, what was drawn in the last few frames stays (the scene
-// draws it now); what was drawn longer ago goes, oldest first.
+// draws it now), and so do small rasters; of the other ones drawn longer
+// ago the largest goes first.
 TEST_F(RasterCacheTest, OverTheBudgetWhatWasDrawnLatelyStays) {
   const auto* panel = assets_.Add("cache/panel", SolidSvg(100, 100, "#0000ff"));
   const auto* other = assets_.Add("cache/other", SolidSvg(100, 100, "#00ff00"));
-  cache_.Find(*panel, 200, 200, false, Color::White(), false, 10);   // a panel closed long ago
-  cache_.Find(*other, 200, 200, false, Color::White(), false, 75);   // drawn a moment ago
-  cache_.Find(*square_, 200, 200, false, Color::White(), false, 80);  // drawn in the last frame
-  const std::size_t one = 200u * 200 * 4;
-  cache_.SetBudget(one);
+  const auto* digit = assets_.Add("cache/digit", SolidSvg(100, 100, "#ff00ff"));
+  cache_.Find(*digit, 20, 20, false, Color::White(), false, 5);      // a small one drawn longer ago still (a digit)
+  cache_.Find(*panel, 300, 300, false, Color::White(), false, 10);   // a panel closed long ago
+  cache_.Find(*other, 300, 300, false, Color::White(), false, 75);   // drawn a moment ago
+  cache_.Find(*square_, 300, 300, false, Color::White(), false, 80);  // drawn in the last frame
+  const std::size_t one = cache_.Find(*square_, 300, 300, false, Color::White(), false, 80).raster->Bytes();
+  const std::size_t budget = 2 * one + 4096;  // the small one fits beside two large ones
+  cache_.SetBudget(budget);
+  cache_.SetKeptSmall(one / 2);
   cache_.Evict(81, 600, 30);
   EXPECT_GE(cache_.Bytes(), 2 * one) << "the two drawn within 30 frames stay, over the budget";
   EXPECT_LT(cache_.Bytes(), 3 * one) << "the panel went";
-  EXPECT_EQ(cache_.DroppedBytes(), cache_.Find(*panel, 200, 200, false, Color::White(), false, 82).raster->Bytes());
+  const std::size_t small = cache_.Find(*digit, 20, 20, false, Color::White(), false, 82).raster->Bytes();
+  EXPECT_EQ(cache_.DroppedBytes(), cache_.Find(*panel, 300, 300, false, Color::White(), false, 82).raster->Bytes())
+      << "the panel alone, the small one kept";
+  EXPECT_EQ(cache_.Bytes(), 3 * one + small) << "the panel made again, the small one still there";
   cache_.Evict(200, 600, 30);
-  EXPECT_LE(cache_.Bytes(), 2 * one) << "once none was drawn lately the budget holds again";
+  EXPECT_LE(cache_.Bytes(), budget) << "once none was drawn lately the budget holds again";
+  EXPECT_EQ(cache_.Find(*digit, 20, 20, false, Color::White(), false, 200).raster->Bytes(), small)
+      << "a large one went, not the small one";
 }
 
 // The raster budget follows the screen: a few screens' pixels, within bounds.
@@ -181,7 +191,7 @@ TEST(RasterBudget, FollowsTheScreenWithinBounds) {
     std::size_t bytes;
   } cases[] = {
       {720, 1280, engine::Graphics::kScreensOfRasters * 720 * 1280 * 4},
-      {480, 800, engine::Graphics::kScreensOfRasters * 480 * 800 * 4},
+      {600, 1000, engine::Graphics::kScreensOfRasters * 600 * 1000 * 4},
       {120, 160, std::size_t{8} << 20},     // a tiny screen keeps a floor
       {1440, 3200, std::size_t{32} << 20},  // a huge one a ceiling
   };
