@@ -159,29 +159,27 @@ TEST_F(RasterCacheTest, UnusedRastersGoAndTheBudgetHolds) {
 // Over the budget, what was drawn in the last few frames stays (the scene
 // draws it now), and so do small rasters; of the other ones drawn longer
 // ago the largest goes first.
-TEST_F(RasterCacheTest, OverTheBudgetWhatWasDrawnLatelyStays) {
+TEST_F(RasterCacheTest, OverTheBudgetTheLargestNotDrawnLatelyGoesFirst) {
   const auto* panel = assets_.Add("cache/panel", SolidSvg(100, 100, "#0000ff"));
-  const auto* other = assets_.Add("cache/other", SolidSvg(100, 100, "#00ff00"));
+  const auto* large = assets_.Add("cache/large", SolidSvg(100, 100, "#00ff00"));
   const auto* digit = assets_.Add("cache/digit", SolidSvg(100, 100, "#ff00ff"));
-  cache_.Find(*digit, 20, 20, false, Color::White(), false, 5);      // a small one drawn longer ago still (a digit)
-  cache_.Find(*panel, 300, 300, false, Color::White(), false, 10);   // a panel closed long ago
-  cache_.Find(*other, 300, 300, false, Color::White(), false, 75);   // drawn a moment ago
-  cache_.Find(*square_, 300, 300, false, Color::White(), false, 80);  // drawn in the last frame
-  const std::size_t one = cache_.Find(*square_, 300, 300, false, Color::White(), false, 80).raster->Bytes();
-  const std::size_t budget = 2 * one + 4096;  // the small one fits beside two large ones
-  cache_.SetBudget(budget);
-  cache_.SetKeptSmall(one / 2);
+  auto bytes = [&](const engine::Sprite& s, int side, std::uint64_t frame) {
+    return cache_.Find(s, side, side, false, Color::White(), false, frame).raster->Bytes();
+  };
+  const std::size_t small = bytes(*digit, 20, 5);      // drawn longest ago, and small
+  const std::size_t older = bytes(*panel, 300, 10);    // a panel closed long ago
+  const std::size_t larger = bytes(*large, 400, 40);   // larger, closed later
+  const std::size_t shown = bytes(*square_, 300, 80);  // drawn in the last frame
+  cache_.SetKeptSmall(older / 2);
+  cache_.SetBudget(shown + older + small + 16);
   cache_.Evict(81, 600, 30);
-  EXPECT_GE(cache_.Bytes(), 2 * one) << "the two drawn within 30 frames stay, over the budget";
-  EXPECT_LT(cache_.Bytes(), 3 * one) << "the panel went";
-  const std::size_t small = cache_.Find(*digit, 20, 20, false, Color::White(), false, 82).raster->Bytes();
-  EXPECT_EQ(cache_.DroppedBytes(), cache_.Find(*panel, 300, 300, false, Color::White(), false, 82).raster->Bytes())
-      << "the panel alone, the small one kept";
-  EXPECT_EQ(cache_.Bytes(), 3 * one + small) << "the panel made again, the small one still there";
+  EXPECT_EQ(cache_.DroppedBytes(), larger) << "the largest alone went, which was enough";
+  EXPECT_EQ(cache_.Bytes(), shown + older + small);
+  cache_.SetBudget(0);
+  cache_.Evict(82, 600, 30);
+  EXPECT_EQ(cache_.Bytes(), shown + small) << "what was drawn in the last frames and the small one stay";
   cache_.Evict(200, 600, 30);
-  EXPECT_LE(cache_.Bytes(), budget) << "once none was drawn lately the budget holds again";
-  EXPECT_EQ(cache_.Find(*digit, 20, 20, false, Color::White(), false, 200).raster->Bytes(), small)
-      << "a large one went, not the small one";
+  EXPECT_EQ(cache_.Bytes(), small) << "once not drawn lately, it goes too";
 }
 
 // The raster budget follows the screen: a few screens' pixels, within bounds.
