@@ -9,6 +9,7 @@
 #include "core/camera_follow.h"
 #include "core/coin.h"
 #include "core/hit_blink_particle.h"
+#include "core/parallax_background.h"
 #include "core/player.h"
 #include "core/object_pool.h"
 #include "core/smart_pool.h"
@@ -58,8 +59,12 @@ void ObjectManager::FirstFrame() {
       // The camera follows the boxer, who stands on either side of the
       // column, within its height range: the backdrop is seen from there
       // only (the same range whichever kind a run picks).
-      if (const CameraFollow* follow = CameraFollow::Instance())
+      if (const CameraFollow* follow = CameraFollow::Instance()) {
         bg->seenFrom = engine::SpriteRenderer::CameraRange{{-side, follow->yMin}, {side, follow->yMax}};
+        // The parallax strips, from the same places.
+        if (cmr)
+          if (auto* layers = cmr->Object().GetComponent<ParallaxBackground>()) layers->SeenFrom(-side, side);
+      }
     }
   basePos = TheObject->basePos;
   burst_ = TheObject->effectHit.empty() ? nullptr : engine::Template::Find(TheObject->effectHit);

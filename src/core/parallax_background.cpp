@@ -29,6 +29,12 @@ void ParallaxBackground::SetLayers() {
   }
 }
 
+void ParallaxBackground::SeenFrom(float left, float right) {
+  engine::Transform& t = GetTransform();
+  for (std::size_t i = 0; i < t.ChildCount(); ++i)
+    if (ParallaxLayer* layer = t.Child(i).Object().GetComponent<ParallaxLayer>()) layer->SeenFrom(left, right);
+}
+
 void ParallaxBackground::Move(float deltaX, float deltaY) {
   for (ParallaxLayer* layer : parallaxLayers) layer->Move(deltaX, deltaY);
 }

@@ -16,6 +16,10 @@ class ParallaxBackground : public engine::Component {
   ParallaxCamera* parallaxCamera = nullptr;     // the main camera's reporter when null at the first frame
   std::vector<ParallaxLayer*> parallaxLayers;   // the children that carry a layer, found on the first frame
 
+  // Every layer among the children is seen with the camera between `left`
+  // and `right` (world x): see ParallaxLayer::SeenFrom.
+  void SeenFrom(float left, float right);
+
  protected:
   void FirstFrame() override;
 

@@ -14,6 +14,15 @@ void ParallaxLayer::Move(float deltaX, float deltaY) {
   GetTransform().SetLocalPosition({p.x - parallaxFactor * deltaX, p.y - parallaxFactor * deltaY, p.z});
 }
 
+void ParallaxLayer::SeenFrom(float left, float right) {
+  // Far enough up and down that every row of a tile is kept.
+  constexpr float kAnyHeight = 1e4f;
+  const engine::Transform& t = GetTransform();
+  for (std::size_t i = 0; i < t.ChildCount(); ++i)
+    if (auto* sr = t.Child(i).Object().GetComponent<engine::SpriteRenderer>())
+      sr->seenFrom = engine::SpriteRenderer::CameraRange{{left, -kAnyHeight}, {right, kAnyHeight}, parallaxFactor};
+}
+
 void ParallaxLayer::FirstFrame() {
   engine::Transform& t = GetTransform();
   if (parallaxFactor < 0) {

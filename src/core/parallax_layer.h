@@ -26,6 +26,10 @@ class ParallaxLayer : public engine::Component {
 
   // Moves the layer against the camera's movement by `parallaxFactor`.
   void Move(float deltaX, float deltaY);
+  // The camera's position stays between `left` and `right` (world x) while
+  // the layer shows: each tile keeps in memory only the part of its picture
+  // seen from there (the whole height, as the layer also moves up and down).
+  void SeenFrom(float left, float right);
 
  protected:
   void FirstFrame() override;

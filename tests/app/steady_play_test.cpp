@@ -22,6 +22,7 @@
 #include "app/game_loop.h"
 #include "app/options.h"
 #include "bot/auto_player.h"
+#include "core/parallax_layer.h"
 #include "core/player.h"
 #include "data/coin_kind.h"
 #include "data/game_manager_data.h"
@@ -177,6 +178,45 @@ TEST_F(SteadyPlay, TheBackdropsKeepOnlyWhatTheScreenShows) {
   EXPECT_GE(core::Player::Instance()->countAttack, 20) << "the bot strikes from both sides";
   EXPECT_EQ(rasters.DrawingThreadSvgCount(), drawn);
   EXPECT_LE(static_cast<double>(rasters.LargestRaster()), 0.8 * whole);
+}
+
+TEST_F(SteadyPlay, TheParallaxStripsKeepOnlyWhatTheCameraRangeShows) {
+  // The strips above and below the column are several screens wide and
+  // follow the camera by a fraction; told where the camera goes, each keeps
+  // only the part seen from there, whichever side the boxer strikes from.
+  for (int i = 0; i < 120; ++i) world_->RunFrame(kStep);
+  const engine::GameObject* bg = world_->Find("BG");
+  ASSERT_NE(bg, nullptr);
+  const auto& backdropRange = bg->GetComponent<engine::SpriteRenderer>()->seenFrom;
+  ASSERT_TRUE(backdropRange.has_value());
+  const engine::GameObject* group = world_->Find("Background");
+  ASSERT_NE(group, nullptr);
+  int strips = 0;
+  for (std::size_t i = 0; i < group->GetTransform().ChildCount(); ++i) {
+    const engine::Transform& layer = group->GetTransform().Child(i);
+    const auto* parallax = layer.Object().GetComponent<core::ParallaxLayer>();
+    if (!parallax) continue;
+    for (std::size_t k = 0; k < layer.ChildCount(); ++k) {
+      const auto* tile = layer.Child(k).Object().GetComponent<engine::SpriteRenderer>();
+      if (!tile) continue;
+      ++strips;
+      SCOPED_TRACE(tile->sprite ? tile->sprite->Id() : "?");
+      ASSERT_TRUE(tile->seenFrom.has_value()) << "the scene tells where the camera goes";
+      EXPECT_EQ(tile->seenFrom->follows, parallax->parallaxFactor);
+      EXPECT_EQ(tile->seenFrom->lo.x, backdropRange->lo.x) << "the camera's range is the backdrop's";
+      EXPECT_EQ(tile->seenFrom->hi.x, backdropRange->hi.x);
+    }
+  }
+  EXPECT_GE(strips, 6) << "three layers, each a tile and its copy";
+  const engine::RasterCache& rasters = session_->GetGraphics().Rasters();
+  const std::uint64_t made = rasters.SvgRasterCount();
+  for (int i = 0; i < 600; ++i) world_->RunFrame(kStep);
+  EXPECT_GE(core::Player::Instance()->countAttack, 20) << "the bot strikes from both sides";
+  EXPECT_EQ(rasters.SvgRasterCount(), made) << "no strip made again as the camera goes from side to side";
+  // The backdrop's part (about a screen and a half) and the strips' parts
+  // with the boxer, the bar and the score: within four screens; the strips
+  // kept whole took five and a half.
+  EXPECT_LT(rasters.Bytes(), std::size_t{4} * 720 * 1280 * 4);
 }
 
 TEST_F(SteadyPlay, RunsEndAndRetryOnPicturesMadeAhead) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/platform/log.h"
+#include "engine/platform/memory_policy.h"
 #include "engine/render/screen.h"
 #include "engine/render/soft_blur.h"
 #include "engine/render/svg_rasteriser.h"
@@ -44,6 +45,8 @@ Graphics::Graphics(SDL_Renderer* renderer, int width, int height)
   textureRasters_.reserve(64);
   screen::SetSize(width_, height_);
   rasters_.SetPictureBudget(PictureBudget());
+  rasters_.SetBudget(RasterBudget(width_, height_));
+  rasters_.SetKeptSmall(kKeptSmallRaster);
   // A software renderer in a window draws onto the window's surface, which
   // the blitter can draw into as well.
   window_ = software_ ? SDL_RenderGetWindow(renderer_) : nullptr;
@@ -90,12 +93,18 @@ void Graphics::SetOutputSize(int width, int height) {
   height_ = height;
   screen::SetSize(width, height);
   rasters_.SetPictureBudget(PictureBudget());
+  rasters_.SetBudget(RasterBudget(width_, height_));
 }
 
 void Graphics::TargetResized() {
   if (!surface_ || window_) return;
   Attach(surface_);
   SetOutputSize(surface_->w, surface_->h);
+}
+
+std::size_t Graphics::RasterBudget(int width, int height) {
+  const std::size_t screen = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 4;
+  return std::clamp(kScreensOfRasters * screen, std::size_t{8} << 20, std::size_t{32} << 20);
 }
 
 std::size_t Graphics::PictureBudget() const {
@@ -188,14 +197,10 @@ void Graphics::StartFrame() {
   blursThisFrame_ = 0;
   SetClipRect(nullptr);
   ++frame_;
-  if (frame_ % 60 == 0) Evict();
+  if (frame_ % 60 == 0) Sweep();
   // A window's surface is made anew when the window changes size.
   if (window_) Attach(SDL_GetWindowSurface(window_));
   if (direct_) {
-    if (frame_ % 60 == 0) {
-      rasters_.Evict(frame_, kCacheFrames);
-      if (frame_ - lastBlurFrame_ > kBlurKeptFrames && softBlur_.HeldBytes() > 0) softBlur_.Release();
-    }
     frameList_.Clear();
     listOpen_ = true;
     listDrawn_ = false;
@@ -366,6 +371,24 @@ void Graphics::DrawingOutsideList() {
   listWhole_ = false;
 }
 
+void Graphics::Sweep() {
+  Evict();
+  if (direct_) {
+    rasters_.Evict(frame_, kCacheFrames, kRecentFrames);
+    if (frame_ - lastBlurFrame_ > kBlurKeptFrames && softBlur_.HeldBytes() > 0) {
+      softBlur_.Release();
+      releasedSinceSweep_ = true;
+    }
+  }
+  if (rasters_.DroppedBytes() != droppedAtSweep_) releasedSinceSweep_ = true;
+  droppedAtSweep_ = rasters_.DroppedBytes();
+  // What was freed leaves whole free pages in the allocator's heaps (the
+  // workers' ones above all); they go back to the system here, once.
+  if (!releasedSinceSweep_) return;
+  releasedSinceSweep_ = false;
+  if (memory_policy::HandBackFreePages()) ++pagesHandedBack_;
+}
+
 void Graphics::Evict() {
   if (frame_ < kCacheFrames) return;
   const std::uint64_t oldest = frame_ - kCacheFrames;
@@ -375,6 +398,7 @@ void Graphics::Evict() {
       SDL_DestroyTexture(it->second.texture);
       if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
       it = sprites_.erase(it);
+      releasedSinceSweep_ = true;
     } else {
       ++it;
     }
@@ -386,6 +410,7 @@ void Graphics::Evict() {
       ++kept;
       continue;
     }
+    releasedSinceSweep_ = true;
     if (auto node = textureRasters_.extract(e->run.texture)) e->node = std::move(node);
     if (e->run.texture) SDL_DestroyTexture(e->run.texture);
     e->run = {};
@@ -718,10 +743,12 @@ void Graphics::Prepare(const Sprite& sprite, const Quad& quad, SDL_Point rasterS
   PictureWindow seen;
   const PictureWindow* part = SeenPart(quad, size.x, size.y, seen) ? &seen : nullptr;
   if (shader == Shader::Blink || alsoFlash) {
-    rasters_.Prepare(sprite, size.x, size.y, Color::White(), false, true, part);
+    rasters_.Prepare(sprite, size.x, size.y, Color::White(), false, true, part, SlackX(quad, size.x),
+                     SlackY(quad, size.y));
     if (shader == Shader::Blink) return;
   }
-  rasters_.Prepare(sprite, size.x, size.y, quad.tint, BakesTint(quad, quad.tint), false, part);
+  rasters_.Prepare(sprite, size.x, size.y, quad.tint, BakesTint(quad, quad.tint), false, part, SlackX(quad, size.x),
+                   SlackY(quad, size.y));
 }
 
 void Graphics::DrawSprite(const Sprite& sprite, const Quad& quad, SDL_Point rasterSize) {
@@ -784,12 +811,24 @@ RasterCache::Found Graphics::FindRaster(const Sprite& sprite, const Quad& quad, 
   const Color tint = blink ? Color{1, 1, 1, quad.tint.a} : quad.tint;
   PictureWindow seen;
   const bool part = SeenPart(quad, w, h, seen);
-  return rasters_.Find(sprite, w, h, blink, tint, BakesTint(quad, tint), frame_, part ? &seen : nullptr);
+  return rasters_.Find(sprite, w, h, blink, tint, BakesTint(quad, tint), frame_, part ? &seen : nullptr,
+                       SlackX(quad, w), SlackY(quad, h));
+}
+
+int Graphics::SlackX(const Quad& quad, int w) {
+  if (!(quad.travel.slackX > 0) || !(quad.dst.w > 0)) return 0;
+  return static_cast<int>(std::min(std::ceil(quad.travel.slackX * w / quad.dst.w), static_cast<float>(w)));
+}
+
+int Graphics::SlackY(const Quad& quad, int h) {
+  if (!(quad.travel.slackY > 0) || !(quad.dst.h > 0)) return 0;
+  return static_cast<int>(std::min(std::ceil(quad.travel.slackY * h / quad.dst.h), static_cast<float>(h)));
 }
 
 bool Graphics::SeenPart(const Quad& quad, int w, int h, PictureWindow& seen) const {
-  // Only a picture larger than the screen, and only when most of it is off
-  // screen, is worth keeping in part.
+  // Only a picture larger than the screen (or, when it is known where the
+  // camera goes, wider or taller than it: a parallax strip), and only when
+  // most of it is off screen, is worth keeping in part.
   constexpr double kMostKept = 0.75;
   const SDL_FRect& d = quad.dst;
   if (quad.rotation != 0 || quad.flipX || quad.flipY || quad.uv.u0 != 0 || quad.uv.v0 != 0 || quad.uv.u1 != 1 ||
@@ -797,7 +836,8 @@ bool Graphics::SeenPart(const Quad& quad, int w, int h, PictureWindow& seen) con
     return false;
   const PixelRect& clip = target_.clip;
   const double whole = static_cast<double>(w) * h;
-  if (whole <= static_cast<double>(clip.x1 - clip.x0) * static_cast<double>(clip.y1 - clip.y0)) return false;
+  const bool larger = whole > static_cast<double>(clip.x1 - clip.x0) * static_cast<double>(clip.y1 - clip.y0);
+  if (!larger && !(quad.travel.known && (w > clip.x1 - clip.x0 || h > clip.y1 - clip.y0))) return false;
   const double sx = w / static_cast<double>(d.w), sy = h / static_cast<double>(d.h);
   // Moved right by `travel.right`, the screen's left edge shows that much
   // further left in the picture.

@@ -54,6 +54,10 @@ struct Quad {
   // shows: a picture larger than the screen keeps that much more of itself.
   struct Travel {
     float left = 0, right = 0, up = 0, down = 0;
+    bool known = false;  // the scene told where the camera goes
+    // How far (px) it may yet stray from what the travel says, each way
+    // (a parallax strip the frame before it follows the camera).
+    float slackX = 0, slackY = 0;
   };
   Travel travel{};
 };
@@ -187,6 +191,19 @@ class Graphics {
   // (handed back at the cache's once-a-second sweep, not every frame).
   std::size_t BlurHeldBytes() const { return softBlur_.HeldBytes(); }
   static constexpr std::uint64_t kBlurKeptFrames = 60;
+  // The bytes of rasters kept for a screen of `width` x `height` pixels:
+  // kScreensOfRasters screens' worth, within 8 and 32 MiB. Beyond it, the
+  // rasters the scene has not drawn for kRecentFrames frames go, largest
+  // first (panels closed a while ago), at the once-a-second sweep; those
+  // under kKeptSmallRaster bytes stay.
+  static std::size_t RasterBudget(int width, int height);
+  static constexpr std::size_t kKeptSmallRaster = 256 * 1024;
+  static constexpr std::size_t kScreensOfRasters = 4;
+  static constexpr std::uint64_t kRecentFrames = 30;
+  // Times the once-a-second sweep handed the allocator's free pages back to
+  // the system: only at a sweep that followed a release (rasters, text runs
+  // or textures evicted, the blur's buffers handed back), never otherwise.
+  std::uint64_t PagesHandedBackCount() const { return pagesHandedBack_; }
   // How often a steady full-strength blur is worked out, direct drawing only:
   // every frame (1, the default: a change under it shows at once), or every
   // `frames` frames, as the GPU path does. In the frames between, the part
@@ -271,6 +288,9 @@ class Graphics {
   // screen: the part of it the screen shows, or may show as it moves by
   // `quad.travel` (false: keep it whole).
   bool SeenPart(const Quad& quad, int w, int h, PictureWindow& seen) const;
+  // The quad's travel slack in the pixels of the picture drawn w x h.
+  static int SlackX(const Quad& quad, int w);
+  static int SlackY(const Quad& quad, int h);
   // Where a raster holding only `found.window` of the picture goes on screen.
   static Quad PartQuad(const Quad& quad, const RasterCache::Found& found);
   // Direct drawing of a flat picture (one plain rectangle) shown whole and
@@ -311,6 +331,9 @@ class Graphics {
   void Copy(SDL_Texture* texture, const Quad& quad, Color tint, SDL_BlendMode blend);
   void CopyTurned(SDL_Texture* texture, const Quad& quad, Color tint);
   void CopyClipped(SDL_Texture* texture, const SDL_Rect& src, const SDL_FRect& dst);
+  // Once a second: Evict, the raster cache's eviction, the blur's buffers
+  // handed back when unused, and the free pages after any of those.
+  void Sweep();
   void Evict();
   // The target's clip (and the SDL renderer's): the caller's clip rectangle,
   // within the part of the screen drawn while hiding under a held blur.
@@ -351,6 +374,11 @@ class Graphics {
   HeldBlur held_;
   // The last frame any blur was drawn directly in.
   std::uint64_t lastBlurFrame_ = 0;
+  // Something was released since the last sweep (see PagesHandedBackCount),
+  // and the cache's dropped bytes at that sweep.
+  bool releasedSinceSweep_ = false;
+  std::size_t droppedAtSweep_ = 0;
+  std::uint64_t pagesHandedBack_ = 0;
   std::uint64_t blurRefresh_ = 1;
   std::uint64_t hiddenFrames_ = 0;
   int blursThisFrame_ = 0;

@@ -1,9 +1,6 @@
 #include "engine/render/raster_cache.h"
 
 #include <algorithm>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -12,6 +9,7 @@
 
 #include "engine/platform/frame_probe.h"
 #include "engine/platform/log.h"
+#include "engine/platform/memory_policy.h"
 #include "engine/render/raster_store.h"
 #include "engine/render/sprite.h"
 #include "engine/render/svg_rasteriser.h"
@@ -56,10 +54,11 @@ bool HoldsScaled(const PictureWindow& kept, int keptW, int keptH, const PictureW
 }
 
 // The part to keep of a picture drawn at width x height whose part `seen`
-// shows: that part and a margin, within the picture.
-PictureWindow Kept(const PictureWindow& seen, int width, int height, int margin) {
-  const int x0 = std::clamp(seen.x - margin, 0, width), y0 = std::clamp(seen.y - margin, 0, height);
-  const int x1 = std::clamp(seen.x + seen.w + margin, 0, width), y1 = std::clamp(seen.y + seen.h + margin, 0, height);
+// shows: that part and a margin (`marginX` across, `marginY` along),
+// within the picture.
+PictureWindow Kept(const PictureWindow& seen, int width, int height, int marginX, int marginY) {
+  const int x0 = std::clamp(seen.x - marginX, 0, width), y0 = std::clamp(seen.y - marginY, 0, height);
+  const int x1 = std::clamp(seen.x + seen.w + marginX, 0, width), y1 = std::clamp(seen.y + seen.h + marginY, 0, height);
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
@@ -117,7 +116,8 @@ void RasterCache::FitBudget(std::size_t budget, int& width, int& height) {
 RasterCache::~RasterCache() = default;
 
 RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height, bool silhouette, Color tint,
-                                     bool bakeTint, std::uint64_t frame, const PictureWindow* visible) {
+                                     bool bakeTint, std::uint64_t frame, const PictureWindow* visible, int slackX,
+                                     int slackY) {
   if (!sprite.Valid()) return {};
   width = std::clamp(width, 1, Raster::kMaxSide);
   height = std::clamp(height, 1, Raster::kMaxSide);
@@ -156,10 +156,17 @@ RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height
   for (const auto& e : slot.entries) {
     if (e->silhouette != silhouette || e->tint != rgb) continue;
     if (e->window.w > 0) {
-      // A part serves only its own size, and only while the seen part is in
-      // it; drawn scaled, it stands in for another size whose seen part it holds.
+      // A part serves only while the seen part is in it: its own size, or
+      // one within a few percent (drawn at its own size, as a whole raster
+      // is); drawn scaled, it stands in for another size whose seen part it
+      // holds.
       if (e->width != width || e->height != height) {
         if (!visible || !HoldsScaled(e->window, e->width, e->height, *visible, width, height)) continue;
+        if (Near(e->width, width) && Near(e->height, height)) {
+          e->lastUsed = frame;
+          e->asked = e->asked || !collecting_;
+          return FoundOf(*e, baked);
+        }
         const float ratio = static_cast<float>(e->width) / static_cast<float>(width);
         const float error = std::fabs(std::log(ratio)) + (ratio < 1 ? 0.5f : 0.0f);
         if (!nearest || error < nearestError) {
@@ -207,7 +214,7 @@ RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height
     }
   }
   RasterKey key{&sprite, width, height, silhouette, rgb};
-  if (visible) key.window = Kept(*visible, width, height, kWindowMargin);
+  if (visible) key.window = Kept(*visible, width, height, kWindowMargin + std::max(slackX, 0), kWindowMargin + std::max(slackY, 0));
   if (collecting_) {
     const bool noted = std::any_of(requests_.begin(), requests_.end(), [&](const Request& r) {
       return r.key.sprite == &sprite && r.key.width == width && r.key.height == height &&
@@ -233,7 +240,7 @@ RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height
 }
 
 void RasterCache::Prepare(const Sprite& sprite, int width, int height, Color tint, bool bakeTint, bool silhouette,
-                          const PictureWindow* visible) {
+                          const PictureWindow* visible, int slackX, int slackY) {
   if (!store_ || !sprite.Valid()) return;
   width = std::clamp(width, 1, Raster::kMaxSide);
   height = std::clamp(height, 1, Raster::kMaxSide);
@@ -247,10 +254,12 @@ void RasterCache::Prepare(const Sprite& sprite, int width, int height, Color tin
     for (const auto& e : it->second.entries) {
       if (e->silhouette != silhouette || e->tint != rgb) continue;
       if (e->window.w == 0 && Near(e->width, width) && Near(e->height, height)) return;
-      if (e->window.w > 0 && visible && e->width == width && e->height == height && Holds(e->window, *visible)) return;
+      if (e->window.w > 0 && visible && Near(e->width, width) && Near(e->height, height) &&
+          HoldsScaled(e->window, e->width, e->height, *visible, width, height))
+        return;
     }
   }
-  if (visible) key.window = Kept(*visible, width, height, kWindowMargin);
+  if (visible) key.window = Kept(*visible, width, height, kWindowMargin + std::max(slackX, 0), kWindowMargin + std::max(slackY, 0));
   const std::size_t budget = pictureBudget_;
   store_->Prepare(key, [budget](const RasterKey& k) {
     std::string error;
@@ -458,11 +467,9 @@ void RasterCache::RasteriseCollected() {
       e->collected = true;
   }
   requests_.clear();
-#ifdef __GLIBC__
-  // The workers' allocator arenas still hold the rasteriser's scratch
-  // memory; hand it back.
-  malloc_trim(0);
-#endif
+  // The workers' heaps still hold the rasteriser's scratch memory; hand it
+  // back.
+  memory_policy::HandBackFreePages();
 }
 
 void RasterCache::DropUnaskedCollected(std::uint64_t frame) {
@@ -483,29 +490,40 @@ void RasterCache::Forget(const Sprite& sprite) {
 
 void RasterCache::Drop(PerSprite& slot, std::size_t index) {
   bytes_ -= slot.entries[index]->raster.Bytes();
+  droppedBytes_ += slot.entries[index]->raster.Bytes();
   slot.entries.erase(slot.entries.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-void RasterCache::Evict(std::uint64_t frame, std::uint64_t unusedFrames) {
+void RasterCache::Evict(std::uint64_t frame, std::uint64_t unusedFrames, std::uint64_t keptFrames) {
   const std::uint64_t oldest = frame > unusedFrames ? frame - unusedFrames : 0;
+  const std::uint64_t recent = frame > keptFrames ? frame - keptFrames : 0;
   for (auto& [sprite, slot] : sprites_)
     for (std::size_t i = slot.entries.size(); i-- > 0;)
       if (slot.entries[i]->lastUsed < oldest) {
         frame_probe::Note(frame_probe::Event::Eviction);
         Drop(slot, i);
       }
+  // Over the budget the largest of those not drawn lately goes first (a
+  // panel closed a while ago), the one drawn longest ago of equal size;
+  // small ones stay (they weigh little, and stand in, drawn scaled, for a
+  // size asked for next, as the score's digits do for the countdown's).
   while (bytes_ > budget_) {
     PerSprite* victimSlot = nullptr;
-    std::size_t victim = 0;
-    std::uint64_t victimUsed = frame;
+    std::size_t victim = 0, victimBytes = 0;
+    std::uint64_t victimUsed = 0;
     for (auto& [sprite, slot] : sprites_)
-      for (std::size_t i = 0; i < slot.entries.size(); ++i)
-        if (slot.entries[i]->lastUsed < victimUsed) {
+      for (std::size_t i = 0; i < slot.entries.size(); ++i) {
+        const Entry& e = *slot.entries[i];
+        const std::size_t bytes = e.raster.Bytes();
+        if (e.lastUsed >= recent || bytes < keptSmall_) continue;
+        if (!victimSlot || bytes > victimBytes || (bytes == victimBytes && e.lastUsed < victimUsed)) {
           victimSlot = &slot;
           victim = i;
-          victimUsed = slot.entries[i]->lastUsed;
+          victimBytes = bytes;
+          victimUsed = e.lastUsed;
         }
-    if (!victimSlot) break;  // everything left is in use this frame
+      }
+    if (!victimSlot) break;  // everything left is in use now
     frame_probe::Note(frame_probe::Event::Eviction);
     Drop(*victimSlot, victim);
   }

@@ -56,16 +56,19 @@ class RasterCache {
   // and the sprite's tint has held steady, the colour is baked in.
   // `silhouette`: the white flash variant. `visible`: the part of the
   // picture at that size the screen shows, for a picture larger than it
-  // (null: the whole picture is wanted).
+  // (null: the whole picture is wanted). `slackX`, `slackY`: how far (px)
+  // the seen part may yet stray from where it is now, each way, beyond what
+  // `visible` holds (a parallax strip a frame behind the camera); a part
+  // made now reaches that much further.
   Found Find(const Sprite& sprite, int width, int height, bool silhouette, Color tint, bool bakeTint,
-             std::uint64_t frame, const PictureWindow* visible = nullptr);
+             std::uint64_t frame, const PictureWindow* visible = nullptr, int slackX = 0, int slackY = 0);
 
   // Has the raster Find would make for these made ahead by the disk store's
   // worker and kept on disk only (nothing when it is in memory or on disk
   // already, or there is no store).
   // `silhouette`: the white flash variant. `visible`: as for Find.
   void Prepare(const Sprite& sprite, int width, int height, Color tint, bool bakeTint, bool silhouette = false,
-               const PictureWindow* visible = nullptr);
+               const PictureWindow* visible = nullptr, int slackX = 0, int slackY = 0);
 
   // From BeginCollecting to RasteriseCollected, Find notes each raster it
   // lacks instead of making it (and gives the nearest one, or none); then
@@ -82,9 +85,13 @@ class RasterCache {
   // Drops every raster of `sprite` (one told to fail stays failed).
   void Forget(const Sprite& sprite);
 
-  // Drops rasters unused since `frame - unusedFrames`, then the least
-  // recently used ones until the budget holds (never one used this frame).
-  void Evict(std::uint64_t frame, std::uint64_t unusedFrames);
+  // Drops rasters unused since `frame - unusedFrames`, then, largest first,
+  // others until the budget holds, never one used in this frame or the
+  // `keptFrames` before it (what the scene is drawing now), nor one of
+  // fewer bytes than SetKeptSmall's.
+  void Evict(std::uint64_t frame, std::uint64_t unusedFrames, std::uint64_t keptFrames = 0);
+  // Rasters of fewer bytes than this stay over the budget (default 0: none).
+  void SetKeptSmall(std::size_t bytes) { keptSmall_ = bytes; }
   // The most pixels one picture may be rasterised at (about four screens):
   // a picture drawn larger (an SVG claiming a huge size) is rasterised
   // within it, keeping its shape, told once, and drawn scaled up.
@@ -106,6 +113,9 @@ class RasterCache {
   std::size_t Bytes() const { return bytes_; }
   // The most bytes the cache has held at once.
   std::size_t PeakBytes() const { return peakBytes_; }
+  // Bytes of rasters dropped so far (evicted, forgotten or left behind by a
+  // scene), for the owner to know when memory was released.
+  std::size_t DroppedBytes() const { return droppedBytes_; }
   // Rasters made so far (from SVG or from the disk store).
   std::uint64_t RasterCount() const { return rasterCount_; }
   // Rasters rasterised from SVG so far (not read from the disk store).
@@ -183,6 +193,8 @@ class RasterCache {
   std::unordered_map<const Sprite*, PerSprite> sprites_;
   std::size_t bytes_ = 0;
   std::size_t peakBytes_ = 0;
+  std::size_t droppedBytes_ = 0;
+  std::size_t keptSmall_ = 0;
   std::size_t budget_ = std::size_t{32} << 20;
   std::size_t concurrentBytes_ = std::size_t{24} << 20;
   std::size_t scratchPeak_ = 0;

@@ -238,10 +238,25 @@ bool RenderSystem::SpriteQuad(const SpriteRenderer& renderer, const Sprite& spri
     // The camera moving right shifts the picture left on screen; up, down.
     const Vec3 eye = camera.GetTransform().Position();
     const SpriteRenderer::CameraRange& r = *renderer.seenFrom;
-    quad.travel.left = std::max(r.hi.x - eye.x, 0.0f) * ppu;
-    quad.travel.right = std::max(eye.x - r.lo.x, 0.0f) * ppu;
-    quad.travel.down = std::max(r.hi.y - eye.y, 0.0f) * ppu;
-    quad.travel.up = std::max(eye.y - r.lo.y, 0.0f) * ppu;
+    // A picture following the camera by a fraction moves by the rest, but
+    // only from the frame after the camera moved: in that frame it moves as
+    // a still picture does. So it may be off from where it settles by its
+    // own share of the range, once as it starts (the camera placed before
+    // it followed) and again in the frame after a move.
+    const float rest = 1 - r.follows;
+    const float scale = std::max(1.0f, std::fabs(rest)) * ppu;
+    const float slackX = 2 * std::fabs(r.follows) * (r.hi.x - r.lo.x) * ppu;
+    const float slackY = 2 * std::fabs(r.follows) * (r.hi.y - r.lo.y) * ppu;
+    float ahead = std::max(r.hi.x - eye.x, 0.0f) * scale, behind = std::max(eye.x - r.lo.x, 0.0f) * scale;
+    float above = std::max(r.hi.y - eye.y, 0.0f) * scale, below = std::max(eye.y - r.lo.y, 0.0f) * scale;
+    if (rest < 0) ahead = behind = std::max(ahead, behind), above = below = std::max(above, below);
+    quad.travel.left = ahead;
+    quad.travel.right = behind;
+    quad.travel.down = above;
+    quad.travel.up = below;
+    quad.travel.slackX = slackX;
+    quad.travel.slackY = slackY;
+    quad.travel.known = true;
   }
   return true;
 }

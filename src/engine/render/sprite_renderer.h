@@ -40,9 +40,12 @@ class SpriteRenderer : public Component {
   // units, lowest and highest corner) the camera's position stays in while
   // it shows. A picture larger than the screen then keeps only the part seen
   // from anywhere in it. Empty: not known; the part seen now is kept, and
-  // the whole picture once it moves out of that.
+  // the whole picture once it moves out of that. `follows`: the fraction of
+  // the camera's movement the picture itself follows (a parallax layer's;
+  // 0 stands still), so it moves across the screen by the rest.
   struct CameraRange {
     Vec2 lo, hi;
+    float follows = 0;
   };
   std::optional<CameraRange> seenFrom;
 

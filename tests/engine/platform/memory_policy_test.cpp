@@ -1,6 +1,8 @@
 // The allocator maps every large buffer on its own once the game has fixed
 // its threshold, even after a larger one was freed (which by default raises
-// the threshold, so the next large buffers would stay resident in the heap).
+// the threshold, so the next large buffers would stay resident in the heap);
+// the free pages small blocks leave in a worker thread's heap go back to the
+// system when asked.
 #include "engine/platform/memory_policy.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <thread>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -18,6 +23,7 @@ namespace {
 #if !defined(__GLIBC__)
 TEST(MemoryPolicy, IsANoOpWhereTheAllocatorHasNoThreshold) {
   EXPECT_FALSE(engine::memory_policy::ReturnLargeBuffersWhenFreed());
+  EXPECT_FALSE(engine::memory_policy::HandBackFreePages());
 }
 #elif !defined(__SANITIZE_ADDRESS__)  // (the sanitizer's allocator stands in for the C library's)
 // Bytes the allocator holds in blocks mapped on their own.
@@ -54,6 +60,39 @@ TEST(MemoryPolicy, LargeBuffersStayMappedOnTheirOwnAfterALargerOneIsFreed) {
     std::free(next);
     EXPECT_EQ(MappedBytes(), before) << "a mapped buffer goes back when freed";
   }
+}
+
+// Bytes of the process resident in memory.
+std::size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  std::size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * 4096;
+}
+
+TEST(MemoryPolicy, FreePagesOfAWorkersHeapGoBackWhenHandedBack) {
+  ASSERT_TRUE(engine::memory_policy::ReturnLargeBuffersWhenFreed());
+  constexpr std::size_t kBlocks = 4096, kBlock = 4000;  // 16 MB in blocks well below the threshold
+  std::size_t held = 0, freed = 0, handedBack = 0;
+  // Made and freed on a thread of its own, as the rasterising helpers do:
+  // its heap keeps the freed pages, as the last block made stays in use.
+  std::thread worker([&] {
+    std::vector<void*> blocks;
+    for (std::size_t i = 0; i < kBlocks; ++i) {
+      blocks.push_back(std::malloc(kBlock));
+      std::memset(blocks.back(), 3, kBlock);
+    }
+    held = ResidentBytes();
+    for (std::size_t i = 0; i + 1 < kBlocks; ++i) std::free(blocks[i]);
+    freed = ResidentBytes();
+    EXPECT_TRUE(engine::memory_policy::HandBackFreePages());
+    handedBack = ResidentBytes();
+    std::free(blocks.back());
+  });
+  worker.join();
+  const std::size_t made = kBlocks * kBlock;
+  EXPECT_GT(freed, held - made / 2) << "freeing alone leaves most of the pages resident";
+  EXPECT_LT(handedBack, freed - made / 2) << "handed back, most of them go";
 }
 #endif
 

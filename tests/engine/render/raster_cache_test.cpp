@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/platform/log.h"
+#include "engine/render/graphics.h"
 #include "engine/render/raster_store.h"
 #include "engine/scene/world.h"
 #include "engine/scene/game_object.h"
@@ -153,6 +154,47 @@ TEST_F(RasterCacheTest, UnusedRastersGoAndTheBudgetHolds) {
   cache_.Find(*square_, 200, 200, false, Color::White(), false, 101);
   cache_.Evict(101, 600);
   EXPECT_EQ(cache_.Bytes(), cache_.Find(*square_, 200, 200, false, Color::White(), false, 101).raster->Bytes());
+}
+
+// Over the budget, what was drawn in the last few frames stays (the scene
+// draws it now), and so do small rasters; of the other ones drawn longer
+// ago the largest goes first.
+TEST_F(RasterCacheTest, OverTheBudgetTheLargestNotDrawnLatelyGoesFirst) {
+  const auto* panel = assets_.Add("cache/panel", SolidSvg(100, 100, "#0000ff"));
+  const auto* large = assets_.Add("cache/large", SolidSvg(100, 100, "#00ff00"));
+  const auto* digit = assets_.Add("cache/digit", SolidSvg(100, 100, "#ff00ff"));
+  auto bytes = [&](const engine::Sprite& s, int side, std::uint64_t frame) {
+    return cache_.Find(s, side, side, false, Color::White(), false, frame).raster->Bytes();
+  };
+  const std::size_t small = bytes(*digit, 20, 5);      // drawn longest ago, and small
+  const std::size_t older = bytes(*panel, 300, 10);    // a panel closed long ago
+  const std::size_t larger = bytes(*large, 400, 40);   // larger, closed later
+  const std::size_t shown = bytes(*square_, 300, 80);  // drawn in the last frame
+  cache_.SetKeptSmall(older / 2);
+  cache_.SetBudget(shown + older + small + 16);
+  cache_.Evict(81, 600, 30);
+  EXPECT_EQ(cache_.DroppedBytes(), larger) << "the largest alone went, which was enough";
+  EXPECT_EQ(cache_.Bytes(), shown + older + small);
+  cache_.SetBudget(0);
+  cache_.Evict(82, 600, 30);
+  EXPECT_EQ(cache_.Bytes(), shown + small) << "what was drawn in the last frames and the small one stay";
+  cache_.Evict(200, 600, 30);
+  EXPECT_EQ(cache_.Bytes(), small) << "once not drawn lately, it goes too";
+}
+
+// The raster budget follows the screen: a few screens' pixels, within bounds.
+TEST(RasterBudget, FollowsTheScreenWithinBounds) {
+  const struct {
+    int w, h;
+    std::size_t bytes;
+  } cases[] = {
+      {720, 1280, engine::Graphics::kScreensOfRasters * 720 * 1280 * 4},
+      {600, 1000, engine::Graphics::kScreensOfRasters * 600 * 1000 * 4},
+      {120, 160, std::size_t{8} << 20},     // a tiny screen keeps a floor
+      {1440, 3200, std::size_t{32} << 20},  // a huge one a ceiling
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(engine::Graphics::RasterBudget(c.w, c.h), c.bytes) << c.w << "x" << c.h;
 }
 
 TEST(BandedRaster, BandsMadeSideBySideGiveThePixelsOfOnePass) {

@@ -158,9 +158,11 @@ TEST(SoftBlur, BuffersAreHandedBackAMomentAfterTheBlurGoes) {
   EXPECT_GE(graphics.BlurHeldBytes(), std::size_t{120} * 40 * 4) << "the copy stretched along x spans the screen";
   EXPECT_LT(graphics.BlurHeldBytes(), std::size_t{120} * 160 * 4) << "no copy of the whole screen is held";
   // Up for longer than the buffers are kept once unused: they stay.
+  const std::uint64_t handedBack = graphics.PagesHandedBackCount();
   for (std::uint64_t i = 0; i < 2 * engine::Graphics::kBlurKeptFrames; ++i) scene.screen.Frame();
   EXPECT_GT(graphics.BlurHeldBytes(), 0u) << "kept while the blur is shown";
   EXPECT_EQ(graphics.BlurComputeCount(), 1u) << "a steady blur kept its last result all along";
+  EXPECT_EQ(graphics.PagesHandedBackCount(), handedBack) << "steady sweeps release nothing, so hand nothing back";
   scene.panel->Object().SetActive(false);
   int frames = 0;
   while (graphics.BlurHeldBytes() > 0 && frames < 1000) {
@@ -170,6 +172,9 @@ TEST(SoftBlur, BuffersAreHandedBackAMomentAfterTheBlurGoes) {
   EXPECT_GT(frames, static_cast<int>(engine::Graphics::kBlurKeptFrames)) << "kept a moment in case it comes back";
   EXPECT_LE(frames, static_cast<int>(2 * engine::Graphics::kBlurKeptFrames)) << "handed back within two sweeps";
   EXPECT_EQ(graphics.BlurHeldBytes(), 0u);
+#if defined(__GLIBC__)
+  EXPECT_EQ(graphics.PagesHandedBackCount(), handedBack + 1) << "the sweep that released the buffers hands pages back";
+#endif
   const std::uint64_t computed = graphics.BlurComputeCount();
   scene.panel->Object().SetActive(true);
   scene.screen.Frame();

@@ -744,6 +744,49 @@ TEST(LargePicture, SeenFromACameraRangeKeepsOnePartForAllOfIt) {
   EXPECT_LT(rasters.LargestRaster(), std::size_t{300} * 400);
 }
 
+// A parallax strip: wider than the screen though smaller than it in area,
+// following the camera by a fraction, and a frame late (the camera moves,
+// then the strip follows in the next frame; at the start the camera is
+// placed before the strip first follows). Told where the camera goes, it
+// keeps only the part seen from there, made once, with the pixels of the
+// whole; not told, it is kept whole.
+TEST(LargePicture, AParallaxStripKeepsThePartSeenFromTheCameraRange) {
+  const struct {
+    const char* name;
+    float follows;
+    bool told;
+  } cases[] = {{"following by half", 0.5f, true}, {"moving against the camera", -0.3f, true},
+               {"standing still", 0.0f, true}, {"not told where the camera goes", 0.5f, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AssetFolder assets;
+    const auto* stripes = assets.Add("large/strip", StripesSvg());
+    Screen screen(160, 200);
+    engine::Camera& camera = screen.AddCamera(1, -0.6f, 0);
+    auto& strip = screen.AddSprite(stripes, {0, 0.3f, 0});
+    strip.GetTransform().SetLocalScale({12, 0.2f, 1});  // 1200 x 20 px: three quarters of the screen's area
+    if (c.told) strip.seenFrom = engine::SpriteRenderer::CameraRange{{-0.6f, -100}, {0.6f, 100}, c.follows};
+    float followed = 0;  // where the camera was when the strip last followed it
+    auto frame = [&](float cameraX) {
+      camera.GetTransform().SetLocalPosition({cameraX, 0, -10});
+      strip.GetTransform().SetLocalPosition({c.follows * followed, 0.3f, 0});
+      screen.Frame();
+      EXPECT_EQ(DifferingFromWhole(screen, *stripes, c.follows * followed - cameraX, 0.3f, 12, 0.2f), 0) << cameraX;
+      followed = cameraX;
+    };
+    // The start, then the camera from end to end of its range and back.
+    const float places[] = {-0.6f, -0.6f, 0.6f, 0.6f, -0.6f, -0.6f, 0.2f, 0.2f, 0.6f, -0.6f, -0.6f};
+    for (float x : places) frame(x);
+    const engine::RasterCache& rasters = screen.Graphics().Rasters();
+    EXPECT_EQ(rasters.SvgRasterCount(), 1u) << "nothing made again across the range";
+    if (c.told) {
+      EXPECT_LT(rasters.LargestRaster(), std::size_t{1200} * 20 * 3 / 4) << "kept in part";
+    } else {
+      EXPECT_EQ(rasters.LargestRaster(), std::size_t{1200} * 20) << "kept whole";
+    }
+  }
+}
+
 // --- screen layers and screen quads ---
 
 // Fills the screen with one colour; the UI's canvases draw the same way.
