@@ -65,7 +65,6 @@ class BandWorkers {
   std::atomic<std::uint64_t> next_{0};
   std::atomic<int> done_{0};
   std::uint32_t piece_ = 0;
-  int bands_ = 0;
   Call call_ = nullptr;
   void* context_ = nullptr;
 };
