@@ -25,6 +25,12 @@ std::uint64_t Raster::SerialNumber::Next() {
 
 
 // No spans given: they never fit, so they are worked out.
+std::vector<std::uint32_t> Raster::ReleasePixels() {
+  std::vector<std::uint32_t> pixels = std::move(pixels_);
+  *this = Raster();
+  return pixels;
+}
+
 Raster::Raster(int width, int height, std::vector<std::uint32_t> premultiplied)
     : Raster(width, height, std::move(premultiplied), {}, {}, false) {}
 

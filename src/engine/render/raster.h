@@ -96,6 +96,9 @@ class Raster {
   PixelRect Content() const { return content_; }
   // Heap bytes held (the raster cache's budget counts these).
   std::size_t Bytes() const { return pixels_.size() * 4 + rows_.size() * sizeof(RasterRow); }
+  // Hands over the pixels' memory, its contents as they are, and leaves this
+  // raster empty: another raster read into it needs no new memory mapped.
+  std::vector<std::uint32_t> ReleasePixels();
   // Names these pixels: two rasters with the same serial hold the same
   // pixels (a copy keeps it); new pixels, in place or not, get a new one,
   // and a raster moved from gets a new one as it is left empty. A frame

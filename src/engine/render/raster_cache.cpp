@@ -271,12 +271,12 @@ RasterCache::Entry* RasterCache::Make(PerSprite& slot, const RasterKey& key, std
   Raster raster;
   std::string error;
   bool fromSvg = false;
-  if (store_ && !store_->Load(key, raster) && store_->AwaitPreparation(key)) {
+  if (store_ && !store_->Load(key, raster, nullptr, &spare_) && store_->AwaitPreparation(key)) {
     // Asked of the store's worker ahead (it may show later) and not ready
     // yet: waited for, not made twice.
     ++awaitedPrepared_;
     frame_probe::Note(frame_probe::Event::AwaitedRaster);
-    store_->Load(key, raster);
+    store_->Load(key, raster, nullptr, &spare_);
   }
   if (raster.Empty()) {
     // Made now, on the thread that draws (the picture that hides the
@@ -473,6 +473,7 @@ void RasterCache::RasteriseCollected() {
 }
 
 void RasterCache::DropUnaskedCollected(std::uint64_t frame) {
+  ReleaseSpare();
   for (auto& [sprite, slot] : sprites_)
     for (std::size_t i = slot.entries.size(); i-- > 0;) {
       Entry& e = *slot.entries[i];
@@ -484,17 +485,27 @@ void RasterCache::DropUnaskedCollected(std::uint64_t frame) {
 void RasterCache::Forget(const Sprite& sprite) {
   const auto it = sprites_.find(&sprite);
   if (it == sprites_.end()) return;
-  for (std::size_t i = it->second.entries.size(); i-- > 0;) Drop(it->second, i);
+  for (std::size_t i = it->second.entries.size(); i-- > 0;) {
+    const bool keep = it->second.entries[i]->raster.Pixels().size() > spare_.capacity();
+    Drop(it->second, i, keep ? &spare_ : nullptr);
+  }
   it->second.deferring = false;
 }
 
-void RasterCache::Drop(PerSprite& slot, std::size_t index) {
+void RasterCache::ReleaseSpare() {
+  // (Counted as dropped when it left the cache.)
+  if (spare_.capacity() > 0) std::vector<std::uint32_t>().swap(spare_);
+}
+
+void RasterCache::Drop(PerSprite& slot, std::size_t index, std::vector<std::uint32_t>* keep) {
   bytes_ -= slot.entries[index]->raster.Bytes();
   droppedBytes_ += slot.entries[index]->raster.Bytes();
+  if (keep) *keep = slot.entries[index]->raster.ReleasePixels();
   slot.entries.erase(slot.entries.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void RasterCache::Evict(std::uint64_t frame, std::uint64_t unusedFrames, std::uint64_t keptFrames) {
+  ReleaseSpare();
   const std::uint64_t oldest = frame > unusedFrames ? frame - unusedFrames : 0;
   const std::uint64_t recent = frame > keptFrames ? frame - keptFrames : 0;
   for (auto& [sprite, slot] : sprites_)

@@ -82,8 +82,15 @@ class RasterCache {
   // raster not used in `frame` (the scene before's: a later need reads it
   // back from the disk store).
   void DropUnaskedCollected(std::uint64_t frame);
-  // Drops every raster of `sprite` (one told to fail stays failed).
+  // Drops every raster of `sprite` (one told to fail stays failed). The
+  // memory of the largest one is kept aside for the next raster of about
+  // its size read from the disk store on this thread (a run's backdrop in
+  // place of the last run's, in the same frame): mapping and clearing new
+  // pages takes several times longer than reading the pixels into them.
+  // It goes at the next DropUnaskedCollected or Evict if still unused.
   void Forget(const Sprite& sprite);
+  // Bytes of the memory kept aside by Forget.
+  std::size_t SpareBytes() const { return spare_.capacity() * sizeof(std::uint32_t); }
 
   // Drops rasters unused since `frame - unusedFrames`, then, largest first,
   // others until the budget holds, never one used in this frame or the
@@ -188,7 +195,10 @@ class RasterCache {
     RasterKey key;
     std::uint64_t frame;
   };
-  void Drop(PerSprite& slot, std::size_t index);
+  // `keep`: where its pixels' memory goes rather than back to the system.
+  void Drop(PerSprite& slot, std::size_t index, std::vector<std::uint32_t>* keep = nullptr);
+  // Hands the memory kept aside by Forget back.
+  void ReleaseSpare();
 
   std::unordered_map<const Sprite*, PerSprite> sprites_;
   std::size_t bytes_ = 0;
@@ -209,6 +219,7 @@ class RasterCache {
   RasterStore* store_ = nullptr;
   bool collecting_ = false;
   std::vector<Request> requests_;
+  std::vector<std::uint32_t> spare_;  // pixels' memory kept aside by Forget
 };
 
 }  // namespace engine

@@ -340,7 +340,7 @@ bool RasterStore::ReadEntry(std::span<const std::uint8_t> bytes, std::span<const
 }
 
 bool RasterStore::ReadEntry(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> header, int width,
-                            int height, Raster& out, int threads) {
+                            int height, Raster& out, int threads, std::vector<std::uint32_t>* memory) {
   out = Raster();
   if (width < 1 || height < 1 || width > Raster::kMaxSide || height > Raster::kMaxSide ||
       header.size() + 16 != kHeaderBytes || bytes.size() < kHeaderBytes + TableBytes(1, height) ||
@@ -381,7 +381,16 @@ bool RasterStore::ReadEntry(std::span<const std::uint8_t> bytes, std::span<const
     row += 8;
   }
   if (!Raster::SpansFit(width, height, spans, content)) return false;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  const std::size_t n = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+  std::vector<std::uint32_t> pixels;
+  // Memory mapped already (a raster just dropped) needs neither new pages
+  // from the system nor clearing, which take far longer than the decoding:
+  // every pixel is written below.
+  if (memory && Fits(memory->capacity(), n)) {
+    pixels = std::move(*memory);
+    memory->clear();
+  }
+  pixels.resize(n);
   const std::size_t w = static_cast<std::size_t>(width);
   // Each band checked and decoded on its own, by whichever thread takes it.
   std::atomic<std::uint32_t> next{0};
@@ -412,18 +421,19 @@ bool RasterStore::ReadEntry(std::span<const std::uint8_t> bytes, std::span<const
   return !out.Empty();
 }
 
-bool RasterStore::Load(const RasterKey& key, Raster& out, std::string* problem) {
+bool RasterStore::Load(const RasterKey& key, Raster& out, std::string* problem, std::vector<std::uint32_t>* memory) {
   if (!usable_ || !key.sprite) return false;
-  if (LoadExactly(key, out, problem)) return true;
+  if (LoadExactly(key, out, problem, memory)) return true;
   if (key.Windowed()) return false;
   // A size within the tolerance, as a start on a slightly other layout
   // asks: drawn at its own size, as the memory cache draws a near one.
   RasterKey near = key;
   if (!NearbySize(key, near.width, near.height)) return false;
-  return LoadExactly(near, out, problem);
+  return LoadExactly(near, out, problem, memory);
 }
 
-bool RasterStore::LoadExactly(const RasterKey& key, Raster& out, std::string* problem) {
+bool RasterStore::LoadExactly(const RasterKey& key, Raster& out, std::string* problem,
+                              std::vector<std::uint32_t>* memory) {
   const fs::path path = FileOf(key);
   // Bounded, never through a link, never blocking on a FIFO; a fault is a
   // value, not an exception.
@@ -438,7 +448,7 @@ bool RasterStore::LoadExactly(const RasterKey& key, Raster& out, std::string* pr
     std::vector<std::uint8_t> expected;
     expected.reserve(kHeaderBytes);
     Header(key, expected);
-    if (!ReadEntry(read.bytes, expected, width, height, out, ReadThreads(BandsOf(width, height))))
+    if (!ReadEntry(read.bytes, expected, width, height, out, ReadThreads(BandsOf(width, height)), memory))
       reason = "is damaged or stale";
   } else {
     // The message is "<path>: <reason>"; the name is said below.

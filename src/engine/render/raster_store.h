@@ -87,8 +87,10 @@ class RasterStore {
   // only exactly); false (and a damaged file
   // removed) when there is no good one. A damaged file is logged as a warning, or told in
   // `problem` when given (from worker threads, which do not log). Safe to
-  // call from several threads at once.
-  bool Load(const RasterKey& key, Raster& out, std::string* problem = nullptr);
+  // call from several threads at once. `memory`, when given: pixels' memory
+  // the raster is read into (taken) when it fits the raster's size.
+  bool Load(const RasterKey& key, Raster& out, std::string* problem = nullptr,
+            std::vector<std::uint32_t>* memory = nullptr);
   // Keeps `raster` under `key` (a copy is queued; the caller keeps its own).
   void Save(const RasterKey& key, const Raster& raster);
   // The file Save would write for `raster`, coded here; safe to call from
@@ -148,9 +150,12 @@ class RasterStore {
   // The same as a raster, its spans read with it rather than worked out
   // again; the pixels come in bands of rows, each checked and decoded on its
   // own, so a large entry is read on up to `threads` threads. `out` is left
-  // empty unless the whole entry is good.
+  // empty unless the whole entry is good. `memory`: as for Load.
   static bool ReadEntry(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> header, int width,
-                        int height, Raster& out, int threads);
+                        int height, Raster& out, int threads, std::vector<std::uint32_t>* memory = nullptr);
+  // Whether pixels' memory of `capacity` pixels is taken for a raster of
+  // `pixels`: it holds them, with at most a quarter more to spare.
+  static bool Fits(std::size_t capacity, std::size_t pixels) { return capacity >= pixels && capacity - pixels <= pixels / 4; }
 
  private:
   using Job = EncodedRaster;
@@ -170,7 +175,7 @@ class RasterStore {
   static std::uint64_t PartOf(const RasterKey& key);
   // The picture and size a file name of the store stands for.
   static bool NameOfEntry(const std::string& name, std::uint64_t& picture, int& width, int& height);
-  bool LoadExactly(const RasterKey& key, Raster& out, std::string* problem);
+  bool LoadExactly(const RasterKey& key, Raster& out, std::string* problem, std::vector<std::uint32_t>* memory);
   // The stored size nearest `key`'s within the tolerance (not its own).
   bool NearbySize(const RasterKey& key, int& width, int& height);
   void IndexFolder();

@@ -590,4 +590,59 @@ TEST(NextScene, AnotherChoiceOfTheSameRendererTakesTheLastOnesPlace) {
   EXPECT_EQ(rasters.PeakBytes(), one) << "the two backdrops were held at once";
 }
 
+// The next run's backdrop, read from the disk store on the drawing thread in
+// the frame the last run's is forgotten, goes into the last one's memory:
+// no new pages to map and clear. Memory kept aside and not used goes back
+// at the end of that frame, or at the sweep.
+TEST(NextScene, ABackdropIsReadIntoTheMemoryOfTheOneItReplaces) {
+  AssetFolder assets;
+  const auto* meadow = assets.Add("next/spare_meadow", SolidSvg(100, 100, "#30a030"));
+  const auto* snow = assets.Add("next/spare_snow", SolidSvg(100, 100, "#e0e0f0"));
+  const auto* small = assets.Add("next/spare_small", SolidSvg(100, 100, "#202020"));
+  testing_support::TempDir folder("ko_raster_spare_");
+  engine::RasterStore store(folder.Path() / "rasters", std::size_t{8} << 20, /*background=*/false);
+  RasterCache cache;
+  cache.SetStore(&store);
+  // Both backdrops stored by an earlier run; this one shows the meadow.
+  ASSERT_NE(cache.Find(*snow, 300, 300, false, Color::White(), false, 1).raster, nullptr);
+  cache.Forget(*snow);
+  cache.DropUnaskedCollected(1);
+  ASSERT_EQ(cache.SpareBytes(), 0u);
+  const Raster* old = cache.Find(*meadow, 300, 300, false, Color::White(), false, 1).raster;
+  ASSERT_NE(old, nullptr);
+  ASSERT_NE(cache.Find(*small, 20, 20, false, Color::White(), false, 1).raster, nullptr);
+  const std::uint32_t* memory = old->Pixels().data();
+
+  // The next run shows the snow: the small picture's memory is too little
+  // to take the meadow's place.
+  cache.Forget(*meadow);
+  cache.Forget(*small);
+  EXPECT_EQ(cache.Bytes(), 0u) << "the forgotten rasters count no more";
+  EXPECT_EQ(cache.SpareBytes(), std::size_t{300} * 300 * 4);
+  const std::uint64_t made = cache.SvgRasterCount();
+  const Raster* shown = cache.Find(*snow, 300, 300, false, Color::White(), false, 2).raster;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(cache.SvgRasterCount(), made) << "read from the store";
+  EXPECT_EQ(shown->Pixels().data(), memory) << "into the meadow's memory";
+  EXPECT_EQ(shown->Row(150)[150], 0xffe0e0f0u) << "every pixel written anew";
+  EXPECT_EQ(shown->Row(0)[0], 0xffe0e0f0u);
+  EXPECT_EQ(shown->Row(299)[299], 0xffe0e0f0u);
+  EXPECT_EQ(cache.SpareBytes(), 0u);
+  EXPECT_EQ(cache.Bytes(), shown->Bytes());
+
+  // Kept aside and not read into: handed back at the end of the first
+  // frame, or at the sweep.
+  for (const bool atSweep : {false, true}) {
+    SCOPED_TRACE(atSweep ? "sweep" : "end of the first frame");
+    ASSERT_NE(cache.Find(*small, 20, 20, false, Color::White(), false, 3).raster, nullptr);
+    cache.Forget(*small);
+    EXPECT_EQ(cache.SpareBytes(), std::size_t{20} * 20 * 4);
+    if (atSweep)
+      cache.Evict(3, 1000);
+    else
+      cache.DropUnaskedCollected(3);
+    EXPECT_EQ(cache.SpareBytes(), 0u);
+  }
+}
+
 }  // namespace next_scene

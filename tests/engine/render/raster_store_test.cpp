@@ -117,6 +117,46 @@ TEST_F(RasterStoreTest, AStoredRasterReadsBackUnderItsOwnKeyOnly) {
   EXPECT_EQ(back.Pixels(), r.Pixels());
 }
 
+// Memory handed to a read is used when it holds the raster with at most a
+// quarter to spare (a raster of about the size just dropped); whatever it
+// held is written over.
+TEST_F(RasterStoreTest, ARasterIsReadIntoMemoryGivenForItWhenItFits) {
+  const Raster r = Sample(40, 30, 11);
+  RasterStore store(dir_, 1 << 20, /*background=*/false);
+  store.Save(Key(40, 30), r);
+  struct Case {
+    const char* what;
+    std::size_t size, capacity;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"the same size", 1200, 1200, true},
+      {"a quarter more", 1500, 1500, true},
+      {"larger, in use up to less", 300, 1400, true},
+      {"more than a quarter more", 1501, 1501, false},
+      {"a pixel too few", 1199, 1199, false},
+      {"none", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint32_t> memory;
+    memory.reserve(c.capacity);
+    memory.assign(c.size, 0xdeadbeefu);
+    const std::uint32_t* at = memory.data();
+    Raster back;
+    ASSERT_TRUE(store.Load(Key(40, 30), back, nullptr, &memory));
+    EXPECT_EQ(back.Pixels(), r.Pixels());
+    if (c.taken) {
+      EXPECT_EQ(back.Pixels().data(), at);
+      EXPECT_EQ(memory.capacity(), 0u);
+    } else if (c.capacity > 0) {
+      EXPECT_NE(back.Pixels().data(), at);
+      EXPECT_EQ(memory.data(), at) << "left to its owner";
+      EXPECT_EQ(memory.size(), c.size);
+    }
+  }
+}
+
 TEST_F(RasterStoreTest, DamagedCutShortAndStaleFilesAreRemovedNotTrusted) {
   const Raster r = Sample(40, 30, 9);
   RasterStore store(dir_, 1 << 20, /*background=*/false);
