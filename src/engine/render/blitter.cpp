@@ -19,10 +19,6 @@ Modulate ModulateOf(const BlitTint& t) {
   return {(t.r * t.a) >> 8, (t.g * t.a) >> 8, (t.b * t.a) >> 8, t.a};
 }
 
-PixelRect Intersect(PixelRect a, PixelRect b) {
-  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
 // The open interval of x where lo < v0 + dv * x < hi, narrowed into [x0, x1).
 void Narrow(float v0, float dv, float lo, float hi, float& x0, float& x1) {
   if (std::fabs(dv) < 1e-9f) {

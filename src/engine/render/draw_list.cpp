@@ -8,10 +8,6 @@
 namespace engine {
 namespace {
 
-PixelRect Intersect(PixelRect a, PixelRect b) {
-  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
-}
-
 PixelRect Union(PixelRect a, PixelRect b) {
   return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }

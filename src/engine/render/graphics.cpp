@@ -166,8 +166,7 @@ void Graphics::AddHeldBlur(PixelRect area) {
   c.kind = DrawCommand::Kind::HeldBlur;
   c.clip = target_.clip;
   c.rect = area;
-  c.bounds = {std::max(area.x0, c.clip.x0), std::max(area.y0, c.clip.y0), std::min(area.x1, c.clip.x1),
-              std::min(area.y1, c.clip.y1)};
+  c.bounds = Intersect(area, c.clip);
   c.blur = &softBlur_;
   c.serial = softBlur_.Generation();
   frameList_.Add(c);
@@ -289,8 +288,7 @@ void Graphics::BlitFill(PixelRect rect, std::uint32_t premultiplied) {
   c.kind = DrawCommand::Kind::Fill;
   c.clip = target_.clip;
   c.rect = rect;
-  c.bounds = {std::max(rect.x0, c.clip.x0), std::max(rect.y0, c.clip.y0), std::min(rect.x1, c.clip.x1),
-              std::min(rect.y1, c.clip.y1)};
+  c.bounds = Intersect(rect, c.clip);
   c.colour = premultiplied;
   frameList_.Add(c);
 }

@@ -7,6 +7,7 @@
 // holds one span per row; every colour channel is at most the pixel's alpha.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -27,6 +28,11 @@ struct PixelRect {
   bool Empty() const { return x1 <= x0 || y1 <= y0; }
   bool operator==(const PixelRect&) const = default;
 };
+
+// The part of `a` inside `b` (empty when they do not meet).
+inline PixelRect Intersect(PixelRect a, PixelRect b) {
+  return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
 
 // Colour multipliers applied while a picture is converted: 256 keeps a
 // channel, 0 clears it.

@@ -153,6 +153,22 @@ RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height
   const bool baked = rgb != 0xffffff;
   Entry* nearest = nullptr;
   float nearestError = 0;
+  // An entry drawn as it is.
+  auto use = [&](Entry& e) {
+    e.lastUsed = frame;
+    e.asked = e.asked || !collecting_;
+    return FoundOf(e, baked);
+  };
+  // Another size: the nearest one stands in (a larger raster is preferred:
+  // scaling down keeps detail).
+  auto weigh = [&](Entry& e) {
+    const float ratio = static_cast<float>(e.width) / static_cast<float>(width);
+    const float error = std::fabs(std::log(ratio)) + (ratio < 1 ? 0.5f : 0.0f);
+    if (!nearest || error < nearestError) {
+      nearest = &e;
+      nearestError = error;
+    }
+  };
   for (const auto& e : slot.entries) {
     if (e->silhouette != silhouette || e->tint != rgb) continue;
     if (e->window.w > 0) {
@@ -162,24 +178,11 @@ RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height
       // holds.
       if (e->width != width || e->height != height) {
         if (!visible || !HoldsScaled(e->window, e->width, e->height, *visible, width, height)) continue;
-        if (Near(e->width, width) && Near(e->height, height)) {
-          e->lastUsed = frame;
-          e->asked = e->asked || !collecting_;
-          return FoundOf(*e, baked);
-        }
-        const float ratio = static_cast<float>(e->width) / static_cast<float>(width);
-        const float error = std::fabs(std::log(ratio)) + (ratio < 1 ? 0.5f : 0.0f);
-        if (!nearest || error < nearestError) {
-          nearest = e.get();
-          nearestError = error;
-        }
+        if (Near(e->width, width) && Near(e->height, height)) return use(*e);
+        weigh(*e);
         continue;
       }
-      if (visible && Holds(e->window, *visible)) {
-        e->lastUsed = frame;
-        e->asked = e->asked || !collecting_;
-        return FoundOf(*e, baked);
-      }
+      if (visible && Holds(e->window, *visible)) return use(*e);
       if (visible) {
         // It moved out of what was kept: kept whole from now on.
         slot.moves = true;
@@ -187,18 +190,8 @@ RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height
       }
       continue;
     }
-    if (Near(e->width, width) && Near(e->height, height)) {
-      e->lastUsed = frame;
-      e->asked = e->asked || !collecting_;
-      return FoundOf(*e, baked);
-    }
-    // Prefer a larger raster: scaling down keeps detail.
-    const float ratio = static_cast<float>(e->width) / static_cast<float>(width);
-    const float error = std::fabs(std::log(ratio)) + (ratio < 1 ? 0.5f : 0.0f);
-    if (!nearest || error < nearestError) {
-      nearest = e.get();
-      nearestError = error;
-    }
+    if (Near(e->width, width) && Near(e->height, height)) return use(*e);
+    weigh(*e);
   }
   if (nearest) {
     // The size changed: draw the nearest raster scaled until it holds.
@@ -207,11 +200,7 @@ RasterCache::Found RasterCache::Find(const Sprite& sprite, int width, int height
       slot.pendingH = height;
       slot.pendingSince = frame;
     }
-    if (frame - slot.pendingSince < kSettleFrames) {
-      nearest->lastUsed = frame;
-      nearest->asked = nearest->asked || !collecting_;
-      return FoundOf(*nearest, baked);
-    }
+    if (frame - slot.pendingSince < kSettleFrames) return use(*nearest);
   }
   RasterKey key{&sprite, width, height, silhouette, rgb};
   if (visible) key.window = Kept(*visible, width, height, kWindowMargin + std::max(slackX, 0), kWindowMargin + std::max(slackY, 0));

@@ -358,8 +358,7 @@ void SoftBlur::Apply(PixelTarget& target, PixelRect area, Look look) {
   const int aw = area.x1 - area.x0, ah = area.y1 - area.y0;
   constexpr int f = kBlurReduction;
   const int sw = (aw + f - 1) / f, sh = (ah + f - 1) / f;
-  const PixelRect clip{std::max(area.x0, target.clip.x0), std::max(area.y0, target.clip.y0),
-                       std::min(area.x1, target.clip.x1), std::min(area.y1, target.clip.y1)};
+  const PixelRect clip = Intersect(area, target.clip);
   Reduce(target, area);
   auto copyBack = [&] { CopyBack(target, area); };
   const bool full = look.alpha >= 255;
@@ -503,8 +502,7 @@ void SoftBlur::FadeIn(PixelTarget& target, PixelRect clip, PixelRect area, std::
 
 void SoftBlur::CopyBack(PixelTarget& target, PixelRect area) {
   const int aw = area.x1 - area.x0;
-  const PixelRect clip{std::max(area.x0, target.clip.x0), std::max(area.y0, target.clip.y0),
-                       std::min(area.x1, target.clip.x1), std::min(area.y1, target.clip.y1)};
+  const PixelRect clip = Intersect(area, target.clip);
   if (clip.Empty()) return;
   InBands(clip.y0, clip.y1, 1, clip.x1 - clip.x0, [&](int from, int to, int) {
     for (int y = from; y < to; ++y)
@@ -515,8 +513,7 @@ void SoftBlur::CopyBack(PixelTarget& target, PixelRect area) {
 
 void SoftBlur::ShowHeld(PixelTarget& target, PixelRect area) const {
   const int aw = area.x1 - area.x0;
-  const PixelRect clip{std::max(area.x0, target.clip.x0), std::max(area.y0, target.clip.y0),
-                       std::min(area.x1, target.clip.x1), std::min(area.y1, target.clip.y1)};
+  const PixelRect clip = Intersect(area, target.clip);
   for (int y = clip.y0; y < clip.y1; ++y)
     StretchedRow(aw, area.y1 - area.y0, y - area.y0, clip.x0 - area.x0, clip.x1 - area.x0,
                  target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch + clip.x0);
@@ -553,8 +550,7 @@ std::size_t SoftBlur::HeldBytes() const {
 
 void SoftBlur::Multiply(PixelTarget& target, PixelRect area, std::uint32_t multiply) {
   const std::uint32_t mr = (multiply >> 16) & 0xff, mg = (multiply >> 8) & 0xff, mb = multiply & 0xff;
-  const PixelRect clip{std::max(area.x0, target.clip.x0), std::max(area.y0, target.clip.y0),
-                       std::min(area.x1, target.clip.x1), std::min(area.y1, target.clip.y1)};
+  const PixelRect clip = Intersect(area, target.clip);
   for (int y = clip.y0; y < clip.y1; ++y) {
     std::uint32_t* out = target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch;
     for (int x = clip.x0; x < clip.x1; ++x) {
